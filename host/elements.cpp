@@ -1,0 +1,134 @@
+#include "elements.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace host {
+
+namespace {
+
+constexpr size_t kMostElements = 256;
+constexpr int kDeepestTree = 64;
+constexpr uint32_t kMostIconImages = 64;
+
+void Collect(ElementHeader* element, int depth, std::set<ElementHeader*>& seen, std::vector<ElementHeader*>& out) {
+    if (!element || depth > kDeepestTree || out.size() >= kMostElements || !seen.insert(element).second) return;
+    out.push_back(element);
+    if (!element->children) return;
+    for (ElementHeader** child = element->children; *child && out.size() < kMostElements; ++child)
+        Collect(*child, depth + 1, seen, out);
+}
+
+std::string Where(const GaugeModule& module, const ElementHeader* element) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s element at +0x%x", module.name().c_str(),
+                  unsigned(reinterpret_cast<uintptr_t>(element) - reinterpret_cast<uintptr_t>(module.handle())));
+    return text;
+}
+
+double Reading(VariableCallback callback, HostVariable* source) {
+    return callback ? callback(source) : source->value;
+}
+
+void RefreshString(Host& host, GaugeModule& module, StringElement* string, ElementState& state) {
+    for (HostVariable& source : string->sources) host.variables().Fill(source.token, &source.value);
+    if (!state.text) {
+        state.text.reset(new char[kTextBufferSize + kTextGuardSize]);
+        std::memset(state.text.get(), 0, kTextBufferSize);
+        std::memset(state.text.get() + kTextBufferSize, kGuardByte, kTextGuardSize);
+    }
+    string->text = state.text.get();
+    if (!string->update_callback) return;
+    state.reading = string->update_callback(string);
+    const char* guard = state.text.get() + kTextBufferSize;
+    for (size_t i = 0; i < kTextGuardSize; ++i) {
+        if (guard[i] != kGuardByte) {
+            host.Fault(Where(module, &string->header) + ": text written past its 8-byte buffer");
+            std::memset(state.text.get() + kTextBufferSize, kGuardByte, kTextGuardSize);
+            break;
+        }
+    }
+    if (!std::memchr(state.text.get(), 0, kTextBufferSize))
+        host.Fault(Where(module, &string->header) + ": text not terminated within its 8-byte buffer");
+}
+
+}  // namespace
+
+std::vector<ElementHeader*> ElementsOf(ElementHeader* root) {
+    std::vector<ElementHeader*> out;
+    std::set<ElementHeader*> seen;
+    Collect(root, 0, seen, out);
+    return out;
+}
+
+void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE resources, int width, int height) {
+    for (ElementHeader* element : ElementsOf(root)) {
+        ElementState& state = module.elements[element];
+        state.images.clear();
+        uint32_t count = 0;
+        if (element->element_kind == kIcon)
+            count = std::min(reinterpret_cast<IconElement*>(element)->image_count, kMostIconImages);
+        else if (element->resource_id > 0)
+            count = 1;
+        for (uint32_t i = 0; i < count; ++i)
+            state.images.push_back(LoadBitmapResource(resources, element->resource_id + int(i)));
+    }
+    if (!root || root->element_kind != kStaticImage) {
+        host.Fault(module.name() + ": the root element is not a static image");
+        return;
+    }
+    ElementState& state = module.elements[root];
+    const std::optional<Bitmap>& bitmap = state.images.empty() ? std::nullopt : state.images[0];
+    if (!bitmap) host.Fault(Where(module, root) + ": background bitmap " + std::to_string(root->resource_id) + " missing");
+    state.image_record = std::make_unique<HostImageRecord>(HostImageRecord{
+        .host_word_00 = uint32_t(root->resource_id),
+        .width = width > 0 ? width : bitmap ? bitmap->width : 0,
+        .height = height > 0 ? height : bitmap ? bitmap->height : 0,
+    });
+    // StaticImage610 and StaticImage800 keep `image` at the same offset.
+    reinterpret_cast<StaticImage610*>(root)->image = state.image_record.get();
+}
+
+void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root) {
+    VariableStore& store = host.variables();
+    for (ElementHeader* element : ElementsOf(root)) {
+        ElementState& state = module.elements[element];
+        switch (element->element_kind) {
+        case kNeedle: {
+            auto* needle = reinterpret_cast<NeedleElement*>(element);
+            store.Fill(needle->source.token, &needle->source.value);
+            state.reading = Reading(needle->update_callback, &needle->source);
+            break;
+        }
+        case kSlider: {
+            auto* slider = reinterpret_cast<SliderElement*>(element);
+            store.Fill(slider->x_source.token, &slider->x_source.value);
+            store.Fill(slider->y_source.token, &slider->y_source.value);
+            state.x_reading = Reading(slider->x_callback, &slider->x_source);
+            state.y_reading = Reading(slider->y_callback, &slider->y_source);
+            break;
+        }
+        case kString:
+            RefreshString(host, module, reinterpret_cast<StringElement*>(element), state);
+            break;
+        case kIcon: {
+            auto* icon = reinterpret_cast<IconElement*>(element);
+            store.Fill(icon->source.token, &icon->source.value);
+            state.reading = icon->update_callback ? icon->update_callback(icon) : icon->source.value;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+std::string TextOf(const GaugeModule& module, const ElementHeader* element) {
+    auto it = module.elements.find(element);
+    if (it == module.elements.end() || !it->second.text) return {};
+    const char* text = it->second.text.get();
+    return std::string(text, strnlen(text, kTextBufferSize));
+}
+
+}  // namespace host

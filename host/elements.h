@@ -1,0 +1,24 @@
+// What the host does with a module's element tree: install its bitmaps and
+// image records, and bring every element up to date through its callback.
+#pragma once
+
+#include <windows.h>
+
+#include "host.h"
+#include "gauge_module.h"
+
+namespace host {
+
+// Loads every element's bitmaps from the module's resources and hangs a host
+// image record of the installed size (0 = the root bitmap's) on the root.
+void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE resources, int width, int height);
+
+// Refreshes every element's embedded variables from the store and asks its
+// callback for the reading, hidden elements included; checks string buffers.
+void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root);
+
+// The text a string's callback last wrote, as far as it is terminated within
+// the buffer; "" before any update.
+std::string TextOf(const GaugeModule& module, const ElementHeader* element);
+
+}  // namespace host

@@ -1,0 +1,162 @@
+#include "gauge.h"
+
+#include <cmath>
+
+#include "elements.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kLongestMouseList = 256;
+
+const HostImageRecord* ImageRecord(const GaugeModule& module) {
+    auto it = module.elements.find(module.root());
+    return it == module.elements.end() ? nullptr : it->second.image_record.get();
+}
+
+const Bitmap* Background(const GaugeModule& module) {
+    auto it = module.elements.find(module.root());
+    if (it == module.elements.end() || it->second.images.empty() || !it->second.images[0]) return nullptr;
+    return &*it->second.images[0];
+}
+
+}  // namespace
+
+PlacedGauge::PlacedGauge(Host& host, GaugeModule& module, int x, int y, int width, int height)
+    : host_(host), module_(module), x_(x), y_(y), asked_width_(width), asked_height_(height) {}
+
+int PlacedGauge::width() const {
+    if (const HostImageRecord* r = ImageRecord(module_)) return r->width;
+    return asked_width_ ? asked_width_ : bitmap_width();
+}
+
+int PlacedGauge::height() const {
+    if (const HostImageRecord* r = ImageRecord(module_)) return r->height;
+    return asked_height_ ? asked_height_ : bitmap_height();
+}
+
+int PlacedGauge::bitmap_width() const {
+    if (const Bitmap* b = Background(module_)) return b->width;
+    std::optional<Bitmap> b = LoadBitmapResource(module_.handle(), module_.root()->resource_id);
+    return b ? b->width : 0;
+}
+
+int PlacedGauge::bitmap_height() const {
+    if (const Bitmap* b = Background(module_)) return b->height;
+    std::optional<Bitmap> b = LoadBitmapResource(module_.handle(), module_.root()->resource_id);
+    return b ? b->height : 0;
+}
+
+void PlacedGauge::Install() {
+    host_.installing_width = asked_width_;
+    host_.installing_height = asked_height_;
+    if (module_.header()->install_routine) module_.header()->install_routine(module_.handle());
+    host_.installing_width = host_.installing_height = 0;
+}
+
+void PlacedGauge::Initialize() {
+    if (module_.header()->initialize_routine) module_.header()->initialize_routine();
+}
+
+void PlacedGauge::Update() {
+    if (module_.header()->update_routine) module_.header()->update_routine();
+}
+
+void PlacedGauge::Generate(uint32_t value) {
+    if (module_.header()->generate_routine) module_.header()->generate_routine(value);
+}
+
+void PlacedGauge::Draw() {
+    if (module_.header()->draw_routine) module_.header()->draw_routine();
+}
+
+uint32_t PlacedGauge::Query() {
+    return module_.header()->query_routine ? module_.header()->query_routine() : 0;
+}
+
+void PlacedGauge::Kill() {
+    if (module_.header()->kill_routine) module_.header()->kill_routine();
+}
+
+void PlacedGauge::Service(int32_t number) {
+    if (module_.header()->gauge_callback) module_.header()->gauge_callback(nullptr, number, nullptr);
+}
+
+void PlacedGauge::RefreshElements() { RefreshTree(host_, module_, module_.root()); }
+
+void PlacedGauge::Start() {
+    if (module_.generation() == 1) {
+        Install();
+        Initialize();
+    } else {
+        InstallTree(host_, module_, module_.root(), module_.handle(), asked_width_, asked_height_);
+        Service(10);
+    }
+    started_ = true;
+}
+
+void PlacedGauge::Frame() {
+    if (!started_) Start();
+    if (module_.generation() == 1) {
+        Update();
+        Generate(frames_);
+        Draw();
+    } else {
+        Service(6);
+        RefreshElements();
+    }
+    ++frames_;
+}
+
+void PlacedGauge::Stop() {
+    if (started_ && module_.generation() == 1) Kill();
+    started_ = false;
+}
+
+const MouseArea* PlacedGauge::ActiveList(int& width, int& height) const {
+    if (module_.generation() == 2) {
+        width = this->width();
+        height = this->height();
+        return module_.header()->mouse_areas;
+    }
+    for (const MouseRegistration& r : module_.mouse_lists) {
+        if (r.registered && r.header == module_.header()) {
+            width = r.width;
+            height = r.height;
+            return r.list;
+        }
+    }
+    return nullptr;
+}
+
+PlacedGauge::Hit PlacedGauge::HitTest(int x, int y, uint32_t kind) const {
+    int width = 0, height = 0;
+    const MouseArea* list = ActiveList(width, height);
+    int natural_width = bitmap_width(), natural_height = bitmap_height();
+    if (!list || natural_width <= 0 || natural_height <= 0) return {};
+    // Boxes are in background-bitmap pixels; the gauge may be installed larger or smaller.
+    double sx = double(width) / natural_width, sy = double(height) / natural_height;
+    for (int i = 0; i < kLongestMouseList; ++i) {
+        const MouseArea& area = list[i];
+        if (area.area_kind == kListEnd || area.area_kind == kParentEnd) break;
+        if (area.area_kind != kChild || !(area.event_flags & kind)) continue;
+        int left = int(std::floor(area.box_x * sx)), top = int(std::floor(area.box_y * sy));
+        int right = int(std::floor((area.box_x + area.box_width) * sx));
+        int bottom = int(std::floor((area.box_y + area.box_height) * sy));
+        if (x >= left && x < right && y >= top && y < bottom) return {&area, x - left, y - top};
+    }
+    return {};
+}
+
+const MouseArea* PlacedGauge::AreaAt(int x, int y, uint32_t kind) const { return HitTest(x, y, kind).area; }
+
+bool PlacedGauge::Click(int x, int y, uint32_t kind) {
+    Hit hit = HitTest(x, y, kind);
+    if (!hit.area || !hit.area->mouse_function) return false;
+    MousePoint point{hit.relative_x, hit.relative_y};
+    hit.area->mouse_function(&point, kind);
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,78 @@
+// One gauge placed on the panel: the host drives it as the simulator would,
+// through the header's routines (first generation) or its gauge callback and
+// element callbacks (second generation), and passes it mouse clicks.
+#pragma once
+
+#include <cstdint>
+
+#include "host.h"
+#include "gauge_module.h"
+
+namespace host {
+
+// Kinds of click, as bits an area's event_flags must hold to take them.
+constexpr uint32_t kLeftClick = 0x20000000;
+constexpr uint32_t kRightClick = 0x80000000;
+constexpr uint32_t kMiddleClick = 0x40000000;
+constexpr uint32_t kLeftDrag = 0x00800000;
+
+class PlacedGauge {
+public:
+    // width and height 0 place the gauge at its background bitmap's size.
+    PlacedGauge(Host& host, GaugeModule& module, int x = 0, int y = 0, int width = 0, int height = 0);
+
+    GaugeModule& module() const { return module_; }
+    int x() const { return x_; }
+    int y() const { return y_; }
+    // Installed size; before installation, the size asked for (0 = natural).
+    int width() const;
+    int height() const;
+    // Size of the background bitmap the records' coordinates refer to.
+    int bitmap_width() const;
+    int bitmap_height() const;
+
+    // First generation: the header's routines.
+    void Install();
+    void Initialize();
+    void Update();
+    void Generate(uint32_t value);
+    void Draw();
+    uint32_t Query();
+    void Kill();
+
+    // Second generation: the gauge callback and the host's element pass.
+    void Service(int32_t number);
+    void RefreshElements();
+
+    // Either generation: start (install and initialize, or service 10),
+    // one frame (update, generate, draw, or service 6 and the element pass),
+    // and stop (kill).
+    void Start();
+    void Frame();
+    void Stop();
+    bool started() const { return started_; }
+
+    // A click at gauge pixels of the installed size. Calls the mouse function
+    // of the first child area whose box holds the point and whose event_flags
+    // admit the kind; returns whether one was called.
+    bool Click(int x, int y, uint32_t kind = kLeftClick);
+    // The child area a click would reach, or nullptr.
+    const MouseArea* AreaAt(int x, int y, uint32_t kind = kLeftClick) const;
+
+private:
+    struct Hit {
+        const MouseArea* area = nullptr;
+        int relative_x = 0;
+        int relative_y = 0;
+    };
+    Hit HitTest(int x, int y, uint32_t kind) const;
+    const MouseArea* ActiveList(int& width, int& height) const;
+
+    Host& host_;
+    GaugeModule& module_;
+    int x_, y_, asked_width_, asked_height_;
+    bool started_ = false;
+    uint32_t frames_ = 0;
+};
+
+}  // namespace host

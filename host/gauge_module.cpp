@@ -1,0 +1,98 @@
+#include "gauge_module.h"
+
+#include <cstdio>
+
+#include "sound_hook.h"
+
+namespace host {
+
+namespace {
+
+std::string WindowsMessage(DWORD code) {
+    char text[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
+                   nullptr);
+    std::string message(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", unsigned(value));
+    return text;
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return nullptr;
+    };
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return fail("no such file");
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return fail("is a directory, not a gauge module");
+    char full[MAX_PATH];
+    if (!GetFullPathNameA(path.c_str(), sizeof full, full, nullptr)) return fail("path too long");
+
+    UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    HMODULE handle = LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    DWORD load_error = GetLastError();
+    SetErrorMode(old_mode);
+    if (!handle) {
+        if (load_error == ERROR_BAD_EXE_FORMAT) return fail("not a 32-bit Windows DLL");
+        return fail("cannot be loaded: " + WindowsMessage(load_error) + " (error " + std::to_string(load_error) + ")");
+    }
+
+    std::unique_ptr<GaugeModule> module(new GaugeModule(host));
+    module->handle_ = handle;
+    module->path_ = path;
+    module->name_ = BaseName(path);
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(handle);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(reinterpret_cast<uint8_t*>(handle) + dos->e_lfanew);
+    module->image_begin_ = reinterpret_cast<uintptr_t>(handle);
+    module->image_end_ = module->image_begin_ + nt->OptionalHeader.SizeOfImage;
+
+    module->linkage_ = reinterpret_cast<ModuleLinkage*>(GetProcAddress(handle, "Linkage"));
+    module->import_table_ = reinterpret_cast<ImportTableRecord*>(GetProcAddress(handle, "ImportTable"));
+    if (!module->linkage_) return fail("not a gauge module: it exports no Linkage");
+    if (!module->import_table_) return fail("not a gauge module: it exports no ImportTable");
+    if (module->linkage_->module_id != kModuleId)
+        return fail("not a gauge module: Linkage.module_id is " + Hex(module->linkage_->module_id) + ", not 0x13");
+    if (module->import_table_->import_id != kImportId)
+        return fail("not a gauge module: ImportTable.import_id is " + Hex(module->import_table_->import_id) +
+                    ", not 0xF");
+    GaugeHeader* header = module->linkage_->gauge_headers[0];
+    if (!header || !module->Contains(header)) return fail("not a gauge module: Linkage names no gauge header");
+    if (header->header_version != kHeaderVersion610 && header->header_version != kHeaderVersion800)
+        return fail("gauge header version " + Hex(header->header_version) + " is neither 610 nor 800");
+    if (!module->Contains(header->root_list) || !module->Contains(header->root_list[0]))
+        return fail("gauge header has no root element");
+
+    // The services must be in place before any gauge routine runs.
+    module->import_table_->services = host.services();
+    HookPlaySound(handle);
+    host.Attach(module.get());
+    return module;
+}
+
+GaugeModule::~GaugeModule() {
+    host_.Detach(this);
+    if (handle_) FreeLibrary(handle_);
+}
+
+bool GaugeModule::Contains(const void* address) const {
+    auto a = reinterpret_cast<uintptr_t>(address);
+    return a >= image_begin_ && a < image_end_;
+}
+
+}  // namespace host

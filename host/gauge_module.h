@@ -1,0 +1,80 @@
+// A gauge module loaded the way the simulator loads one: LoadLibrary, find
+// Linkage and ImportTable by name, check them, lend the services table.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bitmap.h"
+#include "host.h"
+#include "records.h"
+
+namespace host {
+
+// What the host keeps beside each element record of a loaded module.
+struct ElementState {
+    std::vector<std::optional<Bitmap>> images;  // icons: one per image; others: one
+    double reading = 0.0;                       // needle, icon or string callback result
+    double x_reading = 0.0;                     // slider axes
+    double y_reading = 0.0;
+    std::unique_ptr<HostImageRecord> image_record;  // static images
+    std::unique_ptr<char[]> text;                   // strings: buffer, then guard bytes
+};
+
+// The text buffer of a string: 7 characters and the terminator, then guards.
+constexpr size_t kTextBufferSize = 8;
+constexpr size_t kTextGuardSize = 8;
+constexpr char kGuardByte = char(0xA5);
+
+// A mouse-area list handed over through InstallMouseAreas/RegisterMouseAreas.
+struct MouseRegistration {
+    MouseArea* list = nullptr;
+    GaugeHeader* header = nullptr;
+    int width = 0;  // installed size the boxes scale to
+    int height = 0;
+    bool registered = false;
+};
+
+class GaugeModule {
+public:
+    // nullptr and *error naming the file and the reason when the file is
+    // missing, not a DLL, or not a gauge module.
+    static std::unique_ptr<GaugeModule> Load(Host& host, const std::string& path, std::string* error);
+    ~GaugeModule();
+
+    HMODULE handle() const { return handle_; }
+    const std::string& path() const { return path_; }
+    const std::string& name() const { return name_; }  // file name without directory and extension
+    ModuleLinkage* linkage() const { return linkage_; }
+    ImportTableRecord* import_table() const { return import_table_; }
+    GaugeHeader* header() const { return linkage_->gauge_headers[0]; }
+    int generation() const { return header()->header_version == kHeaderVersion800 ? 2 : 1; }
+    ElementHeader* root() const { return header()->root_list[0]; }
+    bool Contains(const void* address) const;
+
+    std::map<const ElementHeader*, ElementState> elements;
+    std::vector<MouseRegistration> mouse_lists;
+
+private:
+    GaugeModule(Host& host) : host_(host) {}
+    Host& host_;
+    HMODULE handle_ = nullptr;
+    std::string path_;
+    std::string name_;
+    ModuleLinkage* linkage_ = nullptr;
+    ImportTableRecord* import_table_ = nullptr;
+    uintptr_t image_begin_ = 0;
+    uintptr_t image_end_ = 0;
+};
+
+// Every element of the tree under root, parents before their children, in
+// drawing order. Stops at a depth or count no real gauge reaches, so a
+// malformed tree cannot hang the host.
+std::vector<ElementHeader*> ElementsOf(ElementHeader* root);
+
+}  // namespace host

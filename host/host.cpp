@@ -1,0 +1,179 @@
+#include "host.h"
+
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "elements.h"
+#include "gauge_module.h"
+
+namespace host {
+
+namespace {
+
+Host* current_host = nullptr;
+
+uint32_t Word(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
+
+[[noreturn]] void TrapHit(int position) {
+    std::fprintf(stderr, "host: a module called services position %d, which this host does not offer\n", position);
+    std::fflush(stderr);
+    ExitProcess(kTrapExitCode);
+}
+
+template <int N>
+void __stdcall Trap() {
+    TrapHit(N);
+}
+
+template <int... N>
+constexpr std::array<void*, sizeof...(N)> MakeTraps(std::integer_sequence<int, N...>) {
+    return {reinterpret_cast<void*>(&Trap<N>)...};
+}
+
+GaugeModule* Owner(const void* record) { return Host::Current().ModuleOwning(record); }
+
+uint32_t __stdcall QueryElementsService(ElementHeader* root) {
+    Host& host = Host::Current();
+    host.Log(24, {Word(root)}, root);
+    return host.query_result;
+}
+
+void __stdcall InstallElementsService(ElementHeader* root, void* handle) {
+    Host& host = Host::Current();
+    host.Log(25, {Word(root), Word(handle)}, root);
+    if (GaugeModule* module = Owner(root)) {
+        InstallTree(host, *module, root, static_cast<HMODULE>(handle), host.installing_width, host.installing_height);
+    } else {
+        host.Fault("InstallElements: root element is not in a loaded module");
+    }
+}
+
+void __stdcall InitializeElementsService(ElementHeader* root) { Host::Current().Log(26, {Word(root)}, root); }
+
+void __stdcall UpdateElementsService(ElementHeader* root) {
+    Host& host = Host::Current();
+    host.Log(27, {Word(root)}, root);
+    if (GaugeModule* module = Owner(root)) RefreshTree(host, *module, root);
+}
+
+void __stdcall GenerateElementsService(ElementHeader* root, uint32_t value) {
+    Host::Current().Log(28, {Word(root), value}, root);
+}
+
+void __stdcall DrawElementsService(ElementHeader* root) { Host::Current().Log(29, {Word(root)}, root); }
+
+void __stdcall KillElementsService(ElementHeader* root) { Host::Current().Log(31, {Word(root)}, root); }
+
+MouseRegistration* Registration(GaugeModule& module, MouseArea* list, GaugeHeader* header) {
+    for (MouseRegistration& r : module.mouse_lists)
+        if (r.list == list && r.header == header) return &r;
+    module.mouse_lists.push_back({list, header});
+    return &module.mouse_lists.back();
+}
+
+void __stdcall InstallMouseAreasService(MouseArea* list, GaugeHeader* header, int32_t* size_pair) {
+    Host& host = Host::Current();
+    host.Log(32, {Word(list), Word(header), Word(size_pair)}, header);
+    GaugeModule* module = Owner(header);
+    if (!module || !size_pair) {
+        host.Fault("InstallMouseAreas: list or size outside a loaded module");
+        return;
+    }
+    MouseRegistration* r = Registration(*module, list, header);
+    r->width = size_pair[0];
+    r->height = size_pair[1];
+}
+
+void __stdcall RegisterMouseAreasService(MouseArea* list, GaugeHeader* header) {
+    Host& host = Host::Current();
+    host.Log(33, {Word(list), Word(header)}, header);
+    if (GaugeModule* module = Owner(header)) Registration(*module, list, header)->registered = true;
+}
+
+void __stdcall UnregisterMouseAreasService(MouseArea* list, GaugeHeader* header) {
+    Host& host = Host::Current();
+    host.Log(34, {Word(list), Word(header)}, header);
+    if (GaugeModule* module = Owner(header)) Registration(*module, list, header)->registered = false;
+}
+
+void __stdcall SendKeyEventService(uint32_t id, int32_t value) {
+    Host& host = Host::Current();
+    host.Log(36, {id, uint32_t(value)}, nullptr);
+    host.key_events().push_back({id, value, host.calls().back().module});
+    if (host.on_key_event) host.on_key_event(host.key_events().back());
+}
+
+void __stdcall InitializeVariableService(HostVariable* variable) {
+    Host& host = Host::Current();
+    host.Log(38, {Word(variable)}, variable);
+    host.variables().Fill(variable->token, &variable->value);
+}
+
+void __stdcall LookupVariableService(HostVariable* variable) {
+    Host& host = Host::Current();
+    host.Log(40, {Word(variable)}, variable);
+    host.variables().Fill(variable->token, &variable->value);
+}
+
+}  // namespace
+
+Host::Host() {
+    static const auto traps = MakeTraps(std::make_integer_sequence<int, kHostServicePositions>());
+    auto* slots = reinterpret_cast<void**>(&services_);
+    for (int i = 0; i < kHostServicePositions; ++i) slots[i] = traps[i];
+    services_.query_elements = QueryElementsService;
+    services_.install_elements = InstallElementsService;
+    services_.initialize_elements = InitializeElementsService;
+    services_.update_elements = UpdateElementsService;
+    services_.generate_elements = GenerateElementsService;
+    services_.draw_elements = DrawElementsService;
+    services_.kill_elements = KillElementsService;
+    services_.install_mouse_areas = InstallMouseAreasService;
+    services_.register_mouse_areas = RegisterMouseAreasService;
+    services_.unregister_mouse_areas = UnregisterMouseAreasService;
+    services_.send_key_event = SendKeyEventService;
+    services_.initialize_variable = InitializeVariableService;
+    services_.lookup_variable = LookupVariableService;
+    current_host = this;
+}
+
+Host::~Host() {
+    if (current_host == this) current_host = nullptr;
+}
+
+Host& Host::Current() {
+    if (!current_host) {
+        std::fprintf(stderr, "host: a module called the host while no host exists\n");
+        ExitProcess(kTrapExitCode);
+    }
+    return *current_host;
+}
+
+void Host::ClearLogs() {
+    calls_.clear();
+    key_events_.clear();
+    sounds_.clear();
+    faults_.clear();
+}
+
+void Host::Attach(GaugeModule* module) { modules_.push_back(module); }
+
+void Host::Detach(GaugeModule* module) { std::erase(modules_, module); }
+
+GaugeModule* Host::ModuleOwning(const void* address) const {
+    for (GaugeModule* m : modules_)
+        if (m->Contains(address)) return m;
+    return nullptr;
+}
+
+std::string Host::NameOf(const void* address) const {
+    GaugeModule* m = ModuleOwning(address);
+    return m ? m->name() : std::string();
+}
+
+void Host::Log(int position, std::vector<uint32_t> args, const void* record) {
+    calls_.push_back({position, std::move(args), record ? NameOf(record) : std::string()});
+}
+
+}  // namespace host

@@ -1,0 +1,93 @@
+// The stand-in panel host: the services table it lends every module, the
+// variable store behind it, and the logs of what the modules asked of it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host_services.h"
+#include "variable_store.h"
+
+namespace host {
+
+class GaugeModule;
+
+struct ServiceCall {
+    int position;
+    std::vector<uint32_t> args;
+    std::string module;  // deliverable name of the caller, "" if unknown
+};
+
+struct KeyEvent {
+    uint32_t id;
+    int32_t value;
+    std::string module;
+};
+
+struct SoundCall {
+    std::string file;
+    uint32_t module_handle;
+    uint32_t flags;
+    std::string module;
+};
+
+// Services the host does not offer stop the process: a module that calls one
+// has broken the interface, and its stack can no longer be trusted.
+constexpr int kTrapExitCode = 70;
+
+class Host {
+public:
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The one host the services table and the sound hook report to.
+    static Host& Current();
+
+    HostServices* services() { return &services_; }
+    VariableStore& variables() { return variables_; }
+    const VariableStore& variables() const { return variables_; }
+
+    std::vector<ServiceCall>& calls() { return calls_; }
+    std::vector<KeyEvent>& key_events() { return key_events_; }
+    std::vector<SoundCall>& sounds() { return sounds_; }
+    // Interface faults the host noticed (a text overrun, a missing image...).
+    std::vector<std::string>& faults() { return faults_; }
+    void ClearLogs();
+
+    // What QueryElements answers.
+    uint32_t query_result = 0;
+    // Whether PlaySoundA calls are passed on to the system after logging.
+    bool pass_sounds_on = true;
+    // Called after each key event is logged; the simulation model hangs here.
+    std::function<void(const KeyEvent&)> on_key_event;
+
+    // Modules register themselves while loaded, so that a service call can be
+    // traced to the module whose records it names.
+    void Attach(GaugeModule* module);
+    void Detach(GaugeModule* module);
+    GaugeModule* ModuleOwning(const void* address) const;
+    std::string NameOf(const void* address) const;
+
+    // Size that InstallElements gives the gauge being installed (0 = its bitmap's).
+    int installing_width = 0;
+    int installing_height = 0;
+
+    void Log(int position, std::vector<uint32_t> args, const void* record);
+    void Fault(const std::string& what) { faults_.push_back(what); }
+
+private:
+    HostServices services_;
+    VariableStore variables_;
+    std::vector<ServiceCall> calls_;
+    std::vector<KeyEvent> key_events_;
+    std::vector<SoundCall> sounds_;
+    std::vector<std::string> faults_;
+    std::vector<GaugeModule*> modules_;
+};
+
+}  // namespace host

@@ -1,0 +1,53 @@
+// Loading: a good module binds to the host; everything else gets a clear
+// error naming the file and the reason, never a crash.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "loaded_module.h"
+
+namespace {
+
+using namespace test;
+
+struct BadFile {
+    const char* what;
+    std::string path;
+    const char* reason;
+};
+
+TEST(Loader, BindsAGaugeModuleToTheServicesTable) {
+    host::Host host;
+    std::string error;
+    auto module = host::GaugeModule::Load(host, ModulePath("KAVORN_CHT"), &error);
+    ASSERT_NE(module, nullptr) << error;
+    EXPECT_EQ(Raw(module->import_table()).u32(4), Address(host.services()));
+    EXPECT_EQ(module->name(), "KAVORN_CHT");
+    EXPECT_EQ(module->generation(), 1);
+    EXPECT_TRUE(host.calls().empty()) << "loading calls no gauge routine";
+}
+
+TEST(Loader, RefusesWhatIsNotAGaugeModule) {
+    std::FILE* text = std::fopen("not_a_dll.gau", "w");
+    std::fputs("this is text, not a DLL\n", text);
+    std::fclose(text);
+    const BadFile cases[] = {
+        {"missing file", "modules/NO_SUCH_GAUGE.gau", "no such file"},
+        {"directory", "modules", "is a directory"},
+        {"text file", "not_a_dll.gau", "not a 32-bit Windows DLL"},
+        {"DLL without gauge records", "fixtures/not_a_gauge.dll", "exports no Linkage"},
+        {"wrong module id", "fixtures/wrong_module_id.dll", "module_id is 0x12, not 0x13"},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::Host host;
+        std::string error;
+        EXPECT_EQ(host::GaugeModule::Load(host, c.path, &error), nullptr);
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    std::remove("not_a_dll.gau");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// Every built module as a Windows binary: what it exports and imports, and
+// the bitmap and version resources it carries.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "loaded_module.h"
+
+namespace {
+
+using namespace test;
+
+struct BitmapSpec {
+    int id, width, height, bits;
+};
+
+struct ModuleSpec {
+    const char* deliverable;
+    std::vector<BitmapSpec> bitmaps;
+};
+
+const ModuleSpec kModules[] = {
+    {"KAVORN_CHT", {{4096, 138, 138, 8}, {8192, 55, 7, 8}}},
+};
+
+class ModuleBinary : public ::testing::TestWithParam<ModuleSpec> {
+protected:
+    LoadedModule loaded{GetParam().deliverable};
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(loaded.module->handle());
+    const IMAGE_NT_HEADERS* nt =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+
+    const IMAGE_SECTION_HEADER* SectionOf(uint32_t rva) const {
+        const IMAGE_SECTION_HEADER* s = IMAGE_FIRST_SECTION(nt);
+        for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++s)
+            if (rva >= s->VirtualAddress && rva < s->VirtualAddress + s->Misc.VirtualSize) return s;
+        return nullptr;
+    }
+};
+
+TEST_P(ModuleBinary, IsA32BitDll) {
+    EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+    EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_DLL);
+    EXPECT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
+}
+
+TEST_P(ModuleBinary, ExportsExactlyLinkageAndImportTableAsWritableData) {
+    const auto& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    ASSERT_NE(dir.VirtualAddress, 0u);
+    auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
+    auto* names = reinterpret_cast<const uint32_t*>(base + exports->AddressOfNames);
+    auto* ordinals = reinterpret_cast<const uint16_t*>(base + exports->AddressOfNameOrdinals);
+    auto* functions = reinterpret_cast<const uint32_t*>(base + exports->AddressOfFunctions);
+    EXPECT_EQ(exports->NumberOfFunctions, 2u);
+    std::set<std::string> exported;
+    for (uint32_t i = 0; i < exports->NumberOfNames; ++i) {
+        std::string name = reinterpret_cast<const char*>(base + names[i]);
+        exported.insert(name);
+        const IMAGE_SECTION_HEADER* section = SectionOf(functions[ordinals[i]]);
+        ASSERT_NE(section, nullptr) << name;
+        EXPECT_FALSE(section->Characteristics & IMAGE_SCN_MEM_EXECUTE) << name << " is not data";
+        EXPECT_TRUE(section->Characteristics & IMAGE_SCN_MEM_WRITE) << name << " is not writable";
+    }
+    EXPECT_EQ(exported, (std::set<std::string>{"ImportTable", "Linkage"}));
+}
+
+TEST_P(ModuleBinary, ImportsOnlyWindowsSystemLibraries) {
+    const std::set<std::string> allowed = {"KERNEL32.DLL", "USER32.DLL", "WINMM.DLL", "MSVCRT.DLL"};
+    const auto& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!dir.VirtualAddress) return;
+    for (auto* imp = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; ++imp) {
+        std::string name = reinterpret_cast<const char*>(base + imp->Name);
+        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+        EXPECT_TRUE(allowed.count(name)) << "imports " << name;
+    }
+    EXPECT_EQ(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].VirtualAddress, 0u);
+    EXPECT_EQ(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS].VirtualAddress, 0u);
+}
+
+TEST_P(ModuleBinary, CarriesItsBitmapsUncompressed) {
+    HMODULE module = loaded.module->handle();
+    for (const BitmapSpec& spec : GetParam().bitmaps) {
+        SCOPED_TRACE("bitmap " + std::to_string(spec.id));
+        HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(spec.id), MAKEINTRESOURCEA(2));
+        ASSERT_NE(found, nullptr);
+        auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, found)));
+        EXPECT_EQ(info->biWidth, spec.width);
+        EXPECT_EQ(info->biHeight, spec.height);
+        EXPECT_EQ(info->biBitCount, spec.bits);
+        EXPECT_EQ(info->biCompression, DWORD(BI_RGB));
+        if (spec.bits == 8) {
+            EXPECT_TRUE(info->biClrUsed == 0 || info->biClrUsed == 256);
+        }
+    }
+}
+
+TEST_P(ModuleBinary, CarriesAVersionResourceNamingTheModule) {
+    HMODULE module = loaded.module->handle();
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));
+    ASSERT_NE(found, nullptr);
+    auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    std::string bytes(data, SizeofResource(module, found));
+    std::string wide;
+    for (char c : std::string(GetParam().deliverable) + ".gau") wide += std::string{c, '\0'};
+    EXPECT_NE(bytes.find(wide), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModules, ModuleBinary, ::testing::ValuesIn(kModules),
+                         [](const auto& info) { return std::string(info.param.deliverable); });
+
+}  // namespace
