@@ -6,7 +6,7 @@
 #include "canvas.h"
 #include "fonts.h"
 #include "gauges.h"
-#include "geometry.h"
+#include "cyltemp/geometry.h"
 #include "scale.h"
 
 namespace art {
@@ -90,5 +90,7 @@ void DrawCylTemp(const std::string& art_dir) {
     WriteBmp8(Dial(), art_dir + "/dial.bmp");
     WriteBmp8(Needle(), art_dir + "/needle.bmp");
 }
+
+const Registration kCylTemp{"cyltemp", DrawCylTemp};
 
 }  // namespace art

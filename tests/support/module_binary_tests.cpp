@@ -1,46 +1,10 @@
-// Every built module as a Windows binary: what it exports and imports, and
-// the bitmap and version resources it carries.
-#include <gtest/gtest.h>
-#include <windows.h>
-
+// The binary checks of module_binary.h, shared by every module's test.
 #include <algorithm>
 #include <set>
-#include <string>
-#include <vector>
 
-#include "loaded_module.h"
+#include "module_binary.h"
 
-namespace {
-
-using namespace test;
-
-struct BitmapSpec {
-    int id, width, height, bits;
-};
-
-struct ModuleSpec {
-    const char* deliverable;
-    std::vector<BitmapSpec> bitmaps;
-};
-
-const ModuleSpec kModules[] = {
-    {"KAVORN_CHT", {{4096, 138, 138, 8}, {8192, 55, 7, 8}}},
-};
-
-class ModuleBinary : public ::testing::TestWithParam<ModuleSpec> {
-protected:
-    LoadedModule loaded{GetParam().deliverable};
-    const uint8_t* base = reinterpret_cast<const uint8_t*>(loaded.module->handle());
-    const IMAGE_NT_HEADERS* nt =
-        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-
-    const IMAGE_SECTION_HEADER* SectionOf(uint32_t rva) const {
-        const IMAGE_SECTION_HEADER* s = IMAGE_FIRST_SECTION(nt);
-        for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++s)
-            if (rva >= s->VirtualAddress && rva < s->VirtualAddress + s->Misc.VirtualSize) return s;
-        return nullptr;
-    }
-};
+namespace test {
 
 TEST_P(ModuleBinary, IsA32BitDll) {
     EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
@@ -109,7 +73,4 @@ TEST_P(ModuleBinary, CarriesAVersionResourceNamingTheModule) {
     EXPECT_NE(bytes.find(wide), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModules, ModuleBinary, ::testing::ValuesIn(kModules),
-                         [](const auto& info) { return std::string(info.param.deliverable); });
-
-}  // namespace
+}  // namespace test
