@@ -1,7 +1,6 @@
 #include "module.h"
 
 #include <windows.h>
-#include <mmsystem.h>
 
 #include <cstring>
 
@@ -27,5 +26,3 @@ uint32_t LowWord(const HostVariable& variable) {
     std::memcpy(&word, &variable.value, sizeof word);
     return word;
 }
-
-void ClickSound() { PlaySoundA("sound\\click.wav", nullptr, SND_ASYNC | SND_FILENAME); }

@@ -31,7 +31,8 @@ int32_t TruncateToInt32(double value);
 // The low 32 bits of a variable's value, where BCD-coded variables keep their word.
 uint32_t LowWord(const HostVariable& variable);
 
-// "sound\click.wav", asynchronously; the result is ignored.
+// "sound\click.wav", asynchronously; the result is ignored. Linked into
+// second-generation modules only (frame/click_sound.cpp).
 void ClickSound();
 
 
