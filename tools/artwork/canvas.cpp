@@ -39,18 +39,20 @@ void Canvas::Blend(int sx, int sy, Colour colour, double alpha) {
     s.alpha = out;
 }
 
-void Canvas::Paint(double x0, double y0, double x1, double y1, const Inside& inside, const Shader& shader) {
+template <typename Visit>
+void Canvas::ForEachSample(double x0, double y0, double x1, double y1, Visit visit) {
     int sx0 = std::max(0, int(std::floor(x0 * samples_)));
     int sy0 = std::max(0, int(std::floor(y0 * samples_)));
     int sx1 = std::min(width_ * samples_, int(std::ceil(x1 * samples_)));
     int sy1 = std::min(height_ * samples_, int(std::ceil(y1 * samples_)));
-    for (int sy = sy0; sy < sy1; ++sy) {
-        double y = (sy + 0.5) / samples_;
-        for (int sx = sx0; sx < sx1; ++sx) {
-            double x = (sx + 0.5) / samples_;
-            if (inside(x, y)) Blend(sx, sy, shader(x, y), 1.0);
-        }
-    }
+    for (int sy = sy0; sy < sy1; ++sy)
+        for (int sx = sx0; sx < sx1; ++sx) visit(sx, sy, (sx + 0.5) / samples_, (sy + 0.5) / samples_);
+}
+
+void Canvas::Paint(double x0, double y0, double x1, double y1, const Inside& inside, const Shader& shader) {
+    ForEachSample(x0, y0, x1, y1, [&](int sx, int sy, double x, double y) {
+        if (inside(x, y)) Blend(sx, sy, shader(x, y), 1.0);
+    });
 }
 
 void Canvas::Paint(double x0, double y0, double x1, double y1, const Inside& inside, Colour colour) {
@@ -59,18 +61,10 @@ void Canvas::Paint(double x0, double y0, double x1, double y1, const Inside& ins
 
 void Canvas::Tint(double x0, double y0, double x1, double y1, const Inside& inside,
                   const std::function<Colour(Colour, double, double)>& change) {
-    int sx0 = std::max(0, int(std::floor(x0 * samples_)));
-    int sy0 = std::max(0, int(std::floor(y0 * samples_)));
-    int sx1 = std::min(width_ * samples_, int(std::ceil(x1 * samples_)));
-    int sy1 = std::min(height_ * samples_, int(std::ceil(y1 * samples_)));
-    for (int sy = sy0; sy < sy1; ++sy) {
-        double y = (sy + 0.5) / samples_;
-        for (int sx = sx0; sx < sx1; ++sx) {
-            double x = (sx + 0.5) / samples_;
-            Sample& s = samples_buffer_[size_t(sy) * width_ * samples_ + sx];
-            if (s.alpha > 0 && inside(x, y)) s.colour = change(s.colour, x, y);
-        }
-    }
+    ForEachSample(x0, y0, x1, y1, [&](int sx, int sy, double x, double y) {
+        Sample& s = samples_buffer_[size_t(sy) * width_ * samples_ + sx];
+        if (s.alpha > 0 && inside(x, y)) s.colour = change(s.colour, x, y);
+    });
 }
 
 void Canvas::Disc(double cx, double cy, double radius, Colour colour) {

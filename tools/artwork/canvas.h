@@ -75,6 +75,9 @@ private:
         double alpha = 0;
     };
     void Blend(int sx, int sy, Colour colour, double alpha);
+    // Calls visit(sx, sy, x, y) for every subsample in a pixel box.
+    template <typename Visit>
+    void ForEachSample(double x0, double y0, double x1, double y1, Visit visit);
 
     int width_, height_, samples_;
     std::vector<Sample> samples_buffer_;
