@@ -114,7 +114,7 @@ double __stdcall FuelPercent(HostVariable* source) {
     value = value * 100.0;
     value = value / FuelCapacity.value;
     if (value > 100.0) value = 100.0;
-    // Also catches the NaN of 0 / 0.
+    // NaN (0 / 0, or a NaN quantity or capacity) fails every comparison.
     if (value < 0.0 || std::isnan(value)) value = 0.0;
     return value;
 }
