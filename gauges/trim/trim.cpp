@@ -1,0 +1,112 @@
+// LUNDAR_TRIM ("Trim instelling"): a ball in a vertical slot follows the trim
+// in host variable 319; a click in the slot sets the trim from its height.
+#include "first_generation.h"
+#include "geometry.h"
+
+using namespace trim;
+
+int32_t __stdcall TrimSlotClick(MousePoint* point, uint32_t click_kind);
+
+extern GaugeHeader TrimHeader;
+
+constexpr uint32_t kTrimSetEvent = 0x100E6;
+
+SliderElement TrimBall = {
+    .header = {
+        .element_kind = kSlider,
+        .resource_id = 8192,
+        .position_x = kBallX,
+        .position_y = kBallY,
+        .pivot_x = 0,
+        .pivot_y = 0,
+        .gauge_header = &TrimHeader,
+        .children = nullptr,
+        .failures = nullptr,
+        .image_flags = 0x3,
+    },
+    .x_source = {.token = 0},
+    .x_callback = nullptr,
+    .x_scale = 0.0,
+    .y_source = {.token = 319},
+    .y_callback = nullptr,
+    .y_scale = kPixelsPerTrimUnit,
+};
+
+ElementHeader* TrimSlotChildren[] = {&TrimBall.header, nullptr};
+
+StaticImage610 TrimSlot = {
+    .header = {
+        .element_kind = kStaticImage,
+        .resource_id = 4096,
+        .position_x = 0,
+        .position_y = 0,
+        .pivot_x = 0,
+        .pivot_y = 0,
+        .gauge_header = &TrimHeader,
+        .children = TrimSlotChildren,
+        .failures = nullptr,
+        .image_flags = 0x1,
+    },
+    .image = nullptr,
+};
+
+ElementHeader* TrimRootList[] = {&TrimSlot.header};
+
+MouseArea TrimMouseAreas[] = {
+    {.area_kind = kParent, .box_x = 0, .box_y = 0, .box_width = 0, .box_height = 0, .cursor_kind = -1, .help_id = 0xA02E},
+    {.area_kind = kChild,
+     .box_x = 0,
+     .box_y = 0,
+     .box_width = kSlotWidth,
+     .box_height = kSlotHeight,
+     .cursor_kind = 5,
+     .help_id = 0,
+     .event_flags = 0x20800000,
+     .key_event = 0,
+     .mouse_function = TrimSlotClick,
+     .function_data = 0},
+    {.area_kind = kParentEnd, .cursor_kind = -1},
+    {.area_kind = kListEnd, .cursor_kind = -1},
+};
+
+HostVariable* const TrimNoVariables[] = {nullptr};
+
+char TrimName[] = "Trim instelling";
+
+GaugeHeader TrimHeader = {
+    .header_version = kHeaderVersion610,
+    .gauge_name = TrimName,
+    .root_list = TrimRootList,
+    .query_routine = GaugeQuery,
+    .install_routine = GaugeInstall,
+    .initialize_routine = GaugeInitialize,
+    .update_routine = GaugeUpdate,
+    .generate_routine = GaugeGenerate,
+    .draw_routine = GaugeDraw,
+    .kill_routine = GaugeKill,
+    .size_mm = 40,
+    .mouse_areas = nullptr,
+    .gauge_callback = nullptr,
+};
+
+const FirstGenerationGauge ModuleGauge = {
+    .header = &TrimHeader,
+    .mouse_areas = TrimMouseAreas,
+    .initialized_variables = TrimNoVariables,
+    .looked_up_variables = TrimNoVariables,
+};
+
+ModuleLinkage Linkage = FirstGenerationLinkage(&TrimHeader);
+
+// The top row sends 16363 and the value falls by 32766 / h per pixel, h being
+// the height the slot is installed at, read anew from the host's image record
+// on every click. The product wraps as 32-bit machine arithmetic does and the
+// quotient goes through the frame's truncation rule, so a huge y or a height
+// of 0 still gives a defined value.
+int32_t __stdcall TrimSlotClick(MousePoint* point, uint32_t) {
+    const int32_t height = TrimSlot.image->height;
+    const int32_t product = int32_t(uint32_t(point->y) * 32766u);
+    const int32_t step = TruncateToInt32(double(product) / height);
+    SendKeyEvent(kTrimSetEvent, int32_t(16363u - uint32_t(step)));
+    return 0;
+}
