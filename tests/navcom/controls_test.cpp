@@ -32,6 +32,11 @@ struct ControlCase {
     bool pull25k_after;
 };
 
+void PrintTo(const ControlCase& c, std::ostream* out) {
+    *out << "control " << c.control << ", " << PowerName(c.power) << (c.pull25k ? ", 25K pulled" : ", 25K in")
+         << (c.test_pulled ? ", test pulled" : "");
+}
+
 std::string CaseName(const ::testing::TestParamInfo<ControlCase>& info) {
     const char* names[] = {"", "PowerLeft", "PowerRight", "ComSwap", "Pull25k", "ComOuterLeft", "ComInnerLeft",
                            "ComInnerRight", "ComOuterRight", "Ident", "NavSwap", "NavOuterLeft", "NavInnerLeft",
