@@ -16,9 +16,7 @@ constexpr int kLongestText = 7;
 float FrequencyOf(uint32_t word) {
     char digits[16];  // nibbles above 9 give two digits each: at most 10 characters
     wsprintfA(digits, "1%d%d.%d%d", (word >> 12) & 0xF, (word >> 8) & 0xF, (word >> 4) & 0xF, word & 0xF);
-    // Through memory, so that the x87 unit really rounds to single precision.
-    volatile float frequency = float(atof(digits));
-    return frequency;
+    return float(atof(digits));
 }
 
 void WriteFrequencyText(float frequency, char* text) {
