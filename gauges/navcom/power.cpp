@@ -1,0 +1,50 @@
+// The radio's state cells, its power rule at service 6 and its gauge header.
+#include "radio.h"
+
+int32_t RadioPowered = 0;
+int32_t PowerSwitch = 0;
+int32_t TestPulled = 0;
+int32_t Pull25k = 0;
+
+HostVariable SupplyVariable = {.token = 773};
+HostVariable IdentVariable = {.token = 877};
+
+namespace {
+
+HostVariable* const StandaloneVariables[] = {&SupplyVariable, &IdentVariable, nullptr};
+int32_t* const ClearedCells[] = {&PowerSwitch, &RadioPowered, &Pull25k, &TestPulled, nullptr};
+
+// The radio works only while the supply truncates to exactly 1 and the knob is on.
+void ApplyPowerRule() { RadioPowered = TruncateToInt32(SupplyVariable.value) == 1 && PowerSwitch == 1 ? 1 : 0; }
+
+const SecondGenerationGauge Radio = {
+    .standalone_variables = StandaloneVariables,
+    .state_cells = ClearedCells,
+    .recompute = ApplyPowerRule,
+};
+
+char RadioName[] = "NAVCOM1_ORNAK";
+
+}  // namespace
+
+void __stdcall RadioCallback(void*, int32_t service, void*) { HandleGaugeService(Radio, service); }
+
+GaugeHeader800 RadioHeader = {
+    .header = {
+        .header_version = kHeaderVersion800,
+        .gauge_name = RadioName,
+        .root_list = RadioRootList,
+        .query_routine = nullptr,
+        .install_routine = nullptr,
+        .initialize_routine = nullptr,
+        .update_routine = nullptr,
+        .generate_routine = nullptr,
+        .draw_routine = nullptr,
+        .kill_routine = nullptr,
+        .size_mm = 100,
+        .mouse_areas = RadioMouseAreas,
+        .gauge_callback = RadioCallback,
+    },
+};
+
+ModuleLinkage Linkage = SecondGenerationLinkage(&RadioHeader.header);
