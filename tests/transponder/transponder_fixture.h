@@ -58,14 +58,16 @@ inline std::ostream& operator<<(std::ostream& out, const Shown& s) {
     return out << "{mode " << s.mode << ", glass " << s.glass << ", lamp " << s.lamp << "}";
 }
 
-class Transponder : public ::testing::Test {
-protected:
+// Only one may exist at a time: a second load of the module would share the
+// first one's state cells.
+class TransponderDriver {
+public:
     LoadedModule loaded{"XPDR_ORNAK"};
     host::Host& host = loaded.host;
     host::PlacedGauge gauge{loaded.host, *loaded.module};
 
     // The tree as the host installs it, without the first service 10.
-    Transponder() {
+    TransponderDriver() {
         host::InstallTree(host, *loaded.module, loaded.module->root(), loaded.module->handle(), 0, 0);
     }
 
@@ -112,5 +114,7 @@ protected:
         return digits;
     }
 };
+
+class Transponder : public ::testing::Test, public TransponderDriver {};
 
 }  // namespace test
