@@ -240,6 +240,8 @@ TEST_F(Transponder, DeadlineIsTheLookedUpCounterPlus72TruncatedTowardZero) {
         {500.7, 572.0},    // ends at 572, not at 572.7
         {-100.5, -28.0},   // -28.5 truncates toward zero
         {-72.0, 0.0},
+        {-0.5, 71.0},      // the sum is truncated, not the counter
+        {-1.5, 70.0},
         {0.0, 72.0},
         {2147483575.0, 2147483647.0},
         // Beyond the 32-bit range, and NaN, the deadline is INT32_MIN.
