@@ -67,12 +67,13 @@ constexpr CodeKnob kCodeKnobs[4] = {
 // Drawing geometry, in pixel-edge coordinates ((0, 0) is the top-left corner
 // of the top-left pixel).
 
-// Each code knob is centred where its two halves meet.
+// Each code knob is centred where its two halves meet, in the lower part of
+// their boxes: the digits' text boxes reach down into the boxes' upper rows.
 constexpr double CodeKnobCentreX(const CodeKnob& knob) {
     return (knob.left.x + knob.left.width + knob.right.x) / 2.0;
 }
-constexpr double kCodeKnobCentreY = 55.0;
-constexpr double kCodeKnobRadius = 11.0;
+constexpr double kCodeKnobCentreY = 58.5;
+constexpr double kCodeKnobRadius = 10.0;
 
 constexpr double kModeKnobCentreX = kModeKnobPosition.x + kModeKnobSize / 2.0;
 constexpr double kModeKnobCentreY = kModeKnobPosition.y + kModeKnobSize / 2.0;
@@ -86,8 +87,8 @@ constexpr double kReplyLampRadius = 4.8;
 
 // The display window's frame and its glass; two mullions part the glass into
 // three panes, clear of the digits.
-constexpr Box kDisplayWindow = {152, 8, 278, 35};
-constexpr Box kDisplayGlass = {156, 12, 270, 27};
+constexpr Box kDisplayWindow = {152, 7, 278, 40};
+constexpr Box kDisplayGlass = {156, 11, 270, 32};
 constexpr int kPaneDividers[2] = {210, 356};
 constexpr int kPaneDividerWidth = 2;
 
