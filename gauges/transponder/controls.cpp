@@ -56,7 +56,8 @@ constexpr MouseArea Child(Box box, int32_t cursor_kind, MouseFunction function) 
     };
 }
 
-MouseArea TransponderMouseAreas[] = {
+// constinit: no C runtime start-up runs dynamic initialisers in this module.
+constinit MouseArea TransponderMouseAreas[] = {
     {.area_kind = kParent, .box_x = 0, .box_y = 0, .box_width = 0, .box_height = 0, .cursor_kind = -1, .help_id = 0},
     Child(kModeKnobRightBox, kCursorRightHalf, ModeKnobRight),
     Child(kModeKnobLeftBox, kCursorLeftHalf, ModeKnobLeft),

@@ -32,7 +32,9 @@ constexpr uint32_t kDigitColour = 0x00DFDFDF;
 constexpr uint32_t kCarrierColour = 0x00FFFFFF;
 
 // Chain positions; every element has a failure list of its own, only the end row.
-enum ChainPosition { kFace, kThousands, kHundreds, kTens, kOnes, kIdentGlass, kModeKnobIcon, kReplyLampIcon, kCarrier, kChainLength };
+enum ChainPosition {
+    kFace, kThousands, kHundreds, kTens, kOnes, kIdentGlass, kModeKnobIcon, kReplyLampIcon, kCarrier, kChainLength,
+};
 FailureRecord TransponderFailures[kChainLength][1] = {};
 
 extern StringElement DigitThousands, DigitHundreds, DigitTens, DigitOnes, CodeCarrier;
@@ -47,6 +49,9 @@ ElementHeader* IdentGlassChildren[] = {&ModeKnobIcon.header, nullptr};
 ElementHeader* ModeKnobChildren[] = {&ReplyLampIcon.header, nullptr};
 ElementHeader* ReplyLampChildren[] = {&CodeCarrier.header, nullptr};
 
+// The records are built by constexpr helpers and declared constinit: no C
+// runtime start-up runs in this module, so a record left to a dynamic
+// initialiser would stay zero.
 constexpr ElementHeader Header(ElementKind kind, int32_t resource_id, Point position, ElementHeader** children,
                                ChainPosition chain) {
     return {
@@ -63,7 +68,7 @@ constexpr ElementHeader Header(ElementKind kind, int32_t resource_id, Point posi
     };
 }
 
-StaticImage800 Face = {
+constinit StaticImage800 Face = {
     .header = Header(kStaticImage, 256, {0, 0}, FaceChildren, kFace),
     .image = nullptr,
 };
@@ -86,10 +91,10 @@ constexpr StringElement DigitString(int place, ElementHeader** children, StringC
     };
 }
 
-StringElement DigitThousands = DigitString(0, ThousandsChildren, DigitUpdateThousands);
-StringElement DigitHundreds = DigitString(1, HundredsChildren, DigitUpdateHundreds);
-StringElement DigitTens = DigitString(2, TensChildren, DigitUpdateTens);
-StringElement DigitOnes = DigitString(3, OnesChildren, DigitUpdateOnes);
+constinit StringElement DigitThousands = DigitString(0, ThousandsChildren, DigitUpdateThousands);
+constinit StringElement DigitHundreds = DigitString(1, HundredsChildren, DigitUpdateHundreds);
+constinit StringElement DigitTens = DigitString(2, TensChildren, DigitUpdateTens);
+constinit StringElement DigitOnes = DigitString(3, OnesChildren, DigitUpdateOnes);
 
 constexpr IconElement Icon(int32_t first_image, Point position, uint32_t image_count, ElementHeader** children,
                            ChainPosition chain, IconCallback update) {
@@ -102,11 +107,14 @@ constexpr IconElement Icon(int32_t first_image, Point position, uint32_t image_c
     };
 }
 
-IconElement IdentGlass = Icon(5376, kIdentGlassPosition, 2, IdentGlassChildren, kIdentGlass, IdentLampUpdate);
-IconElement ModeKnobIcon = Icon(5120, kModeKnobPosition, kModePositions, ModeKnobChildren, kModeKnobIcon, ModeKnobUpdate);
-IconElement ReplyLampIcon = Icon(4864, kReplyLampPosition, 2, ReplyLampChildren, kReplyLampIcon, ReplyLampUpdate);
+constinit IconElement IdentGlass =
+    Icon(5376, kIdentGlassPosition, 2, IdentGlassChildren, kIdentGlass, IdentLampUpdate);
+constinit IconElement ModeKnobIcon =
+    Icon(5120, kModeKnobPosition, kModePositions, ModeKnobChildren, kModeKnobIcon, ModeKnobUpdate);
+constinit IconElement ReplyLampIcon =
+    Icon(4864, kReplyLampPosition, 2, ReplyLampChildren, kReplyLampIcon, ReplyLampUpdate);
 
-StringElement CodeCarrier = {
+constinit StringElement CodeCarrier = {
     .header = Header(kString, -1, kCodeCarrierPosition, nullptr, kCarrier),
     .sources = {{.token = 38}, {.token = 0}, {.token = 0}},
     .text = nullptr,
@@ -134,7 +142,7 @@ void WriteText(char* buffer, const char* text) {
 // 7700; a nibble above 9 gives two digits and a longer number.
 double __stdcall CodeStringUpdate(StringElement* element) {
     uint32_t code = LowWord(element->sources[0]);
-    char joined[16];
+    char joined[16];  // four nibbles of at most two digits each
     wsprintfA(joined, "%d%d%d%d", int((code >> 12) & 0xF), int((code >> 8) & 0xF), int((code >> 4) & 0xF),
               int(code & 0xF));
     float value = float(atof(joined));
