@@ -1,7 +1,7 @@
 // The radio's element chain over its face and the callbacks that bring it up
 // to date: four frequency texts, the swap-button pictures of a working radio,
 // and the knob pictures that follow the knobs.
-#include "frequency_text.h"
+#include "text.h"
 #include "geometry.h"
 #include "radio.h"
 
@@ -21,10 +21,10 @@ void ShowIf(ElementHeader& element, bool shown) {
 
 // The word holds four BCD digits d3 d2 d1 d0; the display shows 1d3d2.d1d0 MHz.
 double __stdcall FrequencyTextUpdate(StringElement* element) {
-    float frequency = FrequencyOf(LowWord(element->sources[0]));
+    float frequency = float(JoinNibbles("1%d%d.%d%d", LowWord(element->sources[0])));
     element->header.image_flags |= kRefreshFlag;
     ShowIf(element->header, RadioPowered == 1);
-    WriteFrequencyText(frequency, element->text);
+    WriteRealText(element->text, "%5.2f", frequency);
     return 13.0;
 }
 

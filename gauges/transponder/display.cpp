@@ -3,10 +3,8 @@
 // BCD code variable into the code the digits show. One chain, in drawing order.
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "geometry.h"
+#include "text.h"
 #include "transponder.h"
 
 using namespace transponder;
@@ -128,38 +126,20 @@ constinit StringElement CodeCarrier = {
     .update_callback = CodeStringUpdate,
 };
 
-// The host's text buffer holds 7 characters and the NUL. A code with nibbles
-// above 9 formats longer than a valid one; it is cut, never written past.
-constexpr int kLongestText = 7;
-
-void WriteText(char* buffer, const char* text) {
-    int length = 0;
-    for (; length < kLongestText && text[length]; ++length) buffer[length] = text[length];
-    buffer[length] = '\0';
-}
-
 // Each nibble is printed in decimal and the four are joined, so 0x7700 gives
 // 7700; a nibble above 9 gives two digits and a longer number.
 double __stdcall CodeStringUpdate(StringElement* element) {
-    uint32_t code = LowWord(element->sources[0]);
-    char joined[16];  // four nibbles of at most two digits each
-    wsprintfA(joined, "%d%d%d%d", int((code >> 12) & 0xF), int((code >> 8) & 0xF), int((code >> 4) & 0xF),
-              int(code & 0xF));
-    float value = float(atof(joined));
+    float value = float(JoinNibbles("%d%d%d%d", LowWord(element->sources[0])));
     TransponderCode = TruncateToInt32(value);
     // Never drawn, but still updated: it feeds the digits.
     element->header.image_flags |= kHiddenFlag;
-    char text[32];
-    _snprintf(text, sizeof text, "%.2f", double(value));
-    WriteText(element->text, text);
+    WriteRealText(element->text, "%.2f", value);
     return 13.0;
 }
 
 double ShowDigit(StringElement* element, double digit) {
     double shown = TruncateToInt32(digit);
-    char text[32];
-    _snprintf(text, sizeof text, "%1.0f", shown);
-    WriteText(element->text, text);
+    WriteRealText(element->text, "%1.0f", shown);
     return shown;
 }
 
