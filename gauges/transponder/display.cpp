@@ -1,8 +1,6 @@
 // XPDR_ORNAK's picture: the face, four digit strings, the IDENT glass, the
 // mode knob and the reply lamp, and a hidden string that turns the host's
 // BCD code variable into the code the digits show. One chain, in drawing order.
-#include <windows.h>
-
 #include "geometry.h"
 #include "text.h"
 #include "transponder.h"
