@@ -5,84 +5,28 @@
 #include <cmath>
 #include <limits>
 
-#include "loaded_module.h"
+#include "frame_checks.h"
 
 namespace {
 
 using namespace test;
 
-struct Expected {
-    int position;
-    std::vector<uint32_t> args;
-};
+TEST(CylTempRoutineCalls, InstallHandsOverTheImageSizeOnlyAfterInstallElements) {
+    LoadedModule loaded{"KAVORN_CHT"};
+    ExpectInstallSequence(loaded, 138, 138);
+}
+
+// The two extra variables are initialized and never looked up.
+TEST(CylTempRoutineCalls, EachRoutineCallsItsServicesInOrder) {
+    LoadedModule loaded{"KAVORN_CHT"};
+    ExpectFirstGenerationRoutines(loaded, {292, 298}, {});
+}
 
 class CylTempRoutines : public ::testing::Test {
 protected:
     LoadedModule loaded{"KAVORN_CHT"};
     host::PlacedGauge gauge{loaded.host, *loaded.module};
-    Raw header = loaded.header();
-    uint32_t root = Address(loaded.root().base);
-
-    uint32_t Routine(int index) const { return header.u32(0x0c + 4 * index); }
-    void ExpectCalls(const std::vector<Expected>& expected) {
-        auto& calls = loaded.host.calls();
-        ASSERT_EQ(calls.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(calls[i].position, expected[i].position) << "call " << i;
-            EXPECT_EQ(calls[i].args, expected[i].args) << "call " << i << " at position " << calls[i].position;
-        }
-        loaded.host.ClearLogs();
-    }
 };
-
-TEST_F(CylTempRoutines, InstallHandsOverTheImageSizeOnlyAfterInstallElements) {
-    // A decoy in `image` catches a routine that reads it before the host has set it.
-    uint32_t decoy[3] = {0, 11, 22};
-    *reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(loaded.root().base) + 0x3c) = Address(decoy);
-    reinterpret_cast<void(__stdcall*)(void*)>(uintptr_t(Routine(1)))(loaded.module->handle());
-    uint32_t image = loaded.root().u32(0x3c);
-    ASSERT_NE(image, Address(decoy));
-    EXPECT_EQ(Raw(reinterpret_cast<void*>(uintptr_t(image))).u32(4), 138u);
-    EXPECT_EQ(Raw(reinterpret_cast<void*>(uintptr_t(image))).u32(8), 138u);
-    uint32_t list = loaded.host.calls().at(1).args.at(0);
-    uint32_t handle = Address(loaded.module->handle());
-    ExpectCalls({{25, {root, handle}}, {32, {list, Address(header.base), image + 4}}, {33, {list, Address(header.base)}}});
-}
-
-TEST_F(CylTempRoutines, EachRoutineCallsItsServicesInOrder) {
-    gauge.Install();
-    uint32_t list = loaded.host.calls().at(1).args.at(0);
-    loaded.host.ClearLogs();
-
-    reinterpret_cast<void(__stdcall*)()>(uintptr_t(Routine(2)))();
-    auto& calls = loaded.host.calls();
-    ASSERT_EQ(calls.size(), 3u);
-    uint32_t var_a = calls[1].args.at(0), var_b = calls[2].args.at(0);
-    EXPECT_EQ(Raw(reinterpret_cast<void*>(uintptr_t(var_a))).u32(0), 292u);
-    EXPECT_EQ(Raw(reinterpret_cast<void*>(uintptr_t(var_b))).u32(0), 298u);
-    ExpectCalls({{26, {root}}, {38, {var_a}}, {38, {var_b}}});
-
-    // Update looks nothing up: the extra variables are never read.
-    reinterpret_cast<void(__stdcall*)()>(uintptr_t(Routine(3)))();
-    ExpectCalls({{27, {root}}});
-
-    for (uint32_t value : {0u, 7u, 0xFFFFFFFFu}) {
-        reinterpret_cast<void(__stdcall*)(uint32_t)>(uintptr_t(Routine(4)))(value);
-        ExpectCalls({{28, {root, value}}});
-    }
-
-    reinterpret_cast<void(__stdcall*)()>(uintptr_t(Routine(5)))();
-    ExpectCalls({{29, {root}}});
-
-    for (uint32_t answer : {0u, 1u, 0xDEADBEEFu}) {
-        loaded.host.query_result = answer;
-        EXPECT_EQ(reinterpret_cast<uint32_t(__stdcall*)()>(uintptr_t(Routine(0)))(), answer);
-        ExpectCalls({{24, {root}}});
-    }
-
-    reinterpret_cast<void(__stdcall*)()>(uintptr_t(Routine(6)))();
-    ExpectCalls({{34, {list, Address(header.base)}}, {31, {root}}});
-}
 
 TEST_F(CylTempRoutines, NeedleShowsTheTemperatureUnchanged) {
     gauge.Start();

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "frame_checks.h"
 #include "radio.h"
 
 namespace {
@@ -18,15 +19,7 @@ protected:
 };
 
 TEST_F(RadioRecords, LinkageAndImportTable) {
-    Raw linkage = loaded.linkage();
-    ExpectRecord("Linkage", linkage.base, 0x20,
-                 {Word("module_id", 0x00, 0x13), Word("module_init", 0x04, linkage.u32(0x04)),
-                  Word("module_deinit", 0x08, linkage.u32(0x08)), Word("module_version", 0x14, 0x800),
-                  Pointer("gauge_headers[0]", 0x18, header.base)});
-    EXPECT_TRUE(loaded.module->Contains(linkage.ptr(0x04)));
-    EXPECT_TRUE(loaded.module->Contains(linkage.ptr(0x08)));
-    ExpectRecord("ImportTable", loaded.module->import_table(), 0x10,
-                 {Word("import_id", 0x00, 0x0F), Pointer("services", 0x04, loaded.host.services())});
+    ExpectLinkageAndImportTable(loaded, 0x800);
 }
 
 TEST_F(RadioRecords, GaugeHeaderIsZeroUpTo0xC4) {

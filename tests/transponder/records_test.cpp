@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "frame_checks.h"
 #include "transponder_fixture.h"
 
 namespace {
@@ -22,15 +23,7 @@ protected:
 };
 
 TEST_F(TransponderRecords, LinkageNamesTheOneSecondGenerationHeader) {
-    Raw linkage = loaded.linkage();
-    ExpectRecord("Linkage", linkage.base, 0x20,
-                 {Word("module_id", 0x00, 0x13), Word("module_init", 0x04, linkage.u32(0x04)),
-                  Word("module_deinit", 0x08, linkage.u32(0x08)), Word("module_version", 0x14, 0x800),
-                  Pointer("gauge_headers[0]", 0x18, header.base)});
-    EXPECT_TRUE(Inside(linkage.ptr(0x04)));
-    EXPECT_TRUE(Inside(linkage.ptr(0x08)));
-    ExpectRecord("ImportTable", loaded.module->import_table(), 0x10,
-                 {Word("import_id", 0x00, 0x0F), Pointer("services", 0x04, host.services())});
+    ExpectLinkageAndImportTable(loaded, 0x800);
 }
 
 TEST_F(TransponderRecords, HeaderIsZeroBeyondItsNamedFieldsUpTo0xC4) {

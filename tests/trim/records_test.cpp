@@ -1,7 +1,7 @@
 // LUNDAR_TRIM's records as the loaded module holds them, read at raw offsets.
 #include <gtest/gtest.h>
 
-#include "loaded_module.h"
+#include "frame_checks.h"
 
 namespace {
 
@@ -16,28 +16,11 @@ protected:
 };
 
 TEST_F(TrimRecords, LinkageAndImportTable) {
-    Raw linkage = loaded.linkage();
-    ExpectRecord("Linkage", linkage.base, 0x20,
-                 {Word("module_id", 0x00, 0x13), Word("module_init", 0x04, linkage.u32(0x04)),
-                  Word("module_deinit", 0x08, linkage.u32(0x08)), Word("module_version", 0x14, 0),
-                  Pointer("gauge_headers[0]", 0x18, header.base)});
-    EXPECT_TRUE(loaded.module->Contains(linkage.ptr(0x04)));
-    EXPECT_TRUE(loaded.module->Contains(linkage.ptr(0x08)));
-    ExpectRecord("ImportTable", loaded.module->import_table(), 0x10,
-                 {Word("import_id", 0x00, 0x0F), Pointer("services", 0x04, loaded.host.services())});
+    ExpectLinkageAndImportTable(loaded, 0);
 }
 
 TEST_F(TrimRecords, GaugeHeader) {
-    std::vector<Field> fields = {Word("header_version", 0x00, 0x262), Word("gauge_name", 0x04, header.u32(0x04)),
-                                 Word("root_list", 0x08, header.u32(0x08)), Word("size_mm", 0x2c, 40)};
-    const char* routines[] = {"query", "install", "initialize", "update", "generate", "draw", "kill"};
-    for (int i = 0; i < 7; ++i) {
-        size_t offset = 0x0c + 4 * i;
-        fields.push_back(Word(routines[i], offset, header.u32(offset)));
-        EXPECT_TRUE(loaded.module->Contains(header.ptr(offset))) << routines[i];
-    }
-    ExpectRecord("GaugeHeader", header.base, 0x58, fields);
-    EXPECT_EQ(header.cstr(0x04), "Trim instelling");
+    ExpectFirstGenerationHeader(loaded, "Trim instelling", 40);
     EXPECT_EQ(header.at(0x08).ptr(0), slot.base);
 }
 
