@@ -22,6 +22,7 @@ public:
     PlacedGauge(Host& host, GaugeModule& module, int x = 0, int y = 0, int width = 0, int height = 0);
 
     GaugeModule& module() const { return module_; }
+    Host& host() const { return host_; }
     int x() const { return x_; }
     int y() const { return y_; }
     // Installed size; before installation, the size asked for (0 = natural).

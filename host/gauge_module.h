@@ -58,6 +58,9 @@ public:
     bool Contains(const void* address) const;
 
     std::map<const ElementHeader*, ElementState> elements;
+    // The installed tree in drawing order with each element's state, kept so
+    // that a frame walks it without searching or allocating.
+    std::vector<std::pair<ElementHeader*, ElementState*>> tree;
     std::vector<MouseRegistration> mouse_lists;
 
 private:
