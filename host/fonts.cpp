@@ -12,11 +12,14 @@ namespace {
 
 // Paths in the form Wine maps to the Unix file system.
 constexpr FontMapping kFontTable[] = {
-    {"Arial", "Liberation Sans", "Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationSans-Regular.ttf",
+    {"Arial", "Liberation Sans", "Liberation Sans", "Liberation Sans",
+     "Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationSans-Regular.ttf",
      "Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationSans-Bold.ttf", 0.0},
-    {"Courier New", "Liberation Mono", "Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationMono-Regular.ttf",
+    {"Courier New", "Liberation Mono", "Liberation Mono", "Liberation Mono",
+     "Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationMono-Regular.ttf",
      "Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationMono-Bold.ttf", 0.0},
-    {"Quartz", "DSEG7 Classic", "Z:\\usr\\share\\fonts\\truetype\\dseg\\DSEG7Classic-Regular.ttf",
+    {"Quartz", "DSEG7 Classic", "DSEG7 Classic-Regular", "DSEG7 Classic-Bold",
+     "Z:\\usr\\share\\fonts\\truetype\\dseg\\DSEG7Classic-Regular.ttf",
      "Z:\\usr\\share\\fonts\\truetype\\dseg\\DSEG7Classic-Bold.ttf", 0.45},
 };
 
@@ -39,9 +42,9 @@ bool FaceListed(const char* face) {
 // Loads a mapped face's files once if the system does not list the face.
 void MakeAvailable(const FontMapping& mapping) {
     static std::map<std::string, bool> done;
-    if (done[mapping.face]) return;
-    done[mapping.face] = true;
-    if (FaceListed(mapping.face)) return;
+    if (done[mapping.family]) return;
+    done[mapping.family] = true;
+    if (FaceListed(mapping.family)) return;
     AddFontResourceExA(mapping.regular_file, FR_PRIVATE, nullptr);
     AddFontResourceExA(mapping.bold_file, FR_PRIVATE, nullptr);
 }
@@ -112,7 +115,9 @@ HFONT FontFor(const std::string& requested, int32_t weight, uint32_t charset, in
 
     const FontMapping* mapping = MappingFor(requested);
     if (mapping) MakeAvailable(*mapping);
-    const char* face = mapping ? mapping->face : requested.c_str();
+    const char* face = !mapping                ? requested.c_str()
+                       : weight >= kBoldFrom ? mapping->bold_face
+                                             : mapping->regular_face;
     int width = 0;
     if (mapping && mapping->width_ratio > 0) {
         width = int(std::lround(mapping->width_ratio * height * x_stretch));

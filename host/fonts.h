@@ -12,14 +12,22 @@ namespace host {
 
 struct FontMapping {
     const char* requested;  // as a string element names it
-    const char* face;       // what the host draws with
-    const char* regular_file;
+    const char* family;     // what the host draws with
+    // Names that select the family's regular and bold faces. A family with
+    // lighter faces too (the seven-segment one) is asked by its face names,
+    // or GDI may pick a light face for a normal weight.
+    const char* regular_face;
+    const char* bold_face;
+    const char* regular_file;  // loaded if the system does not list the family
     const char* bold_file;
     // Width of a character cell as a fraction of its height; 0 keeps the
-    // face's own proportions. Seven-segment faces are wider than the narrow
+    // family's own proportions. Seven-segment faces are wider than the narrow
     // display face the gauges were drawn for.
     double width_ratio;
 };
+
+// Weights from this one up are drawn with the bold face.
+constexpr int32_t kBoldFrom = 600;
 
 // The mapping for a requested face, or nullptr when the face is drawn as named.
 const FontMapping* MappingFor(const std::string& requested);

@@ -195,6 +195,9 @@ void GaugeRenderer::DrawIcon(Canvas& canvas, Prepared& p) {
     if (valid)
         std::snprintf(what, sizeof what, "icon image %zu (bitmap %d) does not exist; nothing drawn", index,
                       p.element->resource_id + int(index));
+    else if (std::isnan(reading))
+        std::snprintf(what, sizeof what, "icon callback returned NaN, outside images 0 to %u; nothing drawn",
+                      unsigned(icon.image_count ? icon.image_count - 1 : 0));
     else
         std::snprintf(what, sizeof what, "icon callback returned %g, outside images 0 to %u; nothing drawn", reading,
                       unsigned(icon.image_count ? icon.image_count - 1 : 0));

@@ -80,9 +80,7 @@ void __stdcall InstallMouseAreasService(MouseArea* list, GaugeHeader* header, in
         host.Fault("InstallMouseAreas: list or size outside a loaded module");
         return;
     }
-    MouseRegistration* r = Registration(*module, list, header);
-    r->width = size_pair[0];
-    r->height = size_pair[1];
+    Registration(*module, list, header);
 }
 
 void __stdcall RegisterMouseAreasService(MouseArea* list, GaugeHeader* header) {

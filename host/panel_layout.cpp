@@ -37,11 +37,11 @@ std::string Lower(std::string text) {
     return text;
 }
 
-bool ParseInt(const std::string& text, long low, long high, long* value) {
+bool ParseInt(const std::string& text, long low, long high, long* value, int base = 10) {
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
+    long v = std::strtol(text.c_str(), &end, base);
     if (errno || *end || v < low || v > high) return false;
     *value = v;
     return true;
@@ -121,8 +121,8 @@ bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std
     }
     std::string token = Trim(text.substr(0, equals)), value = Trim(text.substr(equals + 1));
     long number;
-    if (!ParseInt(token, 1, 0x7FFFFFFF, &number)) {
-        *why = "variable token '" + token + "' is not a positive whole number";
+    if (!ParseInt(token, 1, 0x7FFFFFFF, &number, 0)) {
+        *why = "variable token '" + token + "' is not a positive whole number (decimal, or hexadecimal as 0x...)";
         return false;
     }
     setting->token = uint32_t(number);

@@ -3,6 +3,7 @@
 // events and sounds the gauges produced.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -238,7 +239,18 @@ int Run(const Options& o) {
         for (const host::SoundCall& s : host.sounds())
             std::printf("sound \"%s\", flags %s, from %s\n", s.file.c_str(), Hex(s.flags).c_str(), s.module.c_str());
     }
-    for (const std::string& fault : host.faults()) std::fprintf(stderr, "host fault: %s\n", fault.c_str());
+    // A faulty element repeats its fault at every frame: each is told once.
+    std::vector<std::pair<std::string, int>> faults;
+    for (const std::string& fault : host.faults()) {
+        auto same = std::find_if(faults.begin(), faults.end(), [&](const auto& f) { return f.first == fault; });
+        if (same == faults.end())
+            faults.emplace_back(fault, 1);
+        else
+            ++same->second;
+    }
+    for (const auto& [fault, times] : faults)
+        std::fprintf(stderr, "host fault: %s%s\n", fault.c_str(),
+                     times > 1 ? (" (" + std::to_string(times) + " times)").c_str() : "");
     if (!written) return Failure(error);
     if (!o.quiet) std::printf("wrote %s, %d x %d pixels\n", o.output.c_str(), width, height);
     return 0;
