@@ -138,8 +138,15 @@ int ParseOptions(int argc, char** argv, Options* o) {
     return -1;
 }
 
-// A layout file is text; a module starts with the "MZ" of a Windows binary.
+// Modules end in .gau (or .dll), layouts in .ini; otherwise a module is the
+// file that starts with the "MZ" of a Windows binary.
 bool LooksLikeModule(const std::string& path) {
+    auto ends = [&](const char* extension) {
+        size_t n = std::strlen(extension);
+        return path.size() >= n && lstrcmpiA(path.c_str() + path.size() - n, extension) == 0;
+    };
+    if (ends(".gau") || ends(".dll")) return true;
+    if (ends(".ini")) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return true;  // let the loader name the problem
     char magic[2] = {};
@@ -178,14 +185,25 @@ int Run(const Options& o) {
     host.pass_sounds_on = false;
     host.record_calls = false;
     host::Panel panel(host);
+    // Every module the layout names is sought before any is loaded, so that
+    // one message lists all that are missing.
+    std::vector<std::string> paths;
+    std::string missing;
     for (const host::GaugePlacement& g : layout.gauges) {
-        std::string where = layout.path.empty() ? std::string() : layout.path + ":" + std::to_string(g.line) + ": ";
         std::string looked;
-        std::string path = layout.path.empty() ? g.module : host::Panel::FindModule(g.module, layout.path, o.module_folder, &looked);
-        if (path.empty())
-            return Failure(where + "module '" + g.module + "' not found (looked for " + looked +
-                           "); build it first, or give --modules FOLDER");
-        if (!panel.Place(path, g.x, g.y, g.width, g.height, &error)) return Failure(where + error);
+        paths.push_back(layout.path.empty() ? g.module
+                                            : host::Panel::FindModule(g.module, layout.path, o.module_folder, &looked));
+        if (paths.back().empty())
+            missing += "\n" + layout.path + ":" + std::to_string(g.line) + ": module '" + g.module +
+                       "' not found (looked for " + looked + ")";
+    }
+    if (!missing.empty())
+        return Failure("the layout names modules that are not built" + missing +
+                       "\nbuild them first (tools/build.sh), or give --modules FOLDER");
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const host::GaugePlacement& g = layout.gauges[i];
+        std::string where = layout.path.empty() ? std::string() : layout.path + ":" + std::to_string(g.line) + ": ";
+        if (!panel.Place(paths[i], g.x, g.y, g.width, g.height, &error)) return Failure(where + error);
     }
     for (const host::ClickRequest& c : layout.clicks)
         if (!c.gauge.empty() && !panel.FindGauge(c.gauge))
