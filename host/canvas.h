@@ -22,13 +22,42 @@ struct Canvas {
     uint32_t* row(int y) { return pixels.data() + size_t(y) * width; }
 };
 
+// A run of pixels in one row of an image that are all opaque, or all partly
+// covered; fully transparent pixels belong to no run.
+struct Run {
+    int y, x, length;
+    bool opaque;
+};
+
 // A picture ready to be composited: premultiplied like the canvas.
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
+    // Filled by IndexRuns, so drawing can copy opaque stretches whole and skip
+    // transparent ones.
+    std::vector<Run> runs;
     uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
+
+inline void IndexRuns(Image& image) {
+    image.runs.clear();
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* row = image.pixels.data() + size_t(y) * image.width;
+        for (int x = 0; x < image.width;) {
+            uint32_t alpha = row[x] >> 24;
+            int end = x + 1;
+            if (alpha == 0) {
+                while (end < image.width && (row[end] >> 24) == 0) ++end;
+            } else {
+                bool opaque = alpha == 255;
+                while (end < image.width && (row[end] >> 24) != 0 && ((row[end] >> 24) == 255) == opaque) ++end;
+                image.runs.push_back({y, x, end - x, opaque});
+            }
+            x = end;
+        }
+    }
+}
 
 constexpr uint32_t Red(uint32_t p) { return p & 0xFF; }
 constexpr uint32_t Green(uint32_t p) { return p >> 8 & 0xFF; }

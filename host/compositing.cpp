@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace host {
 
@@ -91,16 +92,26 @@ void DrawMapped(Canvas& canvas, const Image& image, const Affine& m, const Rect&
 void DrawImage(Canvas& canvas, const Image& image, int x, int y, const Rect& clip) {
     Rect area = Intersect(Intersect(clip, {0, 0, canvas.width, canvas.height}),
                           {x, y, x + image.width, y + image.height});
-    for (int cy = area.top; cy < area.bottom; ++cy) {
-        const uint32_t* src = image.pixels.data() + size_t(cy - y) * image.width + (area.left - x);
-        uint32_t* dst = canvas.row(cy) + area.left;
-        for (int n = area.right - area.left; n > 0; --n, ++src, ++dst) {
-            uint32_t a = Alpha(*src);
-            if (a == 255)
-                *dst = *src;
-            else if (a)
-                *dst = Over(*src, *dst);
+    if (area.empty()) return;
+    auto draw = [&](int cy, int from, int to, bool opaque) {
+        const uint32_t* src = image.pixels.data() + size_t(cy - y) * image.width + (from - x);
+        uint32_t* dst = canvas.row(cy) + from;
+        if (opaque) {
+            std::memcpy(dst, src, size_t(to - from) * sizeof *dst);
+            return;
         }
+        for (int n = to - from; n > 0; --n, ++src, ++dst)
+            if (Alpha(*src)) *dst = Over(*src, *dst);
+    };
+    if (image.runs.empty()) {
+        for (int cy = area.top; cy < area.bottom; ++cy) draw(cy, area.left, area.right, false);
+        return;
+    }
+    for (const Run& run : image.runs) {
+        int cy = y + run.y;
+        if (cy < area.top || cy >= area.bottom) continue;
+        int from = std::max(area.left, x + run.x), to = std::min(area.right, x + run.x + run.length);
+        if (from < to) draw(cy, from, to, run.opaque);
     }
 }
 

@@ -25,7 +25,8 @@ struct Affine {
 // it and mapped into the image. Points outside the image are transparent.
 void DrawMapped(Canvas& canvas, const Image& image, const Affine& to_image, const Rect& clip, int samples);
 
-// Composites the image 1:1 with its top-left corner at (x, y), inside clip.
+// Composites the image 1:1 with its top-left corner at (x, y), inside clip;
+// quickest when the image's runs are indexed.
 void DrawImage(Canvas& canvas, const Image& image, int x, int y, const Rect& clip);
 
 // The image resampled to width x height, averaging enough samples per pixel

@@ -84,7 +84,9 @@ bool GaugeRenderer::PrepareIfNeeded() {
                 int h = int(std::lround((element->position_y + bitmap->height) * sy_)) -
                         int(std::lround(element->position_y * sy_));
                 Image natural = ImageOf(*bitmap);
-                p.images.push_back(w == natural.width && h == natural.height ? natural : Scaled(natural, w, h));
+                Image& image = p.images.emplace_back(w == natural.width && h == natural.height ? natural
+                                                                                                : Scaled(natural, w, h)).value();
+                IndexRuns(image);
             }
         }
         if (element->element_kind == kNeedle) {
