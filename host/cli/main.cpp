@@ -199,7 +199,7 @@ int Run(const Options& o) {
     }
     if (!missing.empty())
         return Failure("the layout names modules that are not built" + missing +
-                       "\nbuild them first (tools/build.sh), or give --modules FOLDER");
+                       "\nbuild them first, or give --modules FOLDER");
     for (size_t i = 0; i < paths.size(); ++i) {
         const host::GaugePlacement& g = layout.gauges[i];
         std::string where = layout.path.empty() ? std::string() : layout.path + ":" + std::to_string(g.line) + ": ";
