@@ -15,6 +15,8 @@ namespace {
 
 // No gauge's table comes near this; a longer one is a broken record.
 constexpr uint32_t kLongestNeedleTable = 64;
+// Pixels; no display shows taller text.
+constexpr int kTallestText = 1024;
 
 Image ImageOf(const Bitmap& bitmap) {
     // Decoded bitmaps are opaque or transparent black: already premultiplied.
@@ -211,16 +213,22 @@ void GaugeRenderer::DrawString(Canvas& canvas, Prepared& p) {
     const char* buffer = p.state->text.get();
     std::string_view text(buffer ? buffer : "", buffer ? strnlen(buffer, kTextBufferSize) : 0);
     int left = X(p.element->position_x), top = Y(p.element->position_y);
-    int width = X(p.element->position_x + string.box_width) - left;
-    int height = Y(p.element->position_y + string.box_height) - top;
+    int box_height = Y(p.element->position_y + string.box_height) - top;
+    // Only the part of the box inside the gauge can show; a box reaching far
+    // beyond it (every module's ends two pixels past the face) costs nothing.
+    int width = std::min(X(p.element->position_x + string.box_width), clip_.right) - left;
+    int height = std::min(box_height, clip_.bottom - top);
     if (text.empty() || width <= 0 || height <= 0) return;
     std::string_view face(string.font_name, strnlen(string.font_name, sizeof string.font_name));
     if (!p.font || face != p.font_request || string.font_weight != p.font_weight ||
-        string.font_charset != p.font_charset || height != p.mask_height) {
+        string.font_charset != p.font_charset || box_height != p.font_height) {
         p.font_request = face;
         p.font_weight = string.font_weight;
         p.font_charset = string.font_charset;
-        p.font = FontFor(p.font_request, string.font_weight, string.font_charset, height, sx_ / sy_);
+        p.font_height = box_height;
+        // Character cells as high as the box.
+        p.font = FontFor(p.font_request, string.font_weight, string.font_charset, std::min(box_height, kTallestText),
+                         sx_ / sy_);
         p.mask_width = 0;  // rasterise again
     }
     if (text != p.text || width != p.mask_width || height != p.mask_height) {

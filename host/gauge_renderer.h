@@ -34,6 +34,7 @@ private:
         std::string font_request;
         int32_t font_weight = 0;
         uint32_t font_charset = 0;
+        int font_height = 0;
         HFONT font = nullptr;
         std::vector<uint8_t> mask;
         int mask_width = 0, mask_height = 0;
