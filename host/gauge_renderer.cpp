@@ -91,15 +91,6 @@ bool GaugeRenderer::PrepareIfNeeded() {
                 IndexRuns(image);
             }
         }
-        if (element->element_kind == kNeedle) {
-            auto* needle = reinterpret_cast<NeedleElement*>(element);
-            if (needle->table && needle->table_rows > 0 && needle->table_rows <= kLongestNeedleTable &&
-                module.Contains(needle->table) && module.Contains(needle->table + needle->table_rows - 1)) {
-                for (uint32_t i = 0; i < needle->table_rows; ++i)
-                    p.table.push_back({needle->table[i].point_x + 0.5, needle->table[i].point_y + 0.5,
-                                       needle->table[i].value});
-            }
-        }
     }
     return true;
 }
@@ -145,10 +136,17 @@ void GaugeRenderer::DrawNeedle(Canvas& canvas, Prepared& p) {
         FaultOnce(p, "needle bitmap " + std::to_string(p.element->resource_id) + " missing; not drawn");
         return;
     }
-    if (p.table.empty()) {
+    // The table is read in place at every frame, as the module holds it.
+    const auto& needle = *reinterpret_cast<const NeedleElement*>(p.element);
+    const GaugeModule& module = gauge_.module();
+    if (!needle.table || needle.table_rows == 0 || needle.table_rows > kLongestNeedleTable ||
+        !module.Contains(needle.table) || !module.Contains(needle.table + needle.table_rows - 1)) {
         FaultOnce(p, "needle has no usable table; not drawn");
         return;
     }
+    p.table.clear();  // keeps its capacity: no allocation after the first frame
+    for (uint32_t i = 0; i < needle.table_rows; ++i)
+        p.table.push_back({needle.table[i].point_x + 0.5, needle.table[i].point_y + 0.5, needle.table[i].value});
     const ElementHeader& e = *p.element;
     double pivot_x = e.position_x + 0.5, pivot_y = e.position_y + 0.5;
     double direction = needle::DirectionForValue(p.table.data(), p.table.size(), pivot_x, pivot_y, p.state->reading);

@@ -166,6 +166,83 @@ std::string Hex(uint32_t value) {
     return text;
 }
 
+// Every module the layout names is sought before any is loaded, so that one
+// message lists all that are missing. "" when all are placed, else the message.
+std::string PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, const std::string& module_folder) {
+    std::vector<std::string> paths;
+    std::string missing;
+    for (const host::GaugePlacement& g : layout.gauges) {
+        std::string looked;
+        paths.push_back(layout.path.empty() ? g.module
+                                            : host::Panel::FindModule(g.module, layout.path, module_folder, &looked));
+        if (paths.back().empty())
+            missing += "\n" + layout.path + ":" + std::to_string(g.line) + ": module '" + g.module +
+                       "' not found (looked for " + looked + ")";
+    }
+    if (!missing.empty())
+        return "the layout names modules that are not built" + missing + "\nbuild them first, or give --modules FOLDER";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const host::GaugePlacement& g = layout.gauges[i];
+        std::string error;
+        if (!panel.Place(paths[i], g.x, g.y, g.width, g.height, &error))
+            return (layout.path.empty() ? "" : layout.path + ":" + std::to_string(g.line) + ": ") + error;
+    }
+    for (const host::ClickRequest& c : layout.clicks)
+        if (!c.gauge.empty() && !panel.FindGauge(c.gauge))
+            return "a click names gauge '" + c.gauge + "', which is not on the panel";
+    return {};
+}
+
+// Start, one frame, each click followed by a frame, then the frames asked for.
+void RunFrames(host::Panel& panel, const host::PanelLayout& layout, bool quiet) {
+    panel.Start();
+    panel.Frame();
+    for (const host::ClickRequest& c : layout.clicks) {
+        bool taken = c.gauge.empty() ? panel.Click(c.x, c.y, c.kind) : panel.FindGauge(c.gauge)->Click(c.x, c.y, c.kind);
+        if (!taken && !quiet)
+            std::printf("click at %s%d,%d reached no mouse area\n", c.gauge.empty() ? "" : (c.gauge + ":").c_str(),
+                        c.x, c.y);
+        panel.Frame();
+    }
+    for (int i = 0; i < layout.frames.value_or(kDefaultFrames); ++i) panel.Frame();
+}
+
+// As the layout says, or just around the gauges with the margin left and
+// above repeated right and below; a single module fills the picture.
+std::pair<int, int> PictureSize(host::Panel& panel, const host::PanelLayout& layout) {
+    if (layout.size) return *layout.size;
+    int width = panel.width(), height = panel.height();
+    if (layout.path.empty()) return {width, height};
+    int left = width, top = height;
+    for (size_t i = 0; i < panel.size(); ++i) {
+        left = std::min(left, std::max(0, panel.gauge(i).x()));
+        top = std::min(top, std::max(0, panel.gauge(i).y()));
+    }
+    return {width + left, height + top};
+}
+
+void Report(host::Host& host, bool quiet) {
+    if (!quiet) {
+        for (const host::KeyEvent& e : host.key_events())
+            std::printf("key event %s, value %d, from %s\n", host::DescribeKeyEvent(e.id).c_str(), int(e.value),
+                        e.module.c_str());
+        for (const host::SoundCall& s : host.sounds())
+            std::printf("sound \"%s\", flags %s, from %s\n", s.file.c_str(), Hex(s.flags).c_str(), s.module.c_str());
+    }
+    // A faulty element repeats its fault at every frame: each is told once.
+    std::vector<std::pair<std::string, int>> faults;
+    for (const std::string& fault : host.faults()) {
+        auto same = std::find_if(faults.begin(), faults.end(), [&](const auto& f) { return f.first == fault; });
+        if (same == faults.end())
+            faults.emplace_back(fault, 1);
+        else
+            ++same->second;
+    }
+    for (const auto& [fault, times] : faults)
+        std::fprintf(stderr, "host fault: %s%s\n", fault.c_str(),
+                     times > 1 ? (" (" + std::to_string(times) + " times)").c_str() : "");
+}
+
 int Run(const Options& o) {
     host::PanelLayout layout;
     std::string error;
@@ -185,30 +262,8 @@ int Run(const Options& o) {
     host.pass_sounds_on = false;
     host.record_calls = false;
     host::Panel panel(host);
-    // Every module the layout names is sought before any is loaded, so that
-    // one message lists all that are missing.
-    std::vector<std::string> paths;
-    std::string missing;
-    for (const host::GaugePlacement& g : layout.gauges) {
-        std::string looked;
-        paths.push_back(layout.path.empty() ? g.module
-                                            : host::Panel::FindModule(g.module, layout.path, o.module_folder, &looked));
-        if (paths.back().empty())
-            missing += "\n" + layout.path + ":" + std::to_string(g.line) + ": module '" + g.module +
-                       "' not found (looked for " + looked + ")";
-    }
-    if (!missing.empty())
-        return Failure("the layout names modules that are not built" + missing +
-                       "\nbuild them first, or give --modules FOLDER");
-    for (size_t i = 0; i < paths.size(); ++i) {
-        const host::GaugePlacement& g = layout.gauges[i];
-        std::string where = layout.path.empty() ? std::string() : layout.path + ":" + std::to_string(g.line) + ": ";
-        if (!panel.Place(paths[i], g.x, g.y, g.width, g.height, &error)) return Failure(where + error);
-    }
-    for (const host::ClickRequest& c : layout.clicks)
-        if (!c.gauge.empty() && !panel.FindGauge(c.gauge))
-            return Failure("a click names gauge '" + c.gauge + "', which is not on the panel");
-
+    error = PlaceGauges(panel, layout, o.module_folder);
+    if (!error.empty()) return Failure(error);
     if (layout.bus) panel.simulation().SetBus(*layout.bus);
     for (const host::VariableSetting& v : layout.variables) {
         if (v.is_word)
@@ -216,59 +271,14 @@ int Run(const Options& o) {
         else
             host.variables().SetReal(v.token, v.real);
     }
+    RunFrames(panel, layout, o.quiet);
 
-    panel.Start();
-    panel.Frame();
-    for (const host::ClickRequest& c : layout.clicks) {
-        bool taken = false;
-        if (c.gauge.empty()) {
-            taken = panel.Click(c.x, c.y, c.kind);
-        } else {
-            taken = panel.FindGauge(c.gauge)->Click(c.x, c.y, c.kind);
-        }
-        if (!taken && !o.quiet)
-            std::printf("click at %s%d,%d reached no mouse area\n", c.gauge.empty() ? "" : (c.gauge + ":").c_str(),
-                        c.x, c.y);
-        panel.Frame();
-    }
-    for (int i = 0; i < layout.frames.value_or(kDefaultFrames); ++i) panel.Frame();
-
+    auto [width, height] = PictureSize(panel, layout);
     host::Canvas canvas;
-    int width = panel.width(), height = panel.height();
-    if (!layout.path.empty()) {
-        // The same margin right and below as left and above the gauges.
-        int left = width, top = height;
-        for (size_t i = 0; i < panel.size(); ++i) {
-            left = std::min(left, std::max(0, panel.gauge(i).x()));
-            top = std::min(top, std::max(0, panel.gauge(i).y()));
-        }
-        width += left;
-        height += top;
-    }
-    if (layout.size) std::tie(width, height) = *layout.size;
     canvas.Reset(width, height, layout.background.value_or(kDefaultBackground));
     panel.Draw(canvas);
     bool written = host::WritePng(canvas, o.output, &error);
-
-    if (!o.quiet) {
-        for (const host::KeyEvent& e : host.key_events())
-            std::printf("key event %s, value %d, from %s\n", host::DescribeKeyEvent(e.id).c_str(), int(e.value),
-                        e.module.c_str());
-        for (const host::SoundCall& s : host.sounds())
-            std::printf("sound \"%s\", flags %s, from %s\n", s.file.c_str(), Hex(s.flags).c_str(), s.module.c_str());
-    }
-    // A faulty element repeats its fault at every frame: each is told once.
-    std::vector<std::pair<std::string, int>> faults;
-    for (const std::string& fault : host.faults()) {
-        auto same = std::find_if(faults.begin(), faults.end(), [&](const auto& f) { return f.first == fault; });
-        if (same == faults.end())
-            faults.emplace_back(fault, 1);
-        else
-            ++same->second;
-    }
-    for (const auto& [fault, times] : faults)
-        std::fprintf(stderr, "host fault: %s%s\n", fault.c_str(),
-                     times > 1 ? (" (" + std::to_string(times) + " times)").c_str() : "");
+    Report(host, o.quiet);
     if (!written) return Failure(error);
     if (!o.quiet) std::printf("wrote %s, %d x %d pixels\n", o.output.c_str(), width, height);
     return 0;
