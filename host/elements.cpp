@@ -20,12 +20,16 @@ void Collect(ElementHeader* element, int depth, std::set<ElementHeader*>& seen, 
         Collect(*child, depth + 1, seen, out);
 }
 
-std::string Where(const GaugeModule& module, const ElementHeader* element) {
+}  // namespace
+
+std::string ElementName(const GaugeModule& module, const ElementHeader* element) {
     char text[64];
     std::snprintf(text, sizeof text, "%s element at +0x%x", module.name().c_str(),
                   unsigned(reinterpret_cast<uintptr_t>(element) - reinterpret_cast<uintptr_t>(module.handle())));
     return text;
 }
+
+namespace {
 
 double Reading(VariableCallback callback, HostVariable* source) {
     return callback ? callback(source) : source->value;
@@ -44,13 +48,23 @@ void RefreshString(Host& host, GaugeModule& module, StringElement* string, Eleme
     const char* guard = state.text.get() + kTextBufferSize;
     for (size_t i = 0; i < kTextGuardSize; ++i) {
         if (guard[i] != kGuardByte) {
-            host.Fault(Where(module, &string->header) + ": text written past its 8-byte buffer");
+            host.Fault(ElementName(module, &string->header) + ": text written past its 8-byte buffer");
             std::memset(state.text.get() + kTextBufferSize, kGuardByte, kTextGuardSize);
             break;
         }
     }
     if (!std::memchr(state.text.get(), 0, kTextBufferSize))
-        host.Fault(Where(module, &string->header) + ": text not terminated within its 8-byte buffer");
+        host.Fault(ElementName(module, &string->header) + ": text not terminated within its 8-byte buffer");
+}
+
+// The module's cached tree when root is the one installed; otherwise (an
+// update before installation, say) the tree is collected now.
+const std::vector<std::pair<ElementHeader*, ElementState*>>& TreeOf(GaugeModule& module, ElementHeader* root) {
+    if (module.tree.empty() || module.tree.front().first != root) {
+        module.tree.clear();
+        for (ElementHeader* element : ElementsOf(root)) module.tree.emplace_back(element, &module.elements[element]);
+    }
+    return module.tree;
 }
 
 }  // namespace
@@ -63,8 +77,9 @@ std::vector<ElementHeader*> ElementsOf(ElementHeader* root) {
 }
 
 void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE resources, int width, int height) {
-    for (ElementHeader* element : ElementsOf(root)) {
-        ElementState& state = module.elements[element];
+    module.tree.clear();
+    for (auto [element, state_pointer] : TreeOf(module, root)) {
+        ElementState& state = *state_pointer;
         state.images.clear();
         uint32_t count = 0;
         if (element->element_kind == kIcon)
@@ -80,7 +95,7 @@ void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE r
     }
     ElementState& state = module.elements[root];
     const std::optional<Bitmap>& bitmap = state.images.empty() ? std::nullopt : state.images[0];
-    if (!bitmap) host.Fault(Where(module, root) + ": background bitmap " + std::to_string(root->resource_id) + " missing");
+    if (!bitmap) host.Fault(ElementName(module, root) + ": background bitmap " + std::to_string(root->resource_id) + " missing");
     state.image_record = std::make_unique<HostImageRecord>(HostImageRecord{
         .host_word_00 = uint32_t(root->resource_id),
         .width = width > 0 ? width : bitmap ? bitmap->width : 0,
@@ -92,8 +107,8 @@ void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE r
 
 void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root) {
     VariableStore& store = host.variables();
-    for (ElementHeader* element : ElementsOf(root)) {
-        ElementState& state = module.elements[element];
+    for (auto [element, state_pointer] : TreeOf(module, root)) {
+        ElementState& state = *state_pointer;
         switch (element->element_kind) {
         case kNeedle: {
             auto* needle = reinterpret_cast<NeedleElement*>(element);

@@ -17,6 +17,9 @@ void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE r
 // callback for the reading, hidden elements included; checks string buffers.
 void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root);
 
+// "<module> element at +0x<offset>", for fault messages.
+std::string ElementName(const GaugeModule& module, const ElementHeader* element);
+
 // The text a string's callback last wrote, as far as it is terminated within
 // the buffer; "" before any update.
 std::string TextOf(const GaugeModule& module, const ElementHeader* element);

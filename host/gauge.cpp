@@ -10,11 +10,6 @@ namespace {
 
 constexpr int kLongestMouseList = 256;
 
-const HostImageRecord* ImageRecord(const GaugeModule& module) {
-    auto it = module.elements.find(module.root());
-    return it == module.elements.end() ? nullptr : it->second.image_record.get();
-}
-
 const Bitmap* Background(const GaugeModule& module) {
     auto it = module.elements.find(module.root());
     if (it == module.elements.end() || it->second.images.empty() || !it->second.images[0]) return nullptr;
@@ -26,15 +21,11 @@ const Bitmap* Background(const GaugeModule& module) {
 PlacedGauge::PlacedGauge(Host& host, GaugeModule& module, int x, int y, int width, int height)
     : host_(host), module_(module), x_(x), y_(y), asked_width_(width), asked_height_(height) {}
 
-int PlacedGauge::width() const {
-    if (const HostImageRecord* r = ImageRecord(module_)) return r->width;
-    return asked_width_ ? asked_width_ : bitmap_width();
-}
+// The module's image record holds the size of its latest installation; a
+// module placed twice shares it, so each placement keeps its own.
+int PlacedGauge::width() const { return asked_width_ ? asked_width_ : bitmap_width(); }
 
-int PlacedGauge::height() const {
-    if (const HostImageRecord* r = ImageRecord(module_)) return r->height;
-    return asked_height_ ? asked_height_ : bitmap_height();
-}
+int PlacedGauge::height() const { return asked_height_ ? asked_height_ : bitmap_height(); }
 
 int PlacedGauge::bitmap_width() const {
     if (const Bitmap* b = Background(module_)) return b->width;
@@ -114,25 +105,16 @@ void PlacedGauge::Stop() {
     started_ = false;
 }
 
-const MouseArea* PlacedGauge::ActiveList(int& width, int& height) const {
-    if (module_.generation() == 2) {
-        width = this->width();
-        height = this->height();
-        return module_.header()->mouse_areas;
-    }
-    for (const MouseRegistration& r : module_.mouse_lists) {
-        if (r.registered && r.header == module_.header()) {
-            width = r.width;
-            height = r.height;
-            return r.list;
-        }
-    }
+const MouseArea* PlacedGauge::ActiveList() const {
+    if (module_.generation() == 2) return module_.header()->mouse_areas;
+    for (const MouseRegistration& r : module_.mouse_lists)
+        if (r.registered && r.header == module_.header()) return r.list;
     return nullptr;
 }
 
 PlacedGauge::Hit PlacedGauge::HitTest(int x, int y, uint32_t kind) const {
-    int width = 0, height = 0;
-    const MouseArea* list = ActiveList(width, height);
+    const MouseArea* list = ActiveList();
+    int width = this->width(), height = this->height();
     int natural_width = bitmap_width(), natural_height = bitmap_height();
     if (!list || natural_width <= 0 || natural_height <= 0) return {};
     // Boxes are in background-bitmap pixels; the gauge may be installed larger or smaller.

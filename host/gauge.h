@@ -22,9 +22,10 @@ public:
     PlacedGauge(Host& host, GaugeModule& module, int x = 0, int y = 0, int width = 0, int height = 0);
 
     GaugeModule& module() const { return module_; }
+    Host& host() const { return host_; }
     int x() const { return x_; }
     int y() const { return y_; }
-    // Installed size; before installation, the size asked for (0 = natural).
+    // The size this placement is installed at: as asked, or the background's.
     int width() const;
     int height() const;
     // Size of the background bitmap the records' coordinates refer to.
@@ -66,7 +67,7 @@ private:
         int relative_y = 0;
     };
     Hit HitTest(int x, int y, uint32_t kind) const;
-    const MouseArea* ActiveList(int& width, int& height) const;
+    const MouseArea* ActiveList() const;
 
     Host& host_;
     GaugeModule& module_;

@@ -32,11 +32,10 @@ constexpr size_t kTextGuardSize = 8;
 constexpr char kGuardByte = char(0xA5);
 
 // A mouse-area list handed over through InstallMouseAreas/RegisterMouseAreas.
+// Its boxes scale with the size of the placement clicked.
 struct MouseRegistration {
     MouseArea* list = nullptr;
     GaugeHeader* header = nullptr;
-    int width = 0;  // installed size the boxes scale to
-    int height = 0;
     bool registered = false;
 };
 
@@ -58,6 +57,9 @@ public:
     bool Contains(const void* address) const;
 
     std::map<const ElementHeader*, ElementState> elements;
+    // The installed tree in drawing order with each element's state, kept so
+    // that a frame walks it without searching or allocating.
+    std::vector<std::pair<ElementHeader*, ElementState*>> tree;
     std::vector<MouseRegistration> mouse_lists;
 
 private:

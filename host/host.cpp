@@ -80,9 +80,7 @@ void __stdcall InstallMouseAreasService(MouseArea* list, GaugeHeader* header, in
         host.Fault("InstallMouseAreas: list or size outside a loaded module");
         return;
     }
-    MouseRegistration* r = Registration(*module, list, header);
-    r->width = size_pair[0];
-    r->height = size_pair[1];
+    Registration(*module, list, header);
 }
 
 void __stdcall RegisterMouseAreasService(MouseArea* list, GaugeHeader* header) {
@@ -99,8 +97,10 @@ void __stdcall UnregisterMouseAreasService(MouseArea* list, GaugeHeader* header)
 
 void __stdcall SendKeyEventService(uint32_t id, int32_t value) {
     Host& host = Host::Current();
-    host.Log(36, {id, uint32_t(value)}, nullptr);
-    host.key_events().push_back({id, value, host.calls().back().module});
+    // The event names no record; the sender is the module the call returns to.
+    const void* caller = __builtin_return_address(0);
+    host.Log(36, {id, uint32_t(value)}, caller);
+    host.key_events().push_back({id, value, host.NameOf(caller)});
     if (host.on_key_event) host.on_key_event(host.key_events().back());
 }
 
@@ -173,6 +173,7 @@ std::string Host::NameOf(const void* address) const {
 }
 
 void Host::Log(int position, std::vector<uint32_t> args, const void* record) {
+    if (!record_calls) return;
     calls_.push_back({position, std::move(args), record ? NameOf(record) : std::string()});
 }
 

@@ -63,6 +63,9 @@ public:
     uint32_t query_result = 0;
     // Whether PlaySoundA calls are passed on to the system after logging.
     bool pass_sounds_on = true;
+    // Whether every service call is logged in calls(); a panel that runs for
+    // long switches it off so the log does not grow with every frame.
+    bool record_calls = true;
     // Called after each key event is logged; the simulation model hangs here.
     std::function<void(const KeyEvent&)> on_key_event;
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 
 namespace needle {
 
@@ -16,7 +17,7 @@ struct TablePoint {
 // Direction from (from_x, from_y) to (to_x, to_y) in degrees clockwise from
 // straight up (y grows downward), in [0, 360).
 inline double Direction(double from_x, double from_y, double to_x, double to_y) {
-    double degrees = std::atan2(to_x - from_x, from_y - to_y) * 180.0 / M_PI;
+    double degrees = std::atan2(to_x - from_x, from_y - to_y) * 180.0 / std::numbers::pi;
     return degrees < 0 ? degrees + 360.0 : degrees;
 }
 

@@ -13,17 +13,20 @@
 
 namespace test {
 
-// Built modules are found relative to the build directory, where CTest runs.
-inline std::string ModulePath(const std::string& deliverable) { return "modules/" + deliverable + ".gau"; }
+// Built modules are found relative to the build directory, where CTest runs;
+// the host's test-only modules are in "fixtures".
+inline std::string ModulePath(const std::string& deliverable, const std::string& folder = "modules") {
+    return folder + "/" + deliverable + ".gau";
+}
 
 struct LoadedModule {
     host::Host host;
     std::unique_ptr<host::GaugeModule> module;
 
-    explicit LoadedModule(const std::string& deliverable) {
+    explicit LoadedModule(const std::string& deliverable, const std::string& folder = "modules") {
         host.pass_sounds_on = false;
         std::string error;
-        module = host::GaugeModule::Load(host, ModulePath(deliverable), &error);
+        module = host::GaugeModule::Load(host, ModulePath(deliverable, folder), &error);
         if (!module) ADD_FAILURE() << error;
     }
     Raw linkage() const { return Raw(module->linkage()); }

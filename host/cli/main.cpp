@@ -1,0 +1,294 @@
+// panelhost: draws a gauge module, or a panel of them, to a PNG after running
+// it for some frames with the given variables and clicks, and prints the key
+// events and sounds the gauges produced.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "elements.h"
+#include "panel.h"
+#include "png_file.h"
+
+namespace {
+
+constexpr int kFailed = 1;    // a bad module, layout or output file
+constexpr int kBadUsage = 2;  // a bad command line
+constexpr int kDefaultFrames = 2;
+constexpr uint32_t kDefaultBackground = 0xFF312D2A;  // the dark grey of a panel, 2a2d31
+
+const char kUsage[] =
+    "usage: panelhost [options] MODULE.gau | LAYOUT.ini\n"
+    "Runs one gauge module, or the panel a layout file describes, for some frames\n"
+    "and draws it to a PNG; prints the key events and sounds the gauges produced.\n"
+    "\n"
+    "  -o, --output FILE          PNG to write (default: panel.png)\n"
+    "  -f, --frames N             frames to run after the clicks (default: 2)\n"
+    "  -s, --set TOKEN=VALUE      a variable's value: a real, or word:N for a BCD word\n"
+    "                             (-s 146=420, -s 38=word:0x7700); may be repeated\n"
+    "  -c, --click [GAUGE:]X,Y[,KIND]\n"
+    "                             a click after the first frame, in panel pixels or in\n"
+    "                             the pixels of GAUGE (module name or number from 1);\n"
+    "                             KIND left (default), right, middle or drag; repeatable\n"
+    "      --size WxH             draw a single module at this size\n"
+    "      --bus on|off           the electrical bus, variable 773 (default: on)\n"
+    "      --background RRGGBB|transparent   what the panel shows between gauges\n"
+    "      --modules FOLDER       where a layout's module files are looked up after the\n"
+    "                             layout's own folder (default: modules beside panelhost.exe)\n"
+    "  -q, --quiet                print only errors and faults\n"
+    "  -h, --help                 this text\n"
+    "\n"
+    "A layout file has the sections [panel] (frames, bus, background, size),\n"
+    "[gauges] ('module file, x, y[, width, height]' per gauge), [variables]\n"
+    "('TOKEN = VALUE') and [clicks] ('[GAUGE:] X, Y[, KIND]'). Order of a run:\n"
+    "start, one frame, each click followed by one frame, then the frames asked for.\n";
+
+struct Options {
+    std::string input;
+    std::string output = "panel.png";
+    std::string module_folder;
+    host::PanelLayout overrides;  // values given on the command line
+    std::optional<std::pair<int, int>> size;
+    bool quiet = false;
+};
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "panelhost: %s\n(panelhost --help lists the options)\n", why.c_str());
+    return kBadUsage;
+}
+
+int Failure(const std::string& why) {
+    std::fprintf(stderr, "panelhost: %s\n", why.c_str());
+    return kFailed;
+}
+
+std::string ExeFolder() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, length);
+    size_t slash = folder.find_last_of("/\\");
+    return slash == std::string::npos ? "." : folder.substr(0, slash);
+}
+
+// Returns -1 when the options are good, else the exit status.
+int ParseOptions(int argc, char** argv, Options* o) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string why;
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size()) return false;
+            *out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "-q" || a == "--quiet") {
+            o->quiet = true;
+        } else if (a == "-o" || a == "--output" || a == "-f" || a == "--frames" || a == "-s" || a == "--set" ||
+                   a == "-c" || a == "--click" || a == "--size" || a == "--bus" || a == "--background" ||
+                   a == "--modules") {
+            if (!value(&v)) return Usage("option " + a + " needs a value");
+            bool good = true;
+            if (a == "-o" || a == "--output") {
+                o->output = v;
+            } else if (a == "-f" || a == "--frames") {
+                int frames;
+                good = host::ParseCount(v, &frames, &why);
+                o->overrides.frames = frames;
+            } else if (a == "-s" || a == "--set") {
+                host::VariableSetting setting;
+                good = host::ParseVariableSetting(v, &setting, &why);
+                o->overrides.variables.push_back(setting);
+            } else if (a == "-c" || a == "--click") {
+                host::ClickRequest click;
+                good = host::ParseClick(v, &click, &why);
+                o->overrides.clicks.push_back(click);
+            } else if (a == "--size") {
+                int width, height;
+                good = host::ParseSize(v, &width, &height, &why);
+                o->size = {width, height};
+            } else if (a == "--bus") {
+                bool on;
+                good = host::ParseSwitch(v, &on, &why);
+                o->overrides.bus = on;
+            } else if (a == "--background") {
+                uint32_t colour;
+                good = host::ParseBackground(v, &colour, &why);
+                o->overrides.background = colour;
+            } else {
+                o->module_folder = v;
+            }
+            if (!good) return Usage(a + ": " + why);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Usage("unknown option '" + a + "'");
+        } else if (!o->input.empty()) {
+            return Usage("one module or layout file at a time; '" + o->input + "' and '" + a + "' given");
+        } else {
+            o->input = a;
+        }
+    }
+    if (o->input.empty()) return Usage("no module or layout file given");
+    if (o->module_folder.empty()) o->module_folder = ExeFolder() + "\\modules";
+    return -1;
+}
+
+// Modules end in .gau (or .dll), layouts in .ini; otherwise a module is the
+// file that starts with the "MZ" of a Windows binary.
+bool LooksLikeModule(const std::string& path) {
+    auto ends = [&](const char* extension) {
+        size_t n = std::strlen(extension);
+        return path.size() >= n && lstrcmpiA(path.c_str() + path.size() - n, extension) == 0;
+    };
+    if (ends(".gau") || ends(".dll")) return true;
+    if (ends(".ini")) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return true;  // let the loader name the problem
+    char magic[2] = {};
+    size_t read = std::fread(magic, 1, 2, file);
+    std::fclose(file);
+    return read == 2 && magic[0] == 'M' && magic[1] == 'Z';
+}
+
+template <typename T>
+void Override(std::optional<T>& into, const std::optional<T>& from) {
+    if (from) into = from;
+}
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", unsigned(value));
+    return text;
+}
+
+// Every module the layout names is sought before any is loaded, so that one
+// message lists all that are missing. "" when all are placed, else the message.
+std::string PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, const std::string& module_folder) {
+    std::vector<std::string> paths;
+    std::string missing;
+    for (const host::GaugePlacement& g : layout.gauges) {
+        std::string looked;
+        paths.push_back(layout.path.empty() ? g.module
+                                            : host::Panel::FindModule(g.module, layout.path, module_folder, &looked));
+        if (paths.back().empty())
+            missing += "\n" + layout.path + ":" + std::to_string(g.line) + ": module '" + g.module +
+                       "' not found (looked for " + looked + ")";
+    }
+    if (!missing.empty())
+        return "the layout names modules that are not built" + missing + "\nbuild them first, or give --modules FOLDER";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const host::GaugePlacement& g = layout.gauges[i];
+        std::string error;
+        if (!panel.Place(paths[i], g.x, g.y, g.width, g.height, &error))
+            return (layout.path.empty() ? "" : layout.path + ":" + std::to_string(g.line) + ": ") + error;
+    }
+    for (const host::ClickRequest& c : layout.clicks)
+        if (!c.gauge.empty() && !panel.FindGauge(c.gauge))
+            return "a click names gauge '" + c.gauge + "', which is not on the panel";
+    return {};
+}
+
+// Start, one frame, each click followed by a frame, then the frames asked for.
+void RunFrames(host::Panel& panel, const host::PanelLayout& layout, bool quiet) {
+    panel.Start();
+    panel.Frame();
+    for (const host::ClickRequest& c : layout.clicks) {
+        bool taken = c.gauge.empty() ? panel.Click(c.x, c.y, c.kind) : panel.FindGauge(c.gauge)->Click(c.x, c.y, c.kind);
+        if (!taken && !quiet)
+            std::printf("click at %s%d,%d reached no mouse area\n", c.gauge.empty() ? "" : (c.gauge + ":").c_str(),
+                        c.x, c.y);
+        panel.Frame();
+    }
+    for (int i = 0; i < layout.frames.value_or(kDefaultFrames); ++i) panel.Frame();
+}
+
+// As the layout says, or just around the gauges with the margin left and
+// above repeated right and below; a single module fills the picture.
+std::pair<int, int> PictureSize(host::Panel& panel, const host::PanelLayout& layout) {
+    if (layout.size) return *layout.size;
+    int width = panel.width(), height = panel.height();
+    if (layout.path.empty()) return {width, height};
+    int left = width, top = height;
+    for (size_t i = 0; i < panel.size(); ++i) {
+        left = std::min(left, std::max(0, panel.gauge(i).x()));
+        top = std::min(top, std::max(0, panel.gauge(i).y()));
+    }
+    return {width + left, height + top};
+}
+
+void Report(host::Host& host, bool quiet) {
+    if (!quiet) {
+        for (const host::KeyEvent& e : host.key_events())
+            std::printf("key event %s, value %d, from %s\n", host::DescribeKeyEvent(e.id).c_str(), int(e.value),
+                        e.module.c_str());
+        for (const host::SoundCall& s : host.sounds())
+            std::printf("sound \"%s\", flags %s, from %s\n", s.file.c_str(), Hex(s.flags).c_str(), s.module.c_str());
+    }
+    // A faulty element repeats its fault at every frame: each is told once.
+    std::vector<std::pair<std::string, int>> faults;
+    for (const std::string& fault : host.faults()) {
+        auto same = std::find_if(faults.begin(), faults.end(), [&](const auto& f) { return f.first == fault; });
+        if (same == faults.end())
+            faults.emplace_back(fault, 1);
+        else
+            ++same->second;
+    }
+    for (const auto& [fault, times] : faults)
+        std::fprintf(stderr, "host fault: %s%s\n", fault.c_str(),
+                     times > 1 ? (" (" + std::to_string(times) + " times)").c_str() : "");
+}
+
+int Run(const Options& o) {
+    host::PanelLayout layout;
+    std::string error;
+    if (LooksLikeModule(o.input)) {
+        layout.gauges.push_back({o.input, 0, 0, o.size ? o.size->first : 0, o.size ? o.size->second : 0, 0});
+    } else {
+        if (o.size) return Usage("--size places a single module; a layout gives each gauge its size");
+        if (!host::ReadLayout(o.input, &layout, &error)) return Failure(error);
+    }
+    Override(layout.frames, o.overrides.frames);
+    Override(layout.bus, o.overrides.bus);
+    Override(layout.background, o.overrides.background);
+    layout.variables.insert(layout.variables.end(), o.overrides.variables.begin(), o.overrides.variables.end());
+    layout.clicks.insert(layout.clicks.end(), o.overrides.clicks.begin(), o.overrides.clicks.end());
+
+    host::Host host;
+    host.pass_sounds_on = false;
+    host.record_calls = false;
+    host::Panel panel(host);
+    error = PlaceGauges(panel, layout, o.module_folder);
+    if (!error.empty()) return Failure(error);
+    if (layout.bus) panel.simulation().SetBus(*layout.bus);
+    for (const host::VariableSetting& v : layout.variables) {
+        if (v.is_word)
+            host.variables().SetWord(v.token, v.word);
+        else
+            host.variables().SetReal(v.token, v.real);
+    }
+    RunFrames(panel, layout, o.quiet);
+
+    auto [width, height] = PictureSize(panel, layout);
+    host::Canvas canvas;
+    canvas.Reset(width, height, layout.background.value_or(kDefaultBackground));
+    panel.Draw(canvas);
+    bool written = host::WritePng(canvas, o.output, &error);
+    Report(host, o.quiet);
+    if (!written) return Failure(error);
+    if (!o.quiet) std::printf("wrote %s, %d x %d pixels\n", o.output.c_str(), width, height);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    int status = ParseOptions(argc, argv, &options);
+    if (status >= 0) return status;
+    return Run(options);
+}

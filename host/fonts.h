@@ -1,0 +1,48 @@
+// The faces the gauges name and what the host draws them with. The gauges ask
+// for faces this machine may lack; the table maps each to a free face of the
+// same metrics or look, loading the face's files if the system does not list it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+struct FontMapping {
+    const char* requested;  // as a string element names it
+    const char* family;     // what the host draws with
+    // Names that select the family's regular and bold faces. A family with
+    // lighter faces too (the seven-segment one) is asked by its face names,
+    // or GDI may pick a light face for a normal weight.
+    const char* regular_face;
+    const char* bold_face;
+    const char* regular_file;  // loaded if the system does not list the family
+    const char* bold_file;
+    // Width of a character cell as a fraction of its height; 0 keeps the
+    // family's own proportions. Seven-segment faces are wider than the narrow
+    // display face the gauges were drawn for.
+    double width_ratio;
+};
+
+// Weights from this one up are drawn with the bold face.
+constexpr int32_t kBoldFrom = 600;
+
+// The mapping for a requested face, or nullptr when the face is drawn as named.
+const FontMapping* MappingFor(const std::string& requested);
+
+// A font for a string element: the requested face (mapped through the table),
+// weight and character set, with character cells `height` pixels high and
+// stretched horizontally by x_stretch (a placement scaled unevenly). Created
+// once per distinct request and kept for the life of the process.
+HFONT FontFor(const std::string& requested, int32_t weight, uint32_t charset, int height, double x_stretch);
+
+// The face GDI actually selects for a request: what the drawn text is set in.
+std::string SelectedFace(const std::string& requested, int32_t weight, uint32_t charset);
+
+// Text drawn with a font at the top left of a width x height box, as coverage
+// (0 to 255 per pixel, anti-aliased), written into mask (width x height bytes).
+void RasterizeText(HFONT font, const std::string& text, int width, int height, uint8_t* mask);
+
+}  // namespace host

@@ -1,0 +1,293 @@
+#include "panel_layout.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "gauge.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kLargestPanel = 8192;  // pixels a side; more is a typing error
+
+std::string Trim(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> Fields(const std::string& text, char separator) {
+    std::vector<std::string> fields;
+    std::stringstream stream(text);
+    std::string field;
+    while (std::getline(stream, field, separator)) fields.push_back(Trim(field));
+    if (!text.empty() && text.back() == separator) fields.push_back("");
+    return fields;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool ParseInt(const std::string& text, long low, long high, long* value, int base = 10) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, base);
+    if (errno || *end || v < low || v > high) return false;
+    *value = v;
+    return true;
+}
+
+bool ParseCoordinate(const std::string& text, const char* what, int* value, std::string* why) {
+    long v;
+    if (!ParseInt(text, -kLargestPanel, kLargestPanel, &v)) {
+        *why = std::string(what) + " '" + text + "' is not a whole number of pixels";
+        return false;
+    }
+    *value = int(v);
+    return true;
+}
+
+bool ParseExtent(const std::string& text, const char* what, int* value, std::string* why) {
+    long v;
+    if (!ParseInt(text, 1, kLargestPanel, &v)) {
+        *why = std::string(what) + " '" + text + "' is not a size from 1 to " + std::to_string(kLargestPanel) + " pixels";
+        return false;
+    }
+    *value = int(v);
+    return true;
+}
+
+bool ParsePlacement(const std::string& text, GaugePlacement* placement, std::string* why) {
+    std::vector<std::string> f = Fields(text, ',');
+    if (f.size() != 3 && f.size() != 5) {
+        *why = "expected 'module file, x, y' or 'module file, x, y, width, height', found " +
+               std::to_string(f.size()) + (f.size() == 1 ? " field" : " fields");
+        return false;
+    }
+    if (f[0].empty()) {
+        *why = "the module file is missing";
+        return false;
+    }
+    placement->module = f[0];
+    if (!ParseCoordinate(f[1], "x", &placement->x, why) || !ParseCoordinate(f[2], "y", &placement->y, why))
+        return false;
+    if (f.size() == 5)
+        return ParseExtent(f[3], "width", &placement->width, why) &&
+               ParseExtent(f[4], "height", &placement->height, why);
+    return true;
+}
+
+bool PanelSetting(const std::string& key, const std::string& value, PanelLayout* layout, std::string* why) {
+    if (key == "frames") {
+        int frames;
+        if (!ParseCount(value, &frames, why)) return false;
+        layout->frames = frames;
+    } else if (key == "bus") {
+        bool on;
+        if (!ParseSwitch(value, &on, why)) return false;
+        layout->bus = on;
+    } else if (key == "background") {
+        uint32_t colour;
+        if (!ParseBackground(value, &colour, why)) return false;
+        layout->background = colour;
+    } else if (key == "size") {
+        int width, height;
+        if (!ParseSize(value, &width, &height, why)) return false;
+        layout->size = {width, height};
+    } else {
+        *why = "unknown setting '" + key + "' (known: frames, bus, background, size)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std::string* why) {
+    size_t equals = text.find('=');
+    if (equals == std::string::npos) {
+        *why = "expected TOKEN=VALUE, found '" + text + "'";
+        return false;
+    }
+    std::string token = Trim(text.substr(0, equals)), value = Trim(text.substr(equals + 1));
+    long number;
+    if (!ParseInt(token, 1, 0x7FFFFFFF, &number, 0)) {
+        *why = "variable token '" + token + "' is not a positive whole number (decimal, or hexadecimal as 0x...)";
+        return false;
+    }
+    setting->token = uint32_t(number);
+    char* end = nullptr;
+    errno = 0;
+    if (Lower(value).rfind("word:", 0) == 0) {
+        std::string digits = Trim(value.substr(5));
+        unsigned long long word = digits.empty() || digits[0] == '-' ? 0 : std::strtoull(digits.c_str(), &end, 0);
+        if (digits.empty() || digits[0] == '-' || *end || errno || word > 0xFFFFFFFFull) {
+            *why = "word value '" + digits + "' is not a 32-bit unsigned number (e.g. word:0x1850)";
+            return false;
+        }
+        setting->is_word = true;
+        setting->word = uint32_t(word);
+        return true;
+    }
+    double real = value.empty() ? 0 : std::strtod(value.c_str(), &end);
+    if (value.empty() || *end || errno == ERANGE) {
+        *why = "value '" + value + "' of variable " + token + " is not a number (a BCD word is written word:0x1850)";
+        return false;
+    }
+    setting->is_word = false;
+    setting->real = real;
+    return true;
+}
+
+bool ParseClick(const std::string& text, ClickRequest* click, std::string* why) {
+    std::string rest = text;
+    size_t colon = text.find(':');
+    click->gauge.clear();
+    if (colon != std::string::npos) {
+        click->gauge = Trim(text.substr(0, colon));
+        rest = text.substr(colon + 1);
+        if (click->gauge.empty()) {
+            *why = "no gauge before ':' in click '" + text + "'";
+            return false;
+        }
+    }
+    std::vector<std::string> f = Fields(rest, ',');
+    if (f.size() != 2 && f.size() != 3) {
+        *why = "expected a click as [GAUGE:]X,Y[,KIND], found '" + text + "'";
+        return false;
+    }
+    if (!ParseCoordinate(f[0], "click x", &click->x, why) || !ParseCoordinate(f[1], "click y", &click->y, why))
+        return false;
+    std::string kind = f.size() == 3 ? Lower(f[2]) : "left";
+    if (kind == "left")
+        click->kind = kLeftClick;
+    else if (kind == "right")
+        click->kind = kRightClick;
+    else if (kind == "middle")
+        click->kind = kMiddleClick;
+    else if (kind == "drag")
+        click->kind = kLeftDrag;
+    else {
+        *why = "click kind '" + f[2] + "' is not left, right, middle or drag";
+        return false;
+    }
+    return true;
+}
+
+bool ParseBackground(const std::string& text, uint32_t* colour, std::string* why) {
+    std::string value = Lower(Trim(text));
+    if (value == "transparent") {
+        *colour = 0;
+        return true;
+    }
+    if (!value.empty() && value[0] == '#') value.erase(0, 1);
+    char* end = nullptr;
+    unsigned long rgb = value.size() == 6 ? std::strtoul(value.c_str(), &end, 16) : 0;
+    if (value.size() != 6 || *end) {
+        *why = "background '" + text + "' is not RRGGBB in hexadecimal or 'transparent'";
+        return false;
+    }
+    *colour = 0xFF000000u | (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+    return true;
+}
+
+bool ParseSwitch(const std::string& text, bool* on, std::string* why) {
+    std::string value = Lower(Trim(text));
+    if (value == "on" || value == "off") {
+        *on = value == "on";
+        return true;
+    }
+    *why = "'" + text + "' is neither on nor off";
+    return false;
+}
+
+bool ParseCount(const std::string& text, int* count, std::string* why) {
+    long v;
+    if (!ParseInt(Trim(text), 0, 1000000, &v)) {
+        *why = "frame count '" + text + "' is not a whole number from 0 to 1000000";
+        return false;
+    }
+    *count = int(v);
+    return true;
+}
+
+bool ParseSize(const std::string& text, int* width, int* height, std::string* why) {
+    std::vector<std::string> f = Fields(Lower(text), text.find(',') != std::string::npos ? ',' : 'x');
+    if (f.size() != 2) {
+        *why = "size '" + text + "' is not WIDTHxHEIGHT";
+        return false;
+    }
+    return ParseExtent(f[0], "width", width, why) && ParseExtent(f[1], "height", height, why);
+}
+
+bool ParseLayout(const std::string& text, const std::string& name, PanelLayout* layout, std::string* error) {
+    std::stringstream stream(text);
+    std::string raw, section;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        *error = name + ":" + std::to_string(number) + ": " + why;
+        return false;
+    };
+    while (std::getline(stream, raw)) {
+        ++number;
+        std::string line = Trim(raw.substr(0, raw.find_first_of(";#")));
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            if (line.back() != ']') return fail("section header '" + line + "' has no closing ']'");
+            section = Lower(Trim(line.substr(1, line.size() - 2)));
+            if (section != "panel" && section != "gauges" && section != "variables" && section != "clicks")
+                return fail("unknown section [" + section + "] (known: panel, gauges, variables, clicks)");
+            continue;
+        }
+        std::string why;
+        if (section.empty()) return fail("'" + line + "' stands before any [section]");
+        if (section == "panel") {
+            size_t equals = line.find('=');
+            if (equals == std::string::npos) return fail("expected 'setting = value', found '" + line + "'");
+            if (!PanelSetting(Lower(Trim(line.substr(0, equals))), Trim(line.substr(equals + 1)), layout, &why))
+                return fail(why);
+        } else if (section == "gauges") {
+            GaugePlacement placement;
+            if (!ParsePlacement(line, &placement, &why)) return fail(why);
+            placement.line = number;
+            layout->gauges.push_back(placement);
+        } else if (section == "variables") {
+            VariableSetting setting;
+            if (!ParseVariableSetting(line, &setting, &why)) return fail(why);
+            layout->variables.push_back(setting);
+        } else {
+            ClickRequest click;
+            if (!ParseClick(line, &click, &why)) return fail(why);
+            layout->clicks.push_back(click);
+        }
+    }
+    if (layout->gauges.empty()) {
+        *error = name + ": no gauge placed (a [gauges] section with lines 'module file, x, y')";
+        return false;
+    }
+    return true;
+}
+
+bool ReadLayout(const std::string& path, PanelLayout* layout, std::string* error) {
+    std::ifstream file(path);
+    if (!file) {
+        *error = path + ": cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    layout->path = path;
+    return ParseLayout(text.str(), path, layout, error);
+}
+
+}  // namespace host

@@ -1,0 +1,184 @@
+#include "simulation.h"
+
+#include <cstdio>
+
+namespace host {
+
+namespace {
+
+using enum KeyAction;
+
+constexpr uint32_t kTrim = 319;
+constexpr uint32_t kTransponderCode = 38;
+constexpr uint32_t kComActive = 23, kComStandby = 617;
+constexpr uint32_t kNavActive = 24, kNavStandby = 872;
+constexpr uint32_t kNavIdent = 877;
+
+// Frequencies are four BCD digits after a leading 1 (0x1850 is 118.50 MHz);
+// COM tunes 118 to 136 MHz in 25 kHz steps, NAV 108 to 117 MHz in 50 kHz.
+constexpr KeyRule kKeyRules[] = {
+    {0x100E6, "trim set", kSetToValue, kTrim},
+    {0x10073, "transponder thousands up", kStepCodeDigit, kTransponderCode, +1, 12},
+    {0x10074, "transponder hundreds up", kStepCodeDigit, kTransponderCode, +1, 8},
+    {0x10075, "transponder tens up", kStepCodeDigit, kTransponderCode, +1, 4},
+    {0x10076, "transponder ones up", kStepCodeDigit, kTransponderCode, +1, 0},
+    {0x10397, "transponder thousands down", kStepCodeDigit, kTransponderCode, -1, 12},
+    {0x10398, "transponder hundreds down", kStepCodeDigit, kTransponderCode, -1, 8},
+    {0x10399, "transponder tens down", kStepCodeDigit, kTransponderCode, -1, 4},
+    {0x1039A, "transponder ones down", kStepCodeDigit, kTransponderCode, -1, 0},
+    {0x10064, "COM standby MHz down", kStepWholeMhz, kComStandby, -1, 0, 118, 136},
+    {0x10065, "COM standby MHz up", kStepWholeMhz, kComStandby, +1, 0, 118, 136},
+    {0x10066, "COM standby kHz down", kStepFraction, kComStandby, -1, 0, 25},
+    {0x10067, "COM standby kHz up", kStepFraction, kComStandby, +1, 0, 25},
+    {0x10068, "NAV standby MHz down", kStepWholeMhz, kNavStandby, -1, 0, 108, 117},
+    {0x10069, "NAV standby MHz up", kStepWholeMhz, kNavStandby, +1, 0, 108, 117},
+    {0x1006A, "NAV standby kHz down", kStepFraction, kNavStandby, -1, 0, 50},
+    {0x1006B, "NAV standby kHz up", kStepFraction, kNavStandby, +1, 0, 50},
+    {0x10344, "COM swap", kSwap, kComActive, 0, 0, 0, 0, kComStandby},
+    {0x10390, "NAV swap", kSwap, kNavActive, 0, 0, 0, 0, kNavStandby},
+    {0x10132, "NAV ident toggle", kToggle, kNavIdent},
+    {0x103D1, "radio test on", kNoEffect, 0},
+    {0x103D2, "radio test off", kNoEffect, 0},
+};
+
+constexpr StartingValue kStartingValues[] = {
+    {146, "cylinder-head temperature, degrees F", false, 385.0, 0},
+    {305, "fuel quantity, gallons", false, 31.0, 0},
+    {290, "fuel capacity, gallons", false, 52.0, 0},
+    {kTrim, "elevator trim", false, 1800.0, 0},
+    {kTransponderCode, "transponder code, BCD", true, 0, 0x4521},
+    {kFrameCounter, "frame counter", false, 0.0, 0},
+    {kReplyPulses, "transponder reply pulses", false, 0.0, 0},
+    {kBusVoltage, "electrical bus on", false, 1.0, 0},
+    {kNavIdent, "NAV ident", false, 0.0, 0},
+    {kComActive, "COM active, BCD", true, 0, 0x1830},
+    {kComStandby, "COM standby, BCD", true, 0, 0x2175},
+    {kNavActive, "NAV active, BCD", true, 0, 0x1330},
+    {kNavStandby, "NAV standby, BCD", true, 0, 0x1090},
+};
+
+int Wrap(int value, int count) { return ((value % count) + count) % count; }
+
+uint32_t StepCodeDigit(uint32_t word, int shift, int delta) {
+    int digit = int(word >> shift & 0xF);
+    digit = Wrap(digit + delta, 8);
+    return (word & ~(0xFu << shift)) | uint32_t(digit) << shift;
+}
+
+struct Frequency {
+    int mhz;         // 100 to 199
+    int hundredths;  // 0 to 99
+};
+
+Frequency Decode(uint32_t word) {
+    int d3 = word >> 12 & 0xF, d2 = word >> 8 & 0xF, d1 = word >> 4 & 0xF, d0 = word & 0xF;
+    return {100 + 10 * d3 + d2, 10 * d1 + d0};
+}
+
+uint32_t Encode(uint32_t word, Frequency f) {
+    int whole = f.mhz - 100;
+    uint32_t bcd = uint32_t(whole / 10) << 12 | uint32_t(whole % 10) << 8 | uint32_t(f.hundredths / 10) << 4 |
+                   uint32_t(f.hundredths % 10);
+    return (word & 0xFFFF0000u) | bcd;
+}
+
+uint32_t StepWholeMhz(uint32_t word, int delta, int low, int high) {
+    Frequency f = Decode(word);
+    f.mhz = low + Wrap(f.mhz - low + delta, high - low + 1);
+    return Encode(word, f);
+}
+
+// Two decimals carry a 25 kHz channel as its first two digits (118.025 is
+// 118.02, 118.075 is 118.07), so the channel is recovered by rounding up.
+uint32_t StepFraction(uint32_t word, int delta, int step_khz) {
+    Frequency f = Decode(word);
+    int channels = 1000 / step_khz;
+    int channel = (f.hundredths * 10 + step_khz - 1) / step_khz;
+    channel = Wrap(channel + delta, channels);
+    f.hundredths = channel * step_khz / 10;
+    return Encode(word, f);
+}
+
+}  // namespace
+
+const KeyRule* RuleFor(uint32_t key_event) {
+    for (const KeyRule& rule : kKeyRules)
+        if (rule.id == key_event) return &rule;
+    return nullptr;
+}
+
+const StartingValue* StartingValues(size_t* count) {
+    *count = std::size(kStartingValues);
+    return kStartingValues;
+}
+
+std::string DescribeKeyEvent(uint32_t key_event) {
+    char text[96];
+    const KeyRule* rule = RuleFor(key_event);
+    std::snprintf(text, sizeof text, "0x%X %s", unsigned(key_event), rule ? rule->name : "(not simulated)");
+    return text;
+}
+
+Simulation::Simulation(Host& host) : host_(host) {
+    host_.on_key_event = [this](const KeyEvent& event) { Apply(event.id, event.value); };
+    Reset();
+}
+
+Simulation::~Simulation() { host_.on_key_event = nullptr; }
+
+void Simulation::Reset() {
+    for (const StartingValue& v : kStartingValues) {
+        if (v.is_word)
+            host_.variables().SetWord(v.token, v.word);
+        else
+            host_.variables().SetReal(v.token, v.real);
+    }
+    frames_ = 0;
+    bus_ = true;
+}
+
+void Simulation::Step() {
+    VariableStore& store = host_.variables();
+    store.SetReal(kFrameCounter, store.Real(kFrameCounter) + 1.0);
+    if (bus_ && ++frames_ % kFramesPerReplyPulse == 0) store.SetReal(kReplyPulses, store.Real(kReplyPulses) + 1.0);
+}
+
+void Simulation::SetBus(bool on) {
+    bus_ = on;
+    host_.variables().SetReal(kBusVoltage, on ? 1.0 : 0.0);
+}
+
+bool Simulation::Apply(uint32_t key_event, int32_t value) {
+    const KeyRule* rule = RuleFor(key_event);
+    if (!rule) return false;
+    VariableStore& store = host_.variables();
+    uint32_t word = store.Word(rule->token);
+    switch (rule->action) {
+    case kSetToValue:
+        store.SetReal(rule->token, double(value));
+        break;
+    case kStepCodeDigit:
+        store.SetWord(rule->token, StepCodeDigit(word, rule->shift, rule->delta));
+        break;
+    case kStepWholeMhz:
+        store.SetWord(rule->token, StepWholeMhz(word, rule->delta, rule->low, rule->high));
+        break;
+    case kStepFraction:
+        store.SetWord(rule->token, StepFraction(word, rule->delta, rule->low));
+        break;
+    case kSwap: {
+        uint64_t first = store.Raw(rule->token);
+        store.SetRaw(rule->token, store.Raw(rule->other));
+        store.SetRaw(rule->other, first);
+        break;
+    }
+    case kToggle:
+        store.SetReal(rule->token, store.Real(rule->token) != 0.0 ? 0.0 : 1.0);
+        break;
+    case kNoEffect:
+        break;
+    }
+    return true;
+}
+
+}  // namespace host

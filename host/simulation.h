@@ -1,0 +1,84 @@
+// A small simulator model behind the host: what the key events our gauges send
+// do to the host variables, what changes from frame to frame, and where every
+// variable the gauges read starts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host.h"
+
+namespace host {
+
+// What a key event does to the model.
+enum class KeyAction {
+    kSetToValue,     // token := the event's value
+    kStepCodeDigit,  // one octal digit (at `shift`) of a BCD code, 0 to 7 wrapping
+    kStepWholeMhz,   // the whole-MHz part of a BCD frequency, `low` to `high` wrapping
+    kStepFraction,   // the fraction of a BCD frequency in `step` kHz, wrapping within the MHz
+    kSwap,           // token and other exchange values
+    kToggle,         // token between 0 and 1
+    kNoEffect,       // known to the model, changes nothing it keeps
+};
+
+struct KeyRule {
+    uint32_t id;
+    const char* name;
+    KeyAction action;
+    uint32_t token;
+    int delta = 0;     // +1 or -1 for steps
+    int shift = 0;     // kStepCodeDigit: bit position of the digit
+    int low = 0;       // kStepWholeMhz: range; kStepFraction: step in kHz
+    int high = 0;
+    uint32_t other = 0;  // kSwap
+};
+
+// The rule for a key event, or nullptr when the model does not know it.
+const KeyRule* RuleFor(uint32_t key_event);
+
+// A value the model starts a variable at: a real, or a BCD word.
+struct StartingValue {
+    uint32_t token;
+    const char* meaning;
+    bool is_word;
+    double real;
+    uint32_t word;
+};
+
+// Every variable the gauges read, in a typical in-flight state.
+const StartingValue* StartingValues(size_t* count);
+
+constexpr uint32_t kFrameCounter = 1;
+constexpr uint32_t kReplyPulses = 604;
+constexpr uint32_t kBusVoltage = 773;
+// The transponder is interrogated a couple of times a second at 18 frames/s.
+constexpr uint32_t kFramesPerReplyPulse = 9;
+
+class Simulation {
+public:
+    // Hooks the model into the host's key events and sets the starting values.
+    explicit Simulation(Host& host);
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    // Every variable back to its starting value, the bus on.
+    void Reset();
+    // One frame: the frame counter, and reply pulses while the bus is on.
+    void Step();
+    // The electrical bus: variable 773 is 1 while it is on, 0 while off.
+    void SetBus(bool on);
+    bool bus() const { return bus_; }
+    // Acts on one key event; false when no rule knows it.
+    bool Apply(uint32_t key_event, int32_t value);
+
+private:
+    Host& host_;
+    bool bus_ = true;
+    uint32_t frames_ = 0;
+};
+
+// "0x10073 transponder thousands up", or "0x12345 (not simulated)".
+std::string DescribeKeyEvent(uint32_t key_event);
+
+}  // namespace host

@@ -1,0 +1,109 @@
+// The panel layout file: a good one read in full, and every kind of bad line
+// named with its file, line and what is wrong.
+#include <gtest/gtest.h>
+
+#include "gauge.h"
+#include "panel_layout.h"
+
+namespace {
+
+TEST(Layout, ReadsEverySection) {
+    const char text[] =
+        "; a panel\n"
+        "[panel]\n"
+        "frames = 12\n"
+        "bus = off   ; comment after a value\n"
+        "background = 1E2126\n"
+        "size = 640x480\n"
+        "\n"
+        "[gauges]\n"
+        "KAVORN_CHT.gau, 10, 20\n"
+        "  sub/XPDR_ORNAK.gau ,5,-3, 221 , 57\n"
+        "[variables]\n"
+        "146 = 420.5\n"
+        "0x26 = word:0x7700\n"
+        "[Clicks]\n"
+        "300, 40\n"
+        "XPDR_ORNAK: 60, 50, right\n"
+        "2: 1, 2, drag\n";
+    host::PanelLayout layout;
+    std::string error;
+    ASSERT_TRUE(host::ParseLayout(text, "test.ini", &layout, &error)) << error;
+    EXPECT_EQ(layout.frames, 12);
+    EXPECT_EQ(layout.bus, false);
+    EXPECT_EQ(layout.background, 0xFF26211Eu);
+    EXPECT_EQ(layout.size, (std::pair{640, 480}));
+    ASSERT_EQ(layout.gauges.size(), 2u);
+    EXPECT_EQ(layout.gauges[0].module, "KAVORN_CHT.gau");
+    EXPECT_EQ(layout.gauges[0].x, 10);
+    EXPECT_EQ(layout.gauges[0].y, 20);
+    EXPECT_EQ(layout.gauges[0].width, 0);
+    EXPECT_EQ(layout.gauges[0].line, 9);
+    EXPECT_EQ(layout.gauges[1].module, "sub/XPDR_ORNAK.gau");
+    EXPECT_EQ(layout.gauges[1].y, -3);
+    EXPECT_EQ(layout.gauges[1].width, 221);
+    EXPECT_EQ(layout.gauges[1].height, 57);
+    ASSERT_EQ(layout.variables.size(), 2u);
+    EXPECT_FALSE(layout.variables[0].is_word);
+    EXPECT_EQ(layout.variables[0].token, 146u);
+    EXPECT_EQ(layout.variables[0].real, 420.5);
+    EXPECT_TRUE(layout.variables[1].is_word);
+    EXPECT_EQ(layout.variables[1].token, 38u);
+    EXPECT_EQ(layout.variables[1].word, 0x7700u);
+    ASSERT_EQ(layout.clicks.size(), 3u);
+    EXPECT_EQ(layout.clicks[0].gauge, "");
+    EXPECT_EQ(layout.clicks[0].kind, host::kLeftClick);
+    EXPECT_EQ(layout.clicks[1].gauge, "XPDR_ORNAK");
+    EXPECT_EQ(layout.clicks[1].x, 60);
+    EXPECT_EQ(layout.clicks[1].kind, host::kRightClick);
+    EXPECT_EQ(layout.clicks[2].gauge, "2");
+    EXPECT_EQ(layout.clicks[2].kind, host::kLeftDrag);
+}
+
+TEST(Layout, NamesTheFileLineAndFaultOfABadLine) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"[gauges]\nA.gau, 10\n", "p.ini:2: expected 'module file, x, y' or 'module file, x, y, width, height', found 2 fields"},
+        {"[gauges]\nA.gau, 1, 2, 3\n", "p.ini:2: expected 'module file, x, y'"},
+        {"[gauges]\n\n; note\nA.gau, 10, abc\n", "p.ini:4: y 'abc' is not a whole number of pixels"},
+        {"[gauges]\nA.gau, 1.5, 2\n", "p.ini:2: x '1.5' is not a whole number"},
+        {"[gauges]\nA.gau, 1, 2, 0, 5\n", "p.ini:2: width '0' is not a size from 1 to 8192 pixels"},
+        {"[gauges]\n, 1, 2\n", "p.ini:2: the module file is missing"},
+        {"[gaugez]\n", "p.ini:1: unknown section [gaugez]"},
+        {"[gauges\n", "p.ini:1: section header '[gauges' has no closing ']'"},
+        {"A.gau, 1, 2\n", "p.ini:1: 'A.gau, 1, 2' stands before any [section]"},
+        {"[panel]\nframes = -1\n", "p.ini:2: frame count '-1' is not a whole number"},
+        {"[panel]\nzoom = 2\n", "p.ini:2: unknown setting 'zoom'"},
+        {"[panel]\nframes 3\n", "p.ini:2: expected 'setting = value'"},
+        {"[panel]\nbus = maybe\n", "p.ini:2: 'maybe' is neither on nor off"},
+        {"[panel]\nbackground = 12345\n", "p.ini:2: background '12345' is not RRGGBB"},
+        {"[panel]\nsize = 640\n", "p.ini:2: size '640' is not WIDTHxHEIGHT"},
+        {"[variables]\n146 = hot\n", "p.ini:2: value 'hot' of variable 146 is not a number"},
+        {"[variables]\n146\n", "p.ini:2: expected TOKEN=VALUE"},
+        {"[variables]\nCHT = 3\n", "p.ini:2: variable token 'CHT' is not a positive whole number"},
+        {"[variables]\n38 = word:0x1FFFFFFFF\n", "p.ini:2: word value '0x1FFFFFFFF' is not a 32-bit unsigned number"},
+        {"[variables]\n38 = word:-1\n", "p.ini:2: word value '-1' is not a 32-bit unsigned number"},
+        {"[clicks]\n10, 20, sideways\n", "p.ini:2: click kind 'sideways' is not left, right, middle or drag"},
+        {"[clicks]\n10\n", "p.ini:2: expected a click as [GAUGE:]X,Y[,KIND]"},
+        {"[clicks]\n: 10, 20\n", "p.ini:2: no gauge before ':'"},
+        {"[panel]\nframes = 3\n", "p.ini: no gauge placed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        host::PanelLayout layout;
+        std::string error;
+        EXPECT_FALSE(host::ParseLayout(c.text, "p.ini", &layout, &error));
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    }
+}
+
+TEST(Layout, AFileThatCannotBeReadIsNamed) {
+    host::PanelLayout layout;
+    std::string error;
+    EXPECT_FALSE(host::ReadLayout("no_such_panel.ini", &layout, &error));
+    EXPECT_EQ(error.rfind("no_such_panel.ini: cannot be read", 0), 0u) << error;
+}
+
+}  // namespace
