@@ -1,0 +1,41 @@
+// The services table: every position the host does not offer stops the
+// process and names the position, because a module that calls one has
+// broken the interface and its stack cannot be trusted afterwards.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "host.h"
+
+namespace {
+
+TEST(HostServicesDeathTest, UnofferedPositionsStopTheProcessNamingThePosition) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int position : {0, 1, 23, 30, 35, 37, 39}) {
+        SCOPED_TRACE(position);
+        EXPECT_EXIT(
+            {
+                host::Host host;
+                auto* slots = reinterpret_cast<void**>(host.services());
+                reinterpret_cast<void(__stdcall*)()>(slots[position])();
+            },
+            ::testing::ExitedWithCode(host::kTrapExitCode),
+            "position " + std::to_string(position) + ", which this host does not offer");
+    }
+}
+
+TEST(HostServices, OfferedPositionsAreTheThirteenOperations) {
+    host::Host host;
+    auto* slots = reinterpret_cast<void**>(host.services());
+    // An unoffered position's trap is a function of its own; the offered ones are distinct from every trap.
+    std::set<void*> traps;
+    for (int position : {0, 1, 23, 30, 35, 37, 39}) traps.insert(slots[position]);
+    EXPECT_EQ(traps.size(), 7u);
+    for (int position : {24, 25, 26, 27, 28, 29, 31, 32, 33, 34, 36, 38, 40}) {
+        EXPECT_NE(slots[position], nullptr) << position;
+        EXPECT_EQ(traps.count(slots[position]), 0u) << position;
+    }
+}
+
+}  // namespace
