@@ -85,7 +85,7 @@ double GraduationNear(const host::Bitmap& dial, double direction, bool* found) {
 class FuelDrawn : public ::testing::Test {
 protected:
     GaugeOnPanel fuel{"KAVORN_FUEL"};
-    host::Bitmap dial = fuel.Picture(255);
+    const host::Bitmap& dial = fuel.Picture(255);
 
     // Two frames: an update uses the capacity the previous one fetched.
     void Show(double quantity, double capacity) {

@@ -5,7 +5,6 @@
 // with the knobs in both 25K positions, swapped, identing, switched off.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -115,12 +114,7 @@ public:
     }
 
 private:
-    const host::Bitmap& Picture(int resource) {
-        auto found = pictures_.find(resource);
-        if (found == pictures_.end()) found = pictures_.emplace(resource, radio.Picture(resource)).first;
-        return found->second;
-    }
-    std::map<int, host::Bitmap> pictures_;
+    const host::Bitmap& Picture(int resource) { return radio.Picture(resource); }
 };
 
 class RadioDrawn : public ::testing::Test, public DrawnRadio {};

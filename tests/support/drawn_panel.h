@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,15 +46,14 @@ public:
     bool placed() const { return placed_; }
     host::PlacedGauge& gauge() { return panel.gauge(0); }
 
-    // A bitmap of the module, as the host decodes it.
-    host::Bitmap Picture(int resource) {
+    // A bitmap of the module, as the host decodes it; decoded once.
+    const host::Bitmap& Picture(int resource) {
+        auto found = pictures_.find(resource);
+        if (found != pictures_.end()) return found->second;
         std::string why;
         std::optional<host::Bitmap> bitmap = host::LoadBitmapResource(gauge().module().handle(), resource, &why);
-        if (!bitmap) {
-            ADD_FAILURE() << "bitmap " << resource << ": " << why;
-            return {};
-        }
-        return *bitmap;
+        if (!bitmap) ADD_FAILURE() << "bitmap " << resource << ": " << why;
+        return pictures_.emplace(resource, bitmap ? *bitmap : host::Bitmap{}).first->second;
     }
 
     // The panel drawn over its own colour.
@@ -65,6 +66,7 @@ public:
 
 private:
     bool placed_ = false;
+    std::map<int, host::Bitmap> pictures_;
 };
 
 // Keeps a drawing for a person to look at: drawn/<name>.png in the build folder.

@@ -5,7 +5,6 @@
 // an IDENT period lighting the glass until its deadline.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "drawn_panel.h"
@@ -39,11 +38,7 @@ class DrawnTransponder {
 public:
     GaugeOnPanel xpdr{"XPDR_ORNAK"};
 
-    const host::Bitmap& Picture(int resource) {
-        auto found = pictures_.find(resource);
-        if (found == pictures_.end()) found = pictures_.emplace(resource, xpdr.Picture(resource)).first;
-        return found->second;
-    }
+    const host::Bitmap& Picture(int resource) { return xpdr.Picture(resource); }
     // The face with the four digits, the IDENT glass, the knob and the lamp
     // laid over it in the chain's order.
     host::Canvas Expected(const std::string& digits, int mode, bool glass, bool lamp) {
@@ -99,9 +94,6 @@ public:
         for (int i = 1; i <= 4; ++i) shown += host::TextOf(xpdr.gauge().module(), xpdr.gauge().module().tree[i].first);
         return shown;
     }
-
-private:
-    std::map<int, host::Bitmap> pictures_;
 };
 
 class TransponderDrawn : public ::testing::Test, public DrawnTransponder {};

@@ -36,16 +36,13 @@ Box BrownBox(const Image& image, int x0, int y0, int width, int height) {
     return b;
 }
 
-class TrimDrawn : public ::testing::Test {
-protected:
-    // The sphere in the ball's own picture.
-    Box SphereInPicture(GaugeOnPanel& trim) {
-        host::Bitmap ball = trim.Picture(8192);
-        return BrownBox(ball, 0, 0, ball.width, ball.height);
-    }
-};
+// The sphere in the ball's own picture.
+Box SphereInPicture(GaugeOnPanel& trim) {
+    const host::Bitmap& ball = trim.Picture(8192);
+    return BrownBox(ball, 0, 0, ball.width, ball.height);
+}
 
-TEST_F(TrimDrawn, AtTrimZeroTheBallIsDrawnAtItsPosition) {
+TEST(TrimDrawn, AtTrimZeroTheBallIsDrawnAtItsPosition) {
     {
         GaugeOnPanel trim("LUNDAR_TRIM");
         ASSERT_TRUE(trim.placed());
@@ -81,7 +78,7 @@ TEST_F(TrimDrawn, AtTrimZeroTheBallIsDrawnAtItsPosition) {
     EXPECT_NEAR(drawn_sphere.right, 2 * sphere.right + 1, 1);
 }
 
-TEST_F(TrimDrawn, AClickInTheSlotMovesTheBallThereAtTheNextFrame) {
+TEST(TrimDrawn, AClickInTheSlotMovesTheBallThereAtTheNextFrame) {
     enum Where { kTop, kMiddle, kBottom };
     const struct {
         const char* name;
