@@ -43,6 +43,7 @@ Box SphereInPicture(GaugeOnPanel& trim) {
 }
 
 TEST(TrimDrawn, AtTrimZeroTheBallIsDrawnAtItsPosition) {
+    // One panel at a time: two hosts cannot share the loaded module.
     {
         GaugeOnPanel trim("LUNDAR_TRIM");
         ASSERT_TRUE(trim.placed());
