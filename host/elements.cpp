@@ -76,7 +76,7 @@ std::vector<ElementHeader*> ElementsOf(ElementHeader* root) {
     return out;
 }
 
-void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE resources, int width, int height) {
+void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE resources, HostImageRecord* image) {
     module.tree.clear();
     for (auto [element, state_pointer] : TreeOf(module, root)) {
         ElementState& state = *state_pointer;
@@ -96,13 +96,15 @@ void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE r
     ElementState& state = module.elements[root];
     const std::optional<Bitmap>& bitmap = state.images.empty() ? std::nullopt : state.images[0];
     if (!bitmap) host.Fault(ElementName(module, root) + ": background bitmap " + std::to_string(root->resource_id) + " missing");
-    state.image_record = std::make_unique<HostImageRecord>(HostImageRecord{
-        .host_word_00 = uint32_t(root->resource_id),
-        .width = width > 0 ? width : bitmap ? bitmap->width : 0,
-        .height = height > 0 ? height : bitmap ? bitmap->height : 0,
-    });
+    if (!image) {
+        if (!state.image_record) state.image_record = std::make_unique<HostImageRecord>();
+        image = state.image_record.get();
+    }
+    image->host_word_00 = uint32_t(root->resource_id);
+    if (image->width <= 0) image->width = bitmap ? bitmap->width : 0;
+    if (image->height <= 0) image->height = bitmap ? bitmap->height : 0;
     // StaticImage610 and StaticImage800 keep `image` at the same offset.
-    reinterpret_cast<StaticImage610*>(root)->image = state.image_record.get();
+    reinterpret_cast<StaticImage610*>(root)->image = image;
 }
 
 void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root) {

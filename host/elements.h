@@ -9,9 +9,10 @@
 
 namespace host {
 
-// Loads every element's bitmaps from the module's resources and hangs a host
-// image record of the installed size (0 = the root bitmap's) on the root.
-void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE resources, int width, int height);
+// Loads every element's bitmaps from the module's resources and hangs the
+// image record on the root, giving it the background bitmap's size where it
+// has none; a null record means the module's own.
+void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE resources, HostImageRecord* image);
 
 // Refreshes every element's embedded variables from the store and asks its
 // callback for the reading, hidden elements included; checks string buffers.

@@ -19,7 +19,16 @@ const Bitmap* Background(const GaugeModule& module) {
 }  // namespace
 
 PlacedGauge::PlacedGauge(Host& host, GaugeModule& module, int x, int y, int width, int height)
-    : host_(host), module_(module), x_(x), y_(y), asked_width_(width), asked_height_(height) {}
+    : host_(host), module_(module), x_(x), y_(y), asked_width_(width), asked_height_(height),
+      image_{.host_word_00 = 0, .width = width, .height = height} {}
+
+// Every placement of a module shares its records but has an image record of
+// its own: before the module runs for this placement, the root points at it,
+// so a routine that reads the installed size (the trim's click) reads this
+// placement's.
+void PlacedGauge::BindImage() {
+    if (installed_) reinterpret_cast<StaticImage610*>(module_.root())->image = &image_;
+}
 
 // The module's image record holds the size of its latest installation; a
 // module placed twice shares it, so each placement keeps its own.
@@ -40,48 +49,59 @@ int PlacedGauge::bitmap_height() const {
 }
 
 void PlacedGauge::Install() {
-    host_.installing_width = asked_width_;
-    host_.installing_height = asked_height_;
+    host_.installing_image = &image_;
     if (module_.header()->install_routine) module_.header()->install_routine(module_.handle());
-    host_.installing_width = host_.installing_height = 0;
+    host_.installing_image = nullptr;
+    installed_ = true;
 }
 
 void PlacedGauge::Initialize() {
+    BindImage();
     if (module_.header()->initialize_routine) module_.header()->initialize_routine();
 }
 
 void PlacedGauge::Update() {
+    BindImage();
     if (module_.header()->update_routine) module_.header()->update_routine();
 }
 
 void PlacedGauge::Generate(uint32_t value) {
+    BindImage();
     if (module_.header()->generate_routine) module_.header()->generate_routine(value);
 }
 
 void PlacedGauge::Draw() {
+    BindImage();
     if (module_.header()->draw_routine) module_.header()->draw_routine();
 }
 
 uint32_t PlacedGauge::Query() {
+    BindImage();
     return module_.header()->query_routine ? module_.header()->query_routine() : 0;
 }
 
 void PlacedGauge::Kill() {
+    BindImage();
     if (module_.header()->kill_routine) module_.header()->kill_routine();
 }
 
 void PlacedGauge::Service(int32_t number) {
+    BindImage();
     if (module_.header()->gauge_callback) module_.header()->gauge_callback(nullptr, number, nullptr);
 }
 
-void PlacedGauge::RefreshElements() { RefreshTree(host_, module_, module_.root()); }
+void PlacedGauge::RefreshElements() {
+    BindImage();
+    RefreshTree(host_, module_, module_.root());
+}
 
 void PlacedGauge::Start() {
     if (module_.generation() == 1) {
         Install();
         Initialize();
     } else {
-        InstallTree(host_, module_, module_.root(), module_.handle(), asked_width_, asked_height_);
+        InstallTree(host_, module_, module_.root(), module_.handle(), &image_);
+        installed_ = true;
         Service(10);
     }
     started_ = true;
@@ -137,6 +157,7 @@ bool PlacedGauge::Click(int x, int y, uint32_t kind) {
     Hit hit = HitTest(x, y, kind);
     if (!hit.area || !hit.area->mouse_function) return false;
     MousePoint point{hit.relative_x, hit.relative_y};
+    BindImage();
     hit.area->mouse_function(&point, kind);
     return true;
 }

@@ -20,6 +20,9 @@ class PlacedGauge {
 public:
     // width and height 0 place the gauge at its background bitmap's size.
     PlacedGauge(Host& host, GaugeModule& module, int x = 0, int y = 0, int width = 0, int height = 0);
+    // The module's root points at this placement's image record: it stays put.
+    PlacedGauge(const PlacedGauge&) = delete;
+    PlacedGauge& operator=(const PlacedGauge&) = delete;
 
     GaugeModule& module() const { return module_; }
     Host& host() const { return host_; }
@@ -68,10 +71,13 @@ private:
     };
     Hit HitTest(int x, int y, uint32_t kind) const;
     const MouseArea* ActiveList() const;
+    void BindImage();
 
     Host& host_;
     GaugeModule& module_;
     int x_, y_, asked_width_, asked_height_;
+    HostImageRecord image_;  // the root's `image` while this placement runs
+    bool installed_ = false;
     bool started_ = false;
     uint32_t frames_ = 0;
 };

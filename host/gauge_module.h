@@ -22,7 +22,7 @@ struct ElementState {
     double reading = 0.0;                       // needle, icon or string callback result
     double x_reading = 0.0;                     // slider axes
     double y_reading = 0.0;
-    std::unique_ptr<HostImageRecord> image_record;  // static images
+    std::unique_ptr<HostImageRecord> image_record;  // the root, installed without a placement
     std::unique_ptr<char[]> text;                   // strings: buffer, then guard bytes
 };
 

@@ -43,7 +43,7 @@ void __stdcall InstallElementsService(ElementHeader* root, void* handle) {
     Host& host = Host::Current();
     host.Log(25, {Word(root), Word(handle)}, root);
     if (GaugeModule* module = Owner(root)) {
-        InstallTree(host, *module, root, static_cast<HMODULE>(handle), host.installing_width, host.installing_height);
+        InstallTree(host, *module, root, static_cast<HMODULE>(handle), host.installing_image);
     } else {
         host.Fault("InstallElements: root element is not in a loaded module");
     }

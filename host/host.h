@@ -76,9 +76,10 @@ public:
     GaugeModule* ModuleOwning(const void* address) const;
     std::string NameOf(const void* address) const;
 
-    // Size that InstallElements gives the gauge being installed (0 = its bitmap's).
-    int installing_width = 0;
-    int installing_height = 0;
+    // The image record InstallElements hangs on the root of the placement
+    // being installed, its size preset (0 = the background bitmap's); null
+    // when no placement is installing, and the module's own record serves.
+    HostImageRecord* installing_image = nullptr;
 
     void Log(int position, std::vector<uint32_t> args, const void* record);
     void Fault(const std::string& what) { faults_.push_back(what); }

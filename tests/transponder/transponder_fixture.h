@@ -68,7 +68,7 @@ public:
 
     // The tree as the host installs it, without the first service 10.
     TransponderDriver() {
-        host::InstallTree(host, *loaded.module, loaded.module->root(), loaded.module->handle(), 0, 0);
+        host::InstallTree(host, *loaded.module, loaded.module->root(), loaded.module->handle(), nullptr);
     }
 
     const ElementHeader* Element(int chain) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "loaded_module.h"
+#include "panel.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         return nullptr;
     }
     // The host's image record for the slot: what the click reads its height from.
-    HostImageRecord& Image() { return *loaded.module->elements.at(loaded.module->root()).image_record; }
+    HostImageRecord& Image() { return *reinterpret_cast<HostImageRecord*>(uintptr_t(loaded.root().u32(0x3c))); }
 
     // Calls the function directly and returns the one value it sent.
     int32_t Send(MouseFunction* function, int32_t x, int32_t y, uint32_t second = host::kLeftClick) {
@@ -189,6 +190,35 @@ TEST_F(TrimClick, ChangesNothingInTheModule) {
     EXPECT_TRUE(WritableBytes(loaded.module->handle()) == before) << "a click wrote into the module's data";
     // The ball still shows the host's trim, not the clicked one.
     EXPECT_EQ(loaded.chain(1).f64(0x68 + 12), -4000.0);
+}
+
+}  // namespace
+
+namespace {
+
+// One module placed twice at different sizes shares its records; each
+// placement's click still reads its own installed height.
+TEST(TrimPlacedTwice, EachPlacementClicksWithItsOwnHeight) {
+    host::Host host;
+    host.pass_sounds_on = false;
+    host::Panel panel(host);
+    std::string error;
+    ASSERT_TRUE(panel.Place(test::ModulePath("LUNDAR_TRIM"), 0, 0, 0, 0, &error)) << error;
+    ASSERT_TRUE(panel.Place(test::ModulePath("LUNDAR_TRIM"), 100, 0, 128, 450, &error)) << error;
+    panel.Start();
+    panel.Frame();
+    const struct {
+        int x, y;
+        int32_t value;
+    } clicks[] = {
+        {10, 112, 53}, {110, 224, 53}, {10, 0, 16363}, {110, 449, -16330}, {10, 224, -16257}, {110, 0, 16363},
+    };
+    for (const auto& c : clicks) {
+        host.ClearLogs();
+        ASSERT_TRUE(panel.Click(c.x, c.y, host::kLeftClick)) << c.x << "," << c.y;
+        ASSERT_EQ(host.key_events().size(), 1u);
+        EXPECT_EQ(host.key_events()[0].value, c.value) << "click at " << c.x << "," << c.y;
+    }
 }
 
 }  // namespace
