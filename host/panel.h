@@ -46,6 +46,9 @@ public:
     void Frame();
     // A click at panel pixels goes to the topmost gauge whose area takes it.
     bool Click(int x, int y, uint32_t kind);
+    // The child area such a click would reach for any of the kinds given
+    // (their event-flag bits or'ed), or nullptr: what a window shows a cursor for.
+    const MouseArea* AreaAt(int x, int y, uint32_t kinds) const;
 
     // Just around the gauges: from the panel origin to the furthest edge.
     int width() const;
