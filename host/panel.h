@@ -34,6 +34,7 @@ public:
     static std::string FindModule(const std::string& written, const std::string& layout_path,
                                   const std::string& module_folder, std::string* looked);
 
+    Host& host() { return host_; }
     Simulation& simulation() { return simulation_; }
     size_t size() const { return placements_.size(); }
     PlacedGauge& gauge(size_t index) { return placements_[index]->gauge; }
