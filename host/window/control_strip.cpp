@@ -40,7 +40,7 @@ constexpr int kTextHeight = 16;
 constexpr int kLogLinesKept = 300;
 constexpr int kLeastLogHeight = 150;
 
-int FailureLines(size_t failures) { return failures ? std::min<int>(2 + 2 * int(failures), 9) : 1; }
+int FailureLines(size_t failures) { return failures ? std::min<int>(1 + 3 * int(failures), 10) : 1; }
 
 std::string WindowText(HWND hwnd) {
     char text[256];

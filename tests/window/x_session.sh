@@ -37,9 +37,10 @@ stop_all() {
     echo "--- what panelwindow printed:" >&2
     cat "$SCRATCH/window.out" >&2
   fi
-  if [ "$status" -ne 0 ] && [ -n "${KEEP_FAILED_SHOTS:-}" ]; then
-    mkdir -p "$KEEP_FAILED_SHOTS" && cp "$SCRATCH"/*.png "$KEEP_FAILED_SHOTS"/ 2>/dev/null || true
-    echo "screenshots kept in $KEEP_FAILED_SHOTS" >&2
+  # KEEP_SHOTS=FOLDER keeps the screenshots and references for a look.
+  if [ -n "${KEEP_SHOTS:-}" ]; then
+    mkdir -p "$KEEP_SHOTS" && cp "$SCRATCH"/*.png "$KEEP_SHOTS"/ 2>/dev/null || true
+    echo "screenshots kept in $KEEP_SHOTS" >&2
   fi
   rm -rf "$SCRATCH"
   exit "$status"
