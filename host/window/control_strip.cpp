@@ -207,9 +207,10 @@ void ControlStrip::AddLog(const std::vector<std::string>& lines) {
     InvalidateRect(log_, nullptr, TRUE);
 }
 
-void ControlStrip::ShowRate(uint64_t frame, double rate) {
-    char text[64];
-    std::snprintf(text, sizeof text, "frame %llu, %.1f frames/s", static_cast<unsigned long long>(frame), rate);
+void ControlStrip::ShowRate(uint64_t frame, double rate, double milliseconds_per_frame) {
+    char text[80];
+    std::snprintf(text, sizeof text, "frame %llu, %.1f frames/s, %.1f ms of work each",
+                  static_cast<unsigned long long>(frame), rate, milliseconds_per_frame);
     SetWindowTextA(rate_, text);
 }
 

@@ -32,8 +32,8 @@ public:
     void Refresh();
     // Appends lines to the event list, keeping the latest few hundred.
     void AddLog(const std::vector<std::string>& lines);
-    // "frame 1234, 18.0 frames/s"
-    void ShowRate(uint64_t frame, double rate);
+    // "frame 1234, 18.0 frames/s, 2.1 ms each"
+    void ShowRate(uint64_t frame, double rate, double milliseconds_per_frame);
 
 private:
     struct Slider {

@@ -9,13 +9,14 @@ namespace panelwindow {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kCentre = 15.5;  // between the middle pixels of the square
+constexpr double kCentre = 15.5;   // across: between the middle columns, so mirroring keeps it
+constexpr double kCentreY = 17.0;  // a little low, leaving room for the head above the ring
 constexpr double kRadius = 10.0;
 constexpr double kHalfStroke = 1.6;
-// The ring is open at the top, between these angles (radians, y downwards,
-// so a growing angle turns clockwise on the screen).
-constexpr double kGapStart = -3 * kPi / 4;  // upper left
-constexpr double kGapEnd = -kPi / 4;                      // upper right
+// The ring is open at the upper right, between these angles (radians, y
+// downwards, so a growing angle turns clockwise on the screen).
+constexpr double kGapStart = -5 * kPi / 9;  // the top
+constexpr double kGapEnd = -kPi / 9;     // the right
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
@@ -30,22 +31,22 @@ bool InTriangle(double px, double py, const double (&t)[3][2]) {
 // with the plus's upright left out.
 bool Inked(double x, double y, bool clockwise) {
     if (!clockwise) x = 2 * kCentre - x;
-    double dx = x - kCentre, dy = y - kCentre;
+    double dx = x - kCentre, dy = y - kCentreY;
     double angle = std::atan2(dy, dx);
     bool on_ring = std::fabs(std::hypot(dx, dy) - kRadius) <= kHalfStroke;
     bool in_gap = angle > kGapStart && angle < kGapEnd;
     if (on_ring && !in_gap) return true;
-    // The head at the ring's upper-left end, pointing clockwise along the ring.
+    // The head at the ring's top end, pointing clockwise along the ring.
     double c = std::cos(kGapStart), s = std::sin(kGapStart);
     double tangent_x = -s, tangent_y = c;
     const double head[3][2] = {
-        {kCentre + (kRadius - 4.5) * c, kCentre + (kRadius - 4.5) * s},
-        {kCentre + (kRadius + 4.5) * c, kCentre + (kRadius + 4.5) * s},
-        {kCentre + kRadius * c + 6.5 * tangent_x, kCentre + kRadius * s + 6.5 * tangent_y},
+        {kCentre + (kRadius - 4.0) * c, kCentreY + (kRadius - 4.0) * s},
+        {kCentre + (kRadius + 5.5) * c, kCentreY + (kRadius + 5.5) * s},
+        {kCentre + kRadius * c + 8.0 * tangent_x, kCentreY + kRadius * s + 8.0 * tangent_y},
     };
     if (InTriangle(x, y, head)) return true;
-    bool across = std::fabs(dy) <= 1.0 && std::fabs(dx) <= 4.0;
-    bool upright = std::fabs(dx) <= 1.0 && std::fabs(dy) <= 4.0;
+    bool across = std::fabs(dy) <= 1.0 && std::fabs(dx) <= 3.5;
+    bool upright = std::fabs(dx) <= 1.0 && std::fabs(dy) <= 3.5;
     return across || (clockwise && upright);
 }
 
@@ -61,8 +62,7 @@ HCURSOR MakeCursor(const CursorShape& shape) {
             and_plane[byte] &= uint8_t(~bit);
             if (shape[y][x] == CursorInk::kWhite) xor_plane[byte] |= bit;
         }
-    int hot = kCursorSize / 2;
-    return CreateCursor(GetModuleHandleA(nullptr), hot, hot, kCursorSize, kCursorSize, and_plane.data(),
+    return CreateCursor(GetModuleHandleA(nullptr), int(kCentre), int(kCentreY), kCursorSize, kCursorSize, and_plane.data(),
                         xor_plane.data());
 }
 

@@ -18,8 +18,8 @@ constexpr int kCursorSize = 32;
 enum class CursorInk : uint8_t { kClear, kBlack, kWhite };
 using CursorShape = std::array<std::array<CursorInk, kCursorSize>, kCursorSize>;  // [y][x]
 
-// A round arrow about the hot spot in the middle, turning clockwise with a
-// plus inside it, or anticlockwise with a minus.
+// A round arrow about the hot spot, turning clockwise with a plus inside
+// it, or anticlockwise with a minus.
 CursorShape TurningShape(bool clockwise);
 
 // The cursor for an area's cursor kind; made once, kept for the process.

@@ -139,10 +139,10 @@ int Run(const Options& o) {
     }
     timeEndPeriod(1);
 
-    char summary[96];
-    double seconds = window.seconds_running();
-    std::snprintf(summary, sizeof summary, "%llu frames in %.1f s (%.1f frames/s)",
-                  static_cast<unsigned long long>(window.frames()), seconds, window.rate());
+    char summary[128];
+    std::snprintf(summary, sizeof summary, "%llu frames in %.1f s (%.1f frames/s, %.1f ms of work each)",
+                  static_cast<unsigned long long>(window.frames()), window.seconds_running(), window.rate(),
+                  window.milliseconds_per_frame());
     Say(summary);
     return 0;
 }

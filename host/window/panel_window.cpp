@@ -132,16 +132,18 @@ DWORD PanelWindow::RunDueFrames() {
 }
 
 void PanelWindow::Frame() {
+    double start = clock_.Now();
     session_.panel().Frame();
     Draw();
     strip_.AddLog(session_.TakeLog());
     strip_.Refresh();
     ++frames_;
     double now = clock_.Now();
-    if (frames_ == 1) first_frame_at_ = now;
-    last_frame_at_ = now;
+    working_seconds_ += now - start;
+    if (frames_ == 1) first_frame_at_ = start;
+    last_frame_at_ = start;
     if (now - rate_since_ >= 1.0) {
-        strip_.ShowRate(frames_, double(frames_ - rate_frames_) / (now - rate_since_));
+        strip_.ShowRate(frames_, double(frames_ - rate_frames_) / (now - rate_since_), milliseconds_per_frame());
         rate_frames_ = frames_;
         rate_since_ = now;
     }

@@ -36,6 +36,8 @@ public:
     double seconds_running() const { return clock_.SecondsRunning(); }
     // Frames a second from the first frame to the last.
     double rate() const { return frames_ > 1 ? double(frames_ - 1) / (last_frame_at_ - first_frame_at_) : 0.0; }
+    // Milliseconds of work a frame takes on average: running, drawing, the strip.
+    double milliseconds_per_frame() const { return frames_ ? 1000.0 * working_seconds_ / double(frames_) : 0.0; }
     // The panel picture's top-left corner in screen pixels.
     POINT PanelOrigin() const;
 
@@ -65,6 +67,7 @@ private:
     uint64_t rate_frames_ = 0;
     double rate_since_ = 0;
     double first_frame_at_ = 0, last_frame_at_ = 0;
+    double working_seconds_ = 0;
 };
 
 }  // namespace panelwindow
