@@ -119,8 +119,10 @@ int Run(const Options& o) {
     }
     auto [width, height] = session.PictureSize();
     POINT origin = window.PanelOrigin();
+    SIZE inside = window.ClientSize();
     Say("panel at " + std::to_string(origin.x) + "," + std::to_string(origin.y) + " on the screen, " +
-        std::to_string(width) + " x " + std::to_string(height) + " pixels");
+        std::to_string(width) + " x " + std::to_string(height) + " pixels, in a window " + std::to_string(inside.cx) +
+        " x " + std::to_string(inside.cy) + " inside");
 
     timeBeginPeriod(1);  // waits to the millisecond, so frames come on time
     MSG message;

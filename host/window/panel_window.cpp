@@ -120,6 +120,8 @@ POINT PanelWindow::PanelOrigin() const {
     return origin;
 }
 
+SIZE PanelWindow::ClientSize() const { return {view_width_ + kStripWidth, view_height_}; }
+
 void PanelWindow::Dispatch(MSG& message) {
     if (IsDialogMessageA(strip_.hwnd(), &message)) return;
     TranslateMessage(&message);

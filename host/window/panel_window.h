@@ -40,6 +40,8 @@ public:
     double milliseconds_per_frame() const { return frames_ ? 1000.0 * working_seconds_ / double(frames_) : 0.0; }
     // The panel picture's top-left corner in screen pixels.
     POINT PanelOrigin() const;
+    // The size of the window's inside: the panel's view and the strip.
+    SIZE ClientSize() const;
 
 private:
     static LRESULT CALLBACK FrameProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
