@@ -142,7 +142,14 @@ close_window() {
   click_panel 0 0
   timeout 10 xdotool key alt+F4
   for _ in $(seq 1 100); do
-    grep -q "frames in" "$SCRATCH/window.out" && return 0
+    if grep -q "frames in" "$SCRATCH/window.out"; then
+      # panelwindow ended well; a Wine process around it may still have crashed.
+      if grep -q "Unhandled" "$SCRATCH/window.out"; then
+        echo "warning: a Wine process of the window's desktop crashed:" >&2
+        grep "Unhandled" "$SCRATCH/window.out" >&2
+      fi
+      return 0
+    fi
     sleep 0.1
   done
   fail "panelwindow did not end after Alt+F4"
