@@ -9,7 +9,9 @@
 #   - the thousands digit above the clicked knob steps from 4 to 5, and the
 #     hundreds digit beside it stays;
 #   - the radio's windows, dark while it is off, show the four frequencies;
-#   - the trim ball follows the drag to where it was let go.
+#   - the trim ball follows the drag to where it was let go;
+#   - a frequency typed into the strip's COM active entry and taken with
+#     Enter shows in the radio's COM window.
 # Then Alt+F4 closes the window, which must have run at 18 frames a second.
 # Usage: clicks_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/x_session.sh"
@@ -28,11 +30,15 @@ HUNDREDS_DIGIT="$((XPDR_X + 240)) $((XPDR_Y + 19)) 73 30"
 COM_WINDOW="$((NAVCOM_X + 1)) $((NAVCOM_Y + 2)) 236 71"
 NAV_WINDOW="$((NAVCOM_X + 246)) $((NAVCOM_Y + 2)) 237 71"
 TRIM_GAUGE="$TRIM_X $TRIM_Y 64 225"
+# The strip stands right of the panel; its COM active entry is on the fifth
+# row of controls, after a label 80 pixels wide.
+COM_ACTIVE_ENTRY_IN_STRIP="121 177"
 
 sed '/^\[clicks\]/,$d' "$SOURCE_DIR/panels/in_flight.ini" >"$SCRATCH/panel.ini"
 reference before "$SCRATCH/panel.ini" --modules modules
 reference after "$SCRATCH/panel.ini" --modules modules -s 38=word:0x5521 \
   -c XPDR_ORNAK:60,50 -c NAVCOM1_ORNAK:66,117 -c LUNDAR_TRIM:32,180,drag
+reference typed "$SCRATCH/panel.ini" --modules modules -s 23=word:0x2150 -c NAVCOM1_ORNAK:66,117
 
 start_display
 start_window "$SCRATCH/panel.ini" --modules modules
@@ -65,6 +71,15 @@ start_window "$SCRATCH/panel.ini" --modules modules
   expect_changed "$first" "$last" $COM_WINDOW "COM window"
   expect_changed "$first" "$last" $NAV_WINDOW "NAV window"
   expect_changed "$first" "$last" $TRIM_GAUGE "trim ball"
+
+  strip_x=$(sed -n 's/.*on the screen, \([0-9]*\) x .*/\1/p' "$SCRATCH/window.out")
+  set -- $COM_ACTIVE_ENTRY_IN_STRIP
+  click_panel $((strip_x + $1)) "$2"
+  timeout 10 xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+  timeout 10 xdotool type --delay 30 "121.50"
+  timeout 10 xdotool key Return
+  await_region typed $COM_WINDOW "COM active 121.50 typed into the strip and taken with Enter"
+  expect_changed "$last" "$LAST_SHOT" $COM_WINDOW "COM window after typing"
 }
 
 close_window
