@@ -18,6 +18,8 @@ constexpr UINT_PTR kMoveTimer = 1;
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // Every kind of click an area can take: the cursor shows over any of them.
 constexpr uint32_t kAnyClick = host::kLeftClick | host::kRightClick | host::kMiddleClick | host::kLeftDrag;
+// A panel with no gauge running still gets a view the size of a small gauge.
+constexpr int kLeastViewWidth = 240;
 
 template <typename Owner>
 Owner* OwnerOf(HWND hwnd, UINT message, LPARAM lparam) {
@@ -74,8 +76,8 @@ bool PanelWindow::Create(const std::string& title, std::string* error) {
     }
     font_ = MessageFont();
     auto [width, height] = session_.PictureSize();
-    view_width_ = std::max(width, 1);
-    view_height_ = std::max({height, strip_.MinimumHeight(), 1});
+    view_width_ = std::max(width, kLeastViewWidth);
+    view_height_ = std::max(height, strip_.MinimumHeight());
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -110,7 +112,6 @@ bool PanelWindow::Create(const std::string& title, std::string* error) {
     ShowWindow(frame_, SW_SHOWNORMAL);
     UpdateWindow(frame_);
     clock_.Restart();
-    rate_since_ = clock_.Now();
     return true;
 }
 
@@ -142,7 +143,10 @@ void PanelWindow::Frame() {
     ++frames_;
     double now = clock_.Now();
     working_seconds_ += now - start;
-    if (frames_ == 1) first_frame_at_ = start;
+    if (frames_ == 1) {
+        first_frame_at_ = rate_since_ = start;
+        rate_frames_ = frames_;
+    }
     last_frame_at_ = start;
     if (now - rate_since_ >= 1.0) {
         strip_.ShowRate(frames_, double(frames_ - rate_frames_) / (now - rate_since_), milliseconds_per_frame());
