@@ -95,6 +95,16 @@ bool Panel::Click(int x, int y, uint32_t kind) {
     return false;
 }
 
+const MouseArea* Panel::AreaAt(int x, int y, uint32_t kinds) const {
+    for (auto it = placements_.rbegin(); it != placements_.rend(); ++it) {
+        const PlacedGauge& g = (*it)->gauge;
+        int gx = x - g.x(), gy = y - g.y();
+        if (gx < 0 || gy < 0 || gx >= g.width() || gy >= g.height()) continue;
+        if (const MouseArea* area = g.AreaAt(gx, gy, kinds)) return area;
+    }
+    return nullptr;
+}
+
 int Panel::width() const {
     int w = 0;
     for (auto& p : placements_) w = std::max(w, p->gauge.x() + p->gauge.width());

@@ -34,6 +34,7 @@ public:
     static std::string FindModule(const std::string& written, const std::string& layout_path,
                                   const std::string& module_folder, std::string* looked);
 
+    Host& host() { return host_; }
     Simulation& simulation() { return simulation_; }
     size_t size() const { return placements_.size(); }
     PlacedGauge& gauge(size_t index) { return placements_[index]->gauge; }
@@ -46,6 +47,9 @@ public:
     void Frame();
     // A click at panel pixels goes to the topmost gauge whose area takes it.
     bool Click(int x, int y, uint32_t kind);
+    // The child area such a click would reach for any of the kinds given
+    // (their event-flag bits or'ed), or nullptr: what a window shows a cursor for.
+    const MouseArea* AreaAt(int x, int y, uint32_t kinds) const;
 
     // Just around the gauges: from the panel origin to the furthest edge.
     int width() const;

@@ -7,7 +7,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export DEBIAN_FRONTEND=noninteractive
 
 # Packages the modules, the host and the tests need, as "package:check" where
-# check is a file whose presence shows the package is installed.
+# check is a file whose presence shows the package is installed. The panel
+# window's tests run it on a private X display (Xvfb), click it with xdotool
+# and compare screenshots with ImageMagick.
 PREREQUISITES="
 cmake:/usr/bin/cmake
 make:/usr/bin/make
@@ -21,6 +23,9 @@ googletest:/usr/src/googletest/CMakeLists.txt
 libstb-dev:/usr/include/stb/stb_image_write.h
 fonts-liberation:/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
 fonts-dseg:/usr/share/fonts/truetype/dseg/DSEG7Classic-Regular.ttf
+xvfb:/usr/bin/Xvfb
+xdotool:/usr/bin/xdotool
+imagemagick:/usr/bin/compare
 "
 
 install_prerequisites() {

@@ -1,0 +1,49 @@
+#include "layout_setup.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace host {
+
+bool LooksLikeModule(const std::string& path) {
+    auto ends = [&](const char* extension) {
+        size_t n = std::strlen(extension);
+        return path.size() >= n && lstrcmpiA(path.c_str() + path.size() - n, extension) == 0;
+    };
+    if (ends(".gau") || ends(".dll")) return true;
+    if (ends(".ini")) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return true;  // let the loader name the problem
+    char magic[2] = {};
+    size_t read = std::fread(magic, 1, 2, file);
+    std::fclose(file);
+    return read == 2 && magic[0] == 'M' && magic[1] == 'Z';
+}
+
+void ApplyLayoutValues(Panel& panel, const PanelLayout& layout) {
+    if (layout.bus) panel.simulation().SetBus(*layout.bus);
+    VariableStore& store = panel.host().variables();
+    for (const VariableSetting& v : layout.variables) {
+        if (v.is_word)
+            store.SetWord(v.token, v.word);
+        else
+            store.SetReal(v.token, v.real);
+    }
+}
+
+std::pair<int, int> LayoutPictureSize(Panel& panel, const PanelLayout& layout) {
+    if (layout.size) return *layout.size;
+    int width = panel.width(), height = panel.height();
+    if (layout.path.empty()) return {width, height};
+    int left = width, top = height;
+    for (size_t i = 0; i < panel.size(); ++i) {
+        left = std::min(left, std::max(0, panel.gauge(i).x()));
+        top = std::min(top, std::max(0, panel.gauge(i).y()));
+    }
+    return {width + left, height + top};
+}
+
+}  // namespace host

@@ -1,0 +1,311 @@
+#include "control_strip.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "simulation.h"
+#include "strip_values.h"
+
+namespace panelwindow {
+
+namespace {
+
+constexpr char kClassName[] = "PanelWindowStrip";
+
+// The variables the gauges read that the strip sets.
+constexpr uint32_t kCylinderHead = 146, kFuelQuantity = 305, kFuelCapacity = 290, kTrim = 319;
+constexpr uint32_t kTransponderCode = 38;
+constexpr uint32_t kComActive = 23, kComStandby = 617, kNavActive = 24, kNavStandby = 872;
+constexpr uint32_t kNavIdent = 877;
+
+enum ControlId : int {
+    kFirstSlider = 100,
+    kFirstEntry = 200,
+    kBusBox = 300,
+    kIdentBox,
+    kSoundBox,
+    kReplyButton = 400,
+    kResetButton,
+};
+
+constexpr int kMargin = 10;
+constexpr int kRow = 26;
+constexpr int kLabelWidth = 112;
+constexpr int kBarWidth = 150;
+constexpr int kEditWidth = 62;
+constexpr int kTextHeight = 16;
+constexpr int kLogLinesKept = 300;
+constexpr int kLeastLogHeight = 150;
+
+int FailureLines(size_t failures) { return failures ? std::min<int>(1 + 3 * int(failures), 10) : 1; }
+
+std::string WindowText(HWND hwnd) {
+    char text[256];
+    int length = GetWindowTextA(hwnd, text, sizeof text);
+    return std::string(text, std::max(length, 0));
+}
+
+}  // namespace
+
+int ControlStrip::MinimumHeight() const {
+    return kMargin + 11 * kRow + FailureLines(session_.failures().size()) * kTextHeight + 8 + kRow + kLeastLogHeight +
+           kMargin;
+}
+
+HWND ControlStrip::Add(const char* window_class, const char* text, DWORD style, int x, int y, int width, int height,
+                       int id) {
+    DWORD extended = std::string(window_class) == "EDIT" || std::string(window_class) == "LISTBOX" ? WS_EX_CLIENTEDGE : 0;
+    HWND control = CreateWindowExA(extended, window_class, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
+                                   hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
+                                   nullptr);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return control;
+}
+
+bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
+    static bool registered = [] {
+        WNDCLASSA window_class{};
+        window_class.lpfnWndProc = Procedure;
+        window_class.hInstance = GetModuleHandleA(nullptr);
+        window_class.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        window_class.lpszClassName = kClassName;
+        return RegisterClassA(&window_class) != 0;
+    }();
+    if (!registered) return false;
+    font_ = font;
+    hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, 0,
+                            kStripWidth, height, parent, nullptr, GetModuleHandleA(nullptr), this);
+    if (!hwnd_) return false;
+
+    const int left = kMargin, right = kStripWidth - kMargin;
+    int y = kMargin;
+    sliders_ = {
+        {kCylinderHead, "Cylinder head, deg F", 100, 600},
+        {kFuelQuantity, "Fuel, gallons", 0, 100},
+        {kFuelCapacity, "Fuel capacity, gallons", 0, 100},
+        {kTrim, "Elevator trim", -16383, 16383},
+    };
+    for (size_t i = 0; i < sliders_.size(); ++i, y += kRow) {
+        Slider& s = sliders_[i];
+        Add("STATIC", s.label, SS_LEFT, left, y + 4, kLabelWidth, kTextHeight);
+        s.bar = Add(TRACKBAR_CLASSA, "", WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, left + kLabelWidth, y, kBarWidth, 24,
+                    kFirstSlider + int(i));
+        SendMessageA(s.bar, TBM_SETRANGEMIN, FALSE, s.low);
+        SendMessageA(s.bar, TBM_SETRANGEMAX, TRUE, s.high);
+        SendMessageA(s.bar, TBM_SETPAGESIZE, 0, std::max(1, (s.high - s.low) / 20));
+        s.value = Add("STATIC", "", SS_RIGHT, left + kLabelWidth + kBarWidth, y + 4, right - left - kLabelWidth - kBarWidth,
+                      kTextHeight);
+    }
+
+    bus_ = Add("BUTTON", "Electrical bus on", WS_TABSTOP | BS_AUTOCHECKBOX, left, y, 150, 22, kBusBox);
+    sound_ = Add("BUTTON", "Play click sounds", WS_TABSTOP | BS_AUTOCHECKBOX, left + 170, y, 150, 22, kSoundBox);
+    y += kRow;
+
+    entries_ = {
+        {kTransponderCode, "Transponder code", EntryKind::kCode},
+        {kComActive, "COM active", EntryKind::kFrequency},
+        {kComStandby, "standby", EntryKind::kFrequency},
+        {kNavActive, "NAV active", EntryKind::kFrequency},
+        {kNavStandby, "standby", EntryKind::kFrequency},
+    };
+    // The code alone on its row with the reply pulses; the radios two to a row.
+    auto place_entry = [&](Entry& e, int x, int label_width, int id) {
+        Add("STATIC", e.label, SS_LEFT, x, y + 4, label_width, kTextHeight);
+        e.edit = Add("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, x + label_width, y, kEditWidth, 22, id);
+        SendMessageA(e.edit, EM_SETLIMITTEXT, 12, 0);
+    };
+    place_entry(entries_[0], left, kLabelWidth, kFirstEntry);
+    replies_ = Add("STATIC", "", SS_RIGHT, left + kLabelWidth + kEditWidth, y + 4, 92, kTextHeight);
+    Add("BUTTON", "+1", WS_TABSTOP | BS_PUSHBUTTON, right - 40, y, 40, 22, kReplyButton);
+    y += kRow;
+    for (size_t i = 1; i < entries_.size(); i += 2, y += kRow) {
+        place_entry(entries_[i], left, 80, kFirstEntry + int(i));
+        place_entry(entries_[i + 1], left + 170, 70, kFirstEntry + int(i) + 1);
+    }
+
+    ident_ = Add("BUTTON", "NAV ident", WS_TABSTOP | BS_AUTOCHECKBOX, left, y, 150, 22, kIdentBox);
+    Add("BUTTON", "Reset values", WS_TABSTOP | BS_PUSHBUTTON, right - 110, y, 110, 24, kResetButton);
+    y += kRow + 4;
+
+    message_ = Add("STATIC", "Enter applies a typed value.", SS_LEFT | SS_ENDELLIPSIS, left, y, right - left, kTextHeight);
+    y += kRow - 6;
+    rate_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kTextHeight);
+    y += kRow - 6;
+
+    std::string running = std::to_string(session_.panel().size()) + " of " +
+                          std::to_string(session_.layout().gauges.size()) + " gauges running";
+    if (session_.failures().empty()) {
+        Add("STATIC", ("All " + running + ".").c_str(), SS_LEFT, left, y, right - left, kTextHeight);
+    } else {
+        std::string text = running + "; not running:";
+        for (const GaugeFailure& f : session_.failures()) text += "\r\n" + f.Describe();
+        int lines = FailureLines(session_.failures().size());
+        failures_ = Add("EDIT", text.c_str(), ES_MULTILINE | ES_READONLY | WS_VSCROLL, left, y, right - left,
+                        lines * kTextHeight + 6);
+    }
+    y += FailureLines(session_.failures().size()) * kTextHeight + 8 + 6;
+
+    Add("STATIC", "Key events and sounds, latest last:", SS_LEFT, left, y, right - left, kTextHeight);
+    y += kTextHeight + 4;
+    log_ = Add("LISTBOX", "", WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, left, y, right - left,
+               height - kMargin - y);
+    Refresh();
+    return true;
+}
+
+void ControlStrip::Refresh() {
+    host::Panel& panel = session_.panel();
+    host::VariableStore& store = panel.host().variables();
+    for (Slider& s : sliders_) {
+        double value = store.Real(s.token);
+        if (GetCapture() == s.bar || (s.has_shown && (value == s.shown || (std::isnan(value) && std::isnan(s.shown)))))
+            continue;
+        double clamped = std::isnan(value) ? s.low : std::clamp(value, double(s.low), double(s.high));
+        SendMessageA(s.bar, TBM_SETPOS, TRUE, LPARAM(std::lround(clamped)));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", value);
+        SetWindowTextA(s.value, text);
+        s.shown = value;
+        s.has_shown = true;
+    }
+    for (Entry& e : entries_) {
+        uint32_t word = store.Word(e.token);
+        bool typing = GetFocus() == e.edit && SendMessageA(e.edit, EM_GETMODIFY, 0, 0);
+        if (typing || (e.has_shown && word == e.shown)) continue;
+        SetWindowTextA(e.edit, (e.kind == EntryKind::kCode ? CodeText(word) : FrequencyText(word)).c_str());
+        e.shown = word;
+        e.has_shown = true;
+    }
+    auto check = [](HWND box, bool on) {
+        if ((SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != on)
+            SendMessageA(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    };
+    check(bus_, panel.simulation().bus());
+    check(ident_, store.Real(kNavIdent) != 0.0);
+    check(sound_, panel.host().pass_sounds_on);
+    double replies = store.Real(host::kReplyPulses);
+    if (replies != replies_shown_) {
+        char text[48];
+        std::snprintf(text, sizeof text, "replies %.0f", replies);
+        SetWindowTextA(replies_, text);
+        replies_shown_ = replies;
+    }
+}
+
+void ControlStrip::AddLog(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    SendMessageA(log_, WM_SETREDRAW, FALSE, 0);
+    for (const std::string& line : lines) SendMessageA(log_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    LRESULT count = SendMessageA(log_, LB_GETCOUNT, 0, 0);
+    for (; count > kLogLinesKept; --count) SendMessageA(log_, LB_DELETESTRING, 0, 0);
+    SendMessageA(log_, LB_SETTOPINDEX, WPARAM(count - 1), 0);
+    SendMessageA(log_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(log_, nullptr, TRUE);
+}
+
+void ControlStrip::ShowRate(uint64_t frame, double rate, double milliseconds_per_frame) {
+    char text[80];
+    std::snprintf(text, sizeof text, "frame %llu, %.1f frames/s, %.1f ms of work each",
+                  static_cast<unsigned long long>(frame), rate, milliseconds_per_frame);
+    SetWindowTextA(rate_, text);
+}
+
+void ControlStrip::Say(const std::string& text) { SetWindowTextA(message_, text.c_str()); }
+
+void ControlStrip::SliderMoved(Slider& slider) {
+    int position = int(SendMessageA(slider.bar, TBM_GETPOS, 0, 0));
+    session_.panel().host().variables().SetReal(slider.token, position);
+    slider.has_shown = false;  // the next refresh writes the value beside it
+    Refresh();
+}
+
+void ControlStrip::ApplyEntry(Entry& entry) {
+    if (!SendMessageA(entry.edit, EM_GETMODIFY, 0, 0)) return;
+    std::string text = WindowText(entry.edit), why;
+    std::optional<uint32_t> word =
+        entry.kind == EntryKind::kCode ? ParseCode(text, &why) : ParseFrequency(text, &why);
+    if (word) {
+        session_.panel().host().variables().SetWord(entry.token, *word);
+        Say(std::string(entry.label) + " set to " + (entry.kind == EntryKind::kCode ? CodeText(*word) : FrequencyText(*word)));
+    } else {
+        Say(why);
+    }
+    entry.has_shown = false;  // shows what the store now holds
+    SendMessageA(entry.edit, EM_SETMODIFY, FALSE, 0);
+    Refresh();
+}
+
+void ControlStrip::Command(int id, int code, HWND control) {
+    host::Panel& panel = session_.panel();
+    host::VariableStore& store = panel.host().variables();
+    if (id == IDOK) {  // Enter, passed on by the dialog keys of the message loop
+        for (Entry& e : entries_)
+            if (GetFocus() == e.edit) {
+                ApplyEntry(e);
+                SendMessageA(e.edit, EM_SETSEL, 0, -1);
+            }
+        return;
+    }
+    if (id >= kFirstEntry && id < kFirstEntry + int(entries_.size())) {
+        if (code == EN_KILLFOCUS) ApplyEntry(entries_[size_t(id - kFirstEntry)]);
+        return;
+    }
+    if (code != BN_CLICKED) return;
+    bool checked = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    switch (id) {
+    case kBusBox:
+        panel.simulation().SetBus(checked);
+        break;
+    case kIdentBox:
+        store.SetReal(kNavIdent, checked ? 1.0 : 0.0);
+        break;
+    case kSoundBox:
+        panel.host().pass_sounds_on = checked;
+        break;
+    case kReplyButton:
+        store.SetReal(host::kReplyPulses, store.Real(host::kReplyPulses) + 1.0);
+        break;
+    case kResetButton:
+        session_.ResetValues();
+        Say("Every value back where the simulation starts it.");
+        break;
+    }
+    Refresh();
+}
+
+LRESULT ControlStrip::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_HSCROLL:
+        for (Slider& s : sliders_)
+            if (reinterpret_cast<HWND>(lparam) == s.bar) SliderMoved(s);
+        return 0;
+    case WM_COMMAND:
+        Command(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        if (failures_ && reinterpret_cast<HWND>(lparam) == failures_) {
+            HDC dc = reinterpret_cast<HDC>(wparam);
+            SetTextColor(dc, RGB(176, 0, 0));
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        break;
+    }
+    return DefWindowProcA(hwnd_, message, wparam, lparam);
+}
+
+LRESULT CALLBACK ControlStrip::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* strip = static_cast<ControlStrip*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(strip));
+        strip->hwnd_ = hwnd;
+    }
+    auto* strip = reinterpret_cast<ControlStrip*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    return strip ? strip->Handle(message, wparam, lparam) : DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+}  // namespace panelwindow

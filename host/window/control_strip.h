@@ -1,0 +1,75 @@
+// The strip beside the panel: controls that set the variables the gauges
+// read, which gauges are not running and why, and the last key events and
+// sounds. It shows the store's values as they change (a knob turned on a
+// gauge moves its control too), except in the entry the user is typing in.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "panel_session.h"
+
+namespace panelwindow {
+
+constexpr int kStripWidth = 340;
+
+class ControlStrip {
+public:
+    explicit ControlStrip(PanelSession& session) : session_(session) {}
+    ControlStrip(const ControlStrip&) = delete;
+    ControlStrip& operator=(const ControlStrip&) = delete;
+
+    // The least height the strip needs; more goes to the list of events.
+    int MinimumHeight() const;
+    // Creates the strip as a child of parent, at x, full height.
+    bool Create(HWND parent, int x, int height, HFONT font);
+    HWND hwnd() const { return hwnd_; }
+
+    // Brings every control the user is not busy with up to the store's value.
+    void Refresh();
+    // Appends lines to the event list, keeping the latest few hundred.
+    void AddLog(const std::vector<std::string>& lines);
+    // "frame 1234, 18.0 frames/s, 2.1 ms each"
+    void ShowRate(uint64_t frame, double rate, double milliseconds_per_frame);
+
+private:
+    struct Slider {
+        uint32_t token;
+        const char* label;
+        int low, high;
+        HWND bar = nullptr, value = nullptr;
+        double shown = 0;
+        bool has_shown = false;
+    };
+    enum class EntryKind { kFrequency, kCode };
+    struct Entry {
+        uint32_t token;
+        const char* label;
+        EntryKind kind;
+        HWND edit = nullptr;
+        uint32_t shown = 0;
+        bool has_shown = false;
+    };
+
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+    HWND Add(const char* window_class, const char* text, DWORD style, int x, int y, int width, int height, int id = 0);
+    void SliderMoved(Slider& slider);
+    void ApplyEntry(Entry& entry);
+    void Command(int id, int code, HWND control);
+    void Say(const std::string& text);
+
+    PanelSession& session_;
+    HWND hwnd_ = nullptr;
+    HFONT font_ = nullptr;
+    std::vector<Slider> sliders_;
+    std::vector<Entry> entries_;
+    HWND bus_ = nullptr, ident_ = nullptr, sound_ = nullptr;
+    HWND replies_ = nullptr, message_ = nullptr, rate_ = nullptr, failures_ = nullptr, log_ = nullptr;
+    double replies_shown_ = -1;
+};
+
+}  // namespace panelwindow

@@ -1,0 +1,159 @@
+// panelwindow: opens a window that shows a panel layout (or one module) live,
+// at the simulator's 18 frames a second, to be clicked and set by hand.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "layout_setup.h"
+#include "panel_layout.h"
+#include "panel_session.h"
+#include "panel_window.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+constexpr char kDefaultLayout[] = "panels\\in_flight.ini";
+
+const char kUsage[] =
+    "usage: panelwindow [options] [LAYOUT.ini | MODULE.gau]\n"
+    "Opens a window that runs a panel layout (default: panels\\in_flight.ini, sought\n"
+    "in the current folder, beside panelwindow.exe and one folder up) or a single\n"
+    "gauge module at 18 frames a second. Click the gauges as a pilot would; the\n"
+    "strip beside the panel sets the variables they read and lists the key events\n"
+    "and sounds they produce. A gauge that cannot be loaded is named in the strip\n"
+    "with the reason; the others run.\n"
+    "\n"
+    "      --modules FOLDER   where a layout's module files are looked up after the\n"
+    "                         layout's own folder (default: modules beside panelwindow.exe)\n"
+    "      --sound            play the gauges' click sounds (also a box in the strip)\n"
+    "  -h, --help             this text\n";
+
+struct Options {
+    std::string input;
+    std::string module_folder;
+    bool sound = false;
+};
+
+void Say(const std::string& text) {
+    std::printf("panelwindow: %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+std::string ExeFolder() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, length);
+    size_t slash = folder.find_last_of("/\\");
+    return slash == std::string::npos ? "." : folder.substr(0, slash);
+}
+
+std::string DefaultLayout() {
+    for (const std::string& folder : {std::string("."), ExeFolder(), ExeFolder() + "\\.."}) {
+        std::string path = folder + "\\" + kDefaultLayout;
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+    }
+    return kDefaultLayout;  // the reader then says it is missing
+}
+
+// -1 when the options are good, else the exit status.
+int ParseOptions(int argc, char** argv, Options* o) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--sound") {
+            o->sound = true;
+        } else if (a == "--modules") {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "panelwindow: option --modules needs a folder\n");
+                return kBadUsage;
+            }
+            o->module_folder = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "panelwindow: unknown option '%s' (panelwindow --help lists them)\n", a.c_str());
+            return kBadUsage;
+        } else if (!o->input.empty()) {
+            std::fprintf(stderr, "panelwindow: one layout or module at a time; '%s' and '%s' given\n",
+                         o->input.c_str(), a.c_str());
+            return kBadUsage;
+        } else {
+            o->input = a;
+        }
+    }
+    if (o->input.empty()) o->input = DefaultLayout();
+    if (o->module_folder.empty()) o->module_folder = ExeFolder() + "\\modules";
+    return -1;
+}
+
+std::string FileName(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int Run(const Options& o) {
+    host::PanelLayout layout;
+    std::string error;
+    if (host::LooksLikeModule(o.input)) {
+        layout.gauges.push_back({o.input, 0, 0, 0, 0, 0});
+    } else if (!host::ReadLayout(o.input, &layout, &error)) {
+        std::fprintf(stderr, "panelwindow: %s\n", error.c_str());
+        return kFailed;
+    }
+
+    panelwindow::PanelSession session(layout, o.module_folder);
+    session.host().pass_sounds_on = o.sound;
+    Say(o.input + ": " + std::to_string(session.panel().size()) + " of " + std::to_string(layout.gauges.size()) +
+        " gauges running");
+    for (const panelwindow::GaugeFailure& f : session.failures()) Say("not running: " + f.Describe());
+    session.Start();
+
+    panelwindow::PanelWindow window(session);
+    if (!window.Create("panelwindow - " + FileName(o.input), &error)) {
+        std::fprintf(stderr, "panelwindow: %s\n", error.c_str());
+        return kFailed;
+    }
+    auto [width, height] = session.PictureSize();
+    POINT origin = window.PanelOrigin();
+    SIZE inside = window.ClientSize();
+    Say("panel at " + std::to_string(origin.x) + "," + std::to_string(origin.y) + " on the screen, " +
+        std::to_string(width) + " x " + std::to_string(height) + " pixels, in a window " + std::to_string(inside.cx) +
+        " x " + std::to_string(inside.cy) + " inside");
+
+    timeBeginPeriod(1);  // waits to the millisecond, so frames come on time
+    MSG message;
+    bool running = true;
+    while (running) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                running = false;
+                break;
+            }
+            window.Dispatch(message);
+        }
+        if (!running) break;
+        DWORD wait = window.RunDueFrames();
+        if (wait) MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    timeEndPeriod(1);
+
+    char summary[128];
+    std::snprintf(summary, sizeof summary, "%llu frames in %.1f s (%.1f frames/s, %.1f ms of work each)",
+                  static_cast<unsigned long long>(window.frames()), window.seconds_running(), window.rate(),
+                  window.milliseconds_per_frame());
+    Say(summary);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    int status = ParseOptions(argc, argv, &options);
+    if (status >= 0) return status;
+    return Run(options);
+}

@@ -1,0 +1,73 @@
+#include "panel_session.h"
+
+#include "layout_setup.h"
+#include "simulation.h"
+
+namespace panelwindow {
+
+namespace {
+
+constexpr uint32_t kPanelGrey = 0xFF312D2A;  // 2a2d31, as panelhost draws a panel
+
+}  // namespace
+
+std::string GaugeFailure::Describe() const {
+    return module + (line ? " (line " + std::to_string(line) + ")" : "") + ": " + reason;
+}
+
+PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& module_folder)
+    : layout_(layout), panel_(host_) {
+    // A window runs for as long as the user likes: no per-call log, and the
+    // click sound only when the user asks for it.
+    host_.record_calls = false;
+    host_.pass_sounds_on = false;
+    for (const host::GaugePlacement& g : layout_.gauges) {
+        std::string looked, error;
+        std::string path = host::Panel::FindModule(g.module, layout_.path, module_folder, &looked);
+        if (path.empty())
+            failures_.push_back({g.module, g.line, "not found (looked for " + looked + ")"});
+        else if (!panel_.Place(path, g.x, g.y, g.width, g.height, &error))
+            failures_.push_back({g.module, g.line, error});
+    }
+    host::ApplyLayoutValues(panel_, layout_);
+}
+
+void PanelSession::Start() {
+    panel_.Start();
+    panel_.Frame();
+    for (const host::ClickRequest& c : layout_.clicks) {
+        if (c.gauge.empty()) {
+            panel_.Click(c.x, c.y, c.kind);
+        } else if (host::PlacedGauge* gauge = panel_.FindGauge(c.gauge)) {
+            gauge->Click(c.x, c.y, c.kind);
+        } else {
+            continue;
+        }
+        panel_.Frame();
+    }
+}
+
+void PanelSession::ResetValues() {
+    panel_.simulation().Reset();
+    host::ApplyLayoutValues(panel_, layout_);
+}
+
+std::pair<int, int> PanelSession::PictureSize() { return host::LayoutPictureSize(panel_, layout_); }
+
+uint32_t PanelSession::background() const { return layout_.background.value_or(kPanelGrey); }
+
+std::vector<std::string> PanelSession::TakeLog() {
+    std::vector<std::string> lines;
+    for (const host::KeyEvent& e : host_.key_events())
+        lines.push_back("key " + host::DescribeKeyEvent(e.id) + (e.value ? ", value " + std::to_string(e.value) : "") +
+                        " from " + e.module);
+    for (const host::SoundCall& s : host_.sounds()) lines.push_back("sound " + s.file + " from " + s.module);
+    for (const std::string& fault : host_.faults())
+        if (faults_told_.insert(fault).second) lines.push_back("host fault: " + fault);
+    host_.key_events().clear();
+    host_.sounds().clear();
+    host_.faults().clear();
+    return lines;
+}
+
+}  // namespace panelwindow

@@ -1,0 +1,75 @@
+// The live panel window: the panel drawn by the host's renderer at the
+// placed sizes, run at the simulator's gauge rate, clicked with the mouse
+// (with each mouse area's cursor), and the control strip beside it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "canvas.h"
+#include "control_strip.h"
+#include "frame_clock.h"
+#include "panel_session.h"
+
+namespace panelwindow {
+
+// The simulator updates its gauges 18 times a second.
+constexpr double kFramesPerSecond = 18.0;
+
+class PanelWindow {
+public:
+    explicit PanelWindow(PanelSession& session);
+    ~PanelWindow();
+    PanelWindow(const PanelWindow&) = delete;
+    PanelWindow& operator=(const PanelWindow&) = delete;
+
+    // Creates and shows the window. false and *error when Windows refuses.
+    bool Create(const std::string& title, std::string* error);
+
+    // Runs every frame that is due by now; returns how long until the next.
+    DWORD RunDueFrames();
+    // Handles a message of the loop: the strip's dialog keys, or dispatch.
+    void Dispatch(MSG& message);
+    uint64_t frames() const { return frames_; }
+    double seconds_running() const { return clock_.SecondsRunning(); }
+    // Frames a second from the first frame to the last.
+    double rate() const { return frames_ > 1 ? double(frames_ - 1) / (last_frame_at_ - first_frame_at_) : 0.0; }
+    // Milliseconds of work a frame takes on average: running, drawing, the strip.
+    double milliseconds_per_frame() const { return frames_ ? 1000.0 * working_seconds_ / double(frames_) : 0.0; }
+    // The panel picture's top-left corner in screen pixels.
+    POINT PanelOrigin() const;
+    // The size of the window's inside: the panel's view and the strip.
+    SIZE ClientSize() const;
+
+private:
+    static LRESULT CALLBACK FrameProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    static LRESULT CALLBACK ViewProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT HandleFrame(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    void Frame();
+    void Draw();
+    void Click(LPARAM point, uint32_t kind);
+
+    PanelSession& session_;
+    ControlStrip strip_;
+    FrameClock clock_{kFramesPerSecond};
+    HWND frame_ = nullptr, view_ = nullptr;
+    HFONT font_ = nullptr;
+    int view_width_ = 0, view_height_ = 0;
+    host::Canvas canvas_;
+    // The back buffer: a DIB the panel is drawn into, blitted on paint.
+    HDC buffer_dc_ = nullptr;
+    HBITMAP buffer_ = nullptr;
+    HGDIOBJ replaced_ = nullptr;
+    uint32_t* buffer_bits_ = nullptr;
+    bool left_down_ = false;
+    uint64_t frames_ = 0;
+    uint64_t rate_frames_ = 0;
+    double rate_since_ = 0;
+    double first_frame_at_ = 0, last_frame_at_ = 0;
+    double working_seconds_ = 0;
+};
+
+}  // namespace panelwindow

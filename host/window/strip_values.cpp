@@ -1,0 +1,69 @@
+#include "strip_values.h"
+
+#include <cstdio>
+
+namespace panelwindow {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string FrequencyText(uint32_t word) {
+    char text[16];
+    std::snprintf(text, sizeof text, "1%u%u.%u%u", unsigned(word >> 12 & 0xF), unsigned(word >> 8 & 0xF),
+                  unsigned(word >> 4 & 0xF), unsigned(word & 0xF));
+    return text;
+}
+
+std::optional<uint32_t> ParseFrequency(const std::string& input, std::string* why) {
+    std::string text = Trimmed(input);
+    size_t point = text.find('.');
+    std::string whole = text.substr(0, point);
+    std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
+    bool digits_only = !whole.empty();
+    for (char c : whole + decimals) digits_only = digits_only && IsDigit(c);
+    if (!digits_only || whole.size() != 3 || decimals.size() > 3 || (point != std::string::npos && decimals.empty())) {
+        *why = "'" + input + "' is not a frequency in MHz like 118.30";
+        return std::nullopt;
+    }
+    if (whole[0] != '1') {
+        *why = "'" + input + "' is outside 100.00 to 199.99 MHz";
+        return std::nullopt;
+    }
+    decimals.resize(3, '0');
+    auto digit = [](char c) { return uint32_t(c - '0'); };
+    return digit(whole[1]) << 12 | digit(whole[2]) << 8 | digit(decimals[0]) << 4 | digit(decimals[1]);
+}
+
+std::string CodeText(uint32_t word) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u%u%u%u", unsigned(word >> 12 & 0xF), unsigned(word >> 8 & 0xF),
+                  unsigned(word >> 4 & 0xF), unsigned(word & 0xF));
+    return text;
+}
+
+std::optional<uint32_t> ParseCode(const std::string& input, std::string* why) {
+    std::string text = Trimmed(input);
+    uint32_t word = 0;
+    bool good = text.size() == 4;
+    for (char c : text) {
+        good = good && c >= '0' && c <= '7';
+        word = word << 4 | uint32_t(c - '0');
+    }
+    if (!good) {
+        *why = "'" + input + "' is not a transponder code of four digits 0 to 7";
+        return std::nullopt;
+    }
+    return word;
+}
+
+}  // namespace panelwindow

@@ -1,0 +1,24 @@
+// The text forms in which the side strip shows and takes the BCD values the
+// radios read: frequencies as the radio shows them (118.30 for the word
+// 0x1830, a 1 before four digits) and transponder codes (7700 for 0x7700).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace panelwindow {
+
+// "118.30" for 0x1830; only the low 16 bits count.
+std::string FrequencyText(uint32_t word);
+// 100.00 to 199.99 MHz: "121.5", "121.50", "121.725" (the third decimal is
+// dropped, as the radio carries a 25 kHz channel in two), "121". nullopt and
+// *why when the text is no such frequency.
+std::optional<uint32_t> ParseFrequency(const std::string& text, std::string* why);
+
+// "7700" for 0x7700; only the low 16 bits count.
+std::string CodeText(uint32_t word);
+// Four octal digits, as a transponder is set: "7700", "0012". nullopt and *why otherwise.
+std::optional<uint32_t> ParseCode(const std::string& text, std::string* why);
+
+}  // namespace panelwindow

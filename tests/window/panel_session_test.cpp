@@ -1,0 +1,171 @@
+// What the window runs behind its picture: a layout's gauges placed as far as
+// they load, with the reason for each that does not; the layout's values and
+// clicks; the log the strip lists; the area under the mouse for its cursor.
+#include <gtest/gtest.h>
+
+#include "cursors.h"
+#include "panel_layout.h"
+#include "panel_session.h"
+
+namespace {
+
+using panelwindow::PanelSession;
+
+host::PanelLayout Layout(const std::string& text) {
+    host::PanelLayout layout;
+    std::string error;
+    EXPECT_TRUE(host::ParseLayout(text, "test.ini", &layout, &error)) << error;
+    layout.path = "test.ini";  // as if read from a file in the build folder
+    return layout;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(PanelSession, GaugesThatCannotRunAreNamedWithTheReasonAndTheOthersRun) {
+    PanelSession session(Layout("[gauges]\n"
+                                "modules/XPDR_ORNAK.gau, 0, 0\n"
+                                "modules/NOWHERE.gau, 500, 0\n"
+                                "fixtures/not_a_gauge.dll, 0, 200\n"
+                                "modules/KAVORN_CHT.gau, 500, 200\n"),
+                         "modules");
+    ASSERT_EQ(session.failures().size(), 2u);
+    EXPECT_EQ(session.failures()[0].module, "modules/NOWHERE.gau");
+    EXPECT_EQ(session.failures()[0].line, 3);
+    EXPECT_TRUE(Contains(session.failures()[0].Describe(), "modules/NOWHERE.gau (line 3): not found (looked for"))
+        << session.failures()[0].Describe();
+    EXPECT_TRUE(Contains(session.failures()[1].Describe(), "not_a_gauge.dll (line 4): "));
+    EXPECT_TRUE(Contains(session.failures()[1].reason, "not a gauge module: it exports no Linkage"))
+        << session.failures()[1].reason;
+
+    ASSERT_EQ(session.panel().size(), 2u);
+    EXPECT_EQ(session.panel().gauge(0).module().name(), "XPDR_ORNAK");
+    EXPECT_EQ(session.panel().gauge(1).module().name(), "KAVORN_CHT");
+    session.Start();
+    EXPECT_TRUE(session.panel().gauge(0).started());
+    EXPECT_TRUE(session.panel().gauge(1).started());
+}
+
+TEST(PanelSession, LayoutClicksRunForTheGaugesThatRunAndSkipTheOthers) {
+    PanelSession session(Layout("[gauges]\n"
+                                "modules/NOWHERE.gau, 0, 0\n"
+                                "modules/XPDR_ORNAK.gau, 0, 0\n"
+                                "[variables]\n"
+                                "38 = word:0x1200\n"
+                                "[clicks]\n"
+                                "NOWHERE: 10, 10\n"
+                                "XPDR_ORNAK: 181, 55\n"
+                                "XPDR_ORNAK: 181, 55\n"),
+                         "modules");
+    session.Start();
+    EXPECT_EQ(session.host().variables().Word(38), 0x3200u) << "two steps of the thousands digit";
+    std::vector<std::string> log = session.TakeLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "key 0x10073 transponder thousands up from XPDR_ORNAK");
+    EXPECT_TRUE(session.TakeLog().empty()) << "each line is told once";
+}
+
+TEST(PanelSession, LogTellsKeyEventsSoundsAndEachFaultOnce) {
+    PanelSession session(Layout("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\n"), "modules");
+    session.Start();
+    session.TakeLog();
+    host::PlacedGauge& transponder = session.panel().gauge(0);
+    transponder.Click(60, 50);   // mode knob right half: OFF to SBY, a click sound
+    transponder.Click(160, 55);  // code knob 1 left half: thousands down
+    session.host().Fault("an overrun");
+    session.host().Fault("an overrun");
+    std::vector<std::string> log = session.TakeLog();
+    EXPECT_EQ(log, (std::vector<std::string>{"key 0x10397 transponder thousands down from XPDR_ORNAK",
+                                             "sound sound\\click.wav from XPDR_ORNAK", "host fault: an overrun"}));
+    session.host().Fault("an overrun");
+    EXPECT_TRUE(session.TakeLog().empty()) << "a fault already told";
+    EXPECT_FALSE(session.host().record_calls) << "a window runs for long: no per-call log";
+}
+
+TEST(PanelSession, ResetPutsTheSimulationsStartingValuesBackUnderTheLayouts) {
+    PanelSession session(Layout("[panel]\nbus = off\n[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\n"
+                                "[variables]\n146 = 450\n"),
+                         "modules");
+    host::VariableStore& store = session.host().variables();
+    EXPECT_EQ(store.Real(146), 450.0);
+    EXPECT_EQ(store.Real(773), 0.0);
+    store.SetReal(146, 300);
+    store.SetReal(305, 5);
+    session.panel().simulation().SetBus(true);
+    session.ResetValues();
+    EXPECT_EQ(store.Real(146), 450.0) << "the layout's value";
+    EXPECT_EQ(store.Real(305), 31.0) << "the simulation's starting value";
+    EXPECT_EQ(store.Real(773), 0.0) << "the layout's bus";
+}
+
+TEST(PanelSession, PictureIsTheLayoutsSizeOrJustAroundTheRunningGauges) {
+    PanelSession sized(Layout("[panel]\nsize = 700, 300\n[gauges]\nmodules/KAVORN_CHT.gau, 10, 10\n"), "modules");
+    EXPECT_EQ(sized.PictureSize(), std::make_pair(700, 300));
+    PanelSession around(Layout("[gauges]\nmodules/XPDR_ORNAK.gau, 20, 30\nmodules/NOWHERE.gau, 900, 900\n"), "modules");
+    EXPECT_EQ(around.PictureSize(), std::make_pair(20 + 443 + 20, 30 + 115 + 30));
+    EXPECT_EQ(around.background(), 0xFF312D2Au) << "panel grey unless the layout says";
+}
+
+// The cursor over a point is that of the area a click there would reach: the
+// topmost gauge's area, or one of a gauge below where the top one has none.
+TEST(PanelSession, AreaUnderTheMouseGivesItsCursorKind) {
+    PanelSession session(Layout("[gauges]\n"
+                                "modules/XPDR_ORNAK.gau, 0, 0\n"
+                                "modules/NAVCOM1_ORNAK.gau, 0, 0\n"
+                                "modules/LUNDAR_TRIM.gau, 600, 0\n"),
+                         "modules");
+    session.Start();
+    host::Panel& panel = session.panel();
+    constexpr uint32_t kAny = host::kLeftClick | host::kRightClick | host::kMiddleClick | host::kLeftDrag;
+    struct Case {
+        const char* what;
+        int x, y;
+        int gauge;  // whose area, -1 none
+        int32_t cursor_kind;
+    };
+    const Case cases[] = {
+        {"radio power knob, off side, over the transponder", 30, 110, 1, 2},
+        {"radio power knob, on side", 66, 117, 1, 1},
+        {"radio swap button", 100, 80, 1, 5},
+        {"transponder mode knob, right half, where the radio has no area", 60, 50, 0, 1},
+        {"transponder mode knob, left half", 40, 50, 0, 2},
+        {"transponder IDENT button", 110, 38, 0, 5},
+        {"trim slot", 616, 100, 2, 5},
+        {"radio face with no control", 300, 30, -1, -1},
+        {"between the gauges", 560, 100, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MouseArea* area = panel.AreaAt(c.x, c.y, kAny);
+        if (c.gauge < 0) {
+            EXPECT_EQ(area, nullptr);
+            continue;
+        }
+        host::PlacedGauge& gauge = panel.gauge(size_t(c.gauge));
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area, gauge.AreaAt(c.x - gauge.x(), c.y - gauge.y(), kAny));
+        EXPECT_EQ(area->cursor_kind, c.cursor_kind);
+    }
+    EXPECT_EQ(panel.AreaAt(616, 100, host::kLeftDrag), panel.AreaAt(616, 100, kAny)) << "the slot takes drags";
+    EXPECT_EQ(panel.AreaAt(60, 50, host::kRightClick), nullptr) << "no transponder area takes a right click";
+}
+
+TEST(Cursors, EachKindHasItsOwnCursorAndNoneIsTheArrow) {
+    HCURSOR clockwise = panelwindow::CursorForKind(1), anticlockwise = panelwindow::CursorForKind(2);
+    HCURSOR hand = panelwindow::CursorForKind(5), arrow = panelwindow::CursorForKind(-1);
+    EXPECT_NE(clockwise, nullptr);
+    EXPECT_NE(anticlockwise, nullptr);
+    EXPECT_NE(clockwise, anticlockwise);
+    EXPECT_EQ(hand, LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+    EXPECT_EQ(arrow, LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+    EXPECT_EQ(panelwindow::CursorForKind(1), clockwise) << "made once";
+    // The two turning arrows are mirror images, but for the plus's upright.
+    panelwindow::CursorShape right = panelwindow::TurningShape(true), left = panelwindow::TurningShape(false);
+    int differing = 0;
+    for (int y = 0; y < panelwindow::kCursorSize; ++y)
+        for (int x = 0; x < panelwindow::kCursorSize; ++x)
+            differing += right[y][x] != left[y][panelwindow::kCursorSize - 1 - x];
+    EXPECT_GT(differing, 0);
+    EXPECT_LT(differing, 40);
+}
+
+}  // namespace
