@@ -1,0 +1,318 @@
+// benchmark: what the gauges of a panel cost the host. For each module, one
+// frame of its update through the host (callbacks and services, no drawing),
+// and how much of it is the module's own code; an empty host frame beside
+// them; the system routines the radios format their texts with; drawing the
+// whole panel at 1:1; and each module file split into bitmap data and the rest.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cycle_timer.h"
+#include "elements.h"
+#include "module_size.h"
+#include "panel.h"
+
+namespace {
+
+using bench::CycleTimer;
+using bench::Spread;
+
+// The goals the modules and the host are held to on a desktop machine.
+constexpr double kPanelUpdateGoalMicroseconds = 5.0;
+constexpr double kPanelDrawGoalFramesPerSecond = 500.0;
+constexpr uint64_t kRestGoalBytes = 24 * 1024;
+
+const char kUsage[] =
+    "usage: benchmark [LAYOUT.ini] [--frames N] [--draws N]\n"
+    "Measures the panel of the layout (default: panels/in_flight.ini) in one\n"
+    "process: N update frames per measurement (default 20000) and N draws of\n"
+    "the whole panel (default 500). Run from the build folder under Wine.\n";
+
+struct Options {
+    std::string layout = PANELS_DIR "/in_flight.ini";
+    int frames = 20000;
+    int draws = 500;
+};
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--frames" || a == "--draws") && i + 1 < argc) {
+            int n = std::atoi(argv[++i]);
+            if (n < 10) return false;
+            (a == "--frames" ? o->frames : o->draws) = n;
+        } else if (!a.empty() && a[0] != '-') {
+            o->layout = a;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ExeFolder() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, length);
+    size_t slash = folder.find_last_of("/\\");
+    return slash == std::string::npos ? "." : folder.substr(0, slash);
+}
+
+// The panel as panelhost runs it: placed, its variables set, started, one
+// frame, each click followed by a frame, then the layout's frames.
+bool BuildPanel(host::Panel& panel, const host::PanelLayout& layout, std::vector<std::string>* paths,
+                std::string* error) {
+    for (const host::GaugePlacement& g : layout.gauges) {
+        std::string looked;
+        std::string path = host::Panel::FindModule(g.module, layout.path, ExeFolder() + "\\modules", &looked);
+        if (path.empty()) {
+            *error = "module " + g.module + " not found (looked for " + looked + ")";
+            return false;
+        }
+        if (!panel.Place(path, g.x, g.y, g.width, g.height, error)) return false;
+        paths->push_back(path);
+    }
+    if (layout.bus) panel.simulation().SetBus(*layout.bus);
+    host::VariableStore& store = panel.gauge(0).host().variables();
+    for (const host::VariableSetting& v : layout.variables) {
+        if (v.is_word)
+            store.SetWord(v.token, v.word);
+        else
+            store.SetReal(v.token, v.real);
+    }
+    panel.Start();
+    panel.Frame();
+    for (const host::ClickRequest& c : layout.clicks) {
+        if (c.gauge.empty())
+            panel.Click(c.x, c.y, c.kind);
+        else if (host::PlacedGauge* g = panel.FindGauge(c.gauge))
+            g->Click(c.x, c.y, c.kind);
+        panel.Frame();
+    }
+    for (int i = 0; i < layout.frames.value_or(2); ++i) panel.Frame();
+    return true;
+}
+
+// Times `work` n times, after a tenth as many untimed runs; `between` runs
+// untimed before each, to move the simulation on as a frame would.
+std::vector<uint64_t> Sample(int n, const std::function<void()>& work, const std::function<void()>& between = {}) {
+    std::vector<uint64_t> cycles;
+    cycles.reserve(n);
+    for (int i = -n / 10; i < n; ++i) {
+        if (between) between();
+        uint64_t start = CycleTimer::Now();
+        work();
+        uint64_t end = CycleTimer::Now();
+        if (i >= 0) cycles.push_back(end - start);
+    }
+    return cycles;
+}
+
+// The module's own code in one frame: its routines' or gauge callback's
+// work and every element callback, each called directly on its installed
+// records as the host calls it. The gauge callback's lookups are host
+// services and count here too.
+struct OwnCode {
+    double microseconds = 0;  // sum of the medians
+    std::vector<std::pair<std::string, double>> parts;
+};
+
+OwnCode MeasureOwnCode(host::PlacedGauge& gauge, const CycleTimer& timer, double overhead, int n) {
+    OwnCode own;
+    host::GaugeModule& module = gauge.module();
+    auto add = [&](const std::string& what, const std::function<void()>& call, const std::function<void()>& before) {
+        double median = SpreadOf(Sample(n, call, before), timer, overhead).median;
+        own.microseconds += median;
+        own.parts.push_back({what, median});
+    };
+    if (module.generation() == 2) {
+        GaugeHeader* header = module.header();
+        add("service 6", [&] { header->gauge_callback(nullptr, 6, nullptr); }, {});
+    }
+    host::VariableStore& store = gauge.host().variables();
+    for (auto [element, state] : module.tree) {
+        switch (element->element_kind) {
+        case kNeedle: {
+            auto* needle = reinterpret_cast<NeedleElement*>(element);
+            if (!needle->update_callback) break;
+            // A callback may leave its reading in the source: refill it first, as the host does.
+            add("needle callback", [&] { needle->update_callback(&needle->source); },
+                [&] { store.Fill(needle->source.token, &needle->source.value); });
+            break;
+        }
+        case kString: {
+            auto* string = reinterpret_cast<StringElement*>(element);
+            if (string->update_callback) add("string callback", [&] { string->update_callback(string); }, {});
+            break;
+        }
+        case kIcon: {
+            auto* icon = reinterpret_cast<IconElement*>(element);
+            if (icon->update_callback) add("icon callback", [&] { icon->update_callback(icon); }, {});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return own;
+}
+
+// The system routines the radios format and parse their texts with, called
+// as the modules call them.
+void PrintSystemRoutines(const CycleTimer& timer, double overhead, int n) {
+    using Wsprintf = int(__cdecl*)(char*, const char*, ...);
+    using Snprintf = int(__cdecl*)(char*, size_t, const char*, ...);
+    using Atof = double(__cdecl*)(const char*);
+    using Fmod = double(__cdecl*)(double, double);
+    HMODULE user32 = LoadLibraryA("user32.dll"), msvcrt = LoadLibraryA("msvcrt.dll");
+    auto wsprintf = reinterpret_cast<Wsprintf>(reinterpret_cast<void*>(GetProcAddress(user32, "wsprintfA")));
+    auto snprintf = reinterpret_cast<Snprintf>(reinterpret_cast<void*>(GetProcAddress(msvcrt, "_snprintf")));
+    auto atof = reinterpret_cast<Atof>(reinterpret_cast<void*>(GetProcAddress(msvcrt, "atof")));
+    auto fmod = reinterpret_cast<Fmod>(reinterpret_cast<void*>(GetProcAddress(msvcrt, "fmod")));
+    if (!wsprintf || !snprintf || !atof || !fmod) {
+        std::printf("system routines: not found\n");
+        return;
+    }
+    char text[64];
+    volatile double sink = 0;
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } routines[] = {
+        {"wsprintfA \"1%d%d.%d%d\"", [&] { wsprintf(text, "1%d%d.%d%d", 1, 8, 3, 0); }},
+        {"atof \"118.30\"", [&] { sink = atof("118.30"); }},
+        {"_snprintf \"%5.2f\"", [&] { snprintf(text, sizeof text - 1, "%5.2f", 118.3); }},
+        {"fmod", [&] { sink = fmod(4521.0, 1000.0); }},
+    };
+    std::printf("\nSystem routines the radios' texts go through (median per call, us):\n");
+    for (const auto& r : routines)
+        std::printf("  %-28s %8.3f\n", r.what, SpreadOf(Sample(n, r.call), timer, overhead).median);
+}
+
+// As panelhost draws it: the margin left and above repeated right and below.
+std::pair<int, int> PictureSize(host::Panel& panel, const host::PanelLayout& layout) {
+    if (layout.size) return *layout.size;
+    int left = panel.width(), top = panel.height();
+    for (size_t i = 0; i < panel.size(); ++i) {
+        left = std::min(left, std::max(0, panel.gauge(i).x()));
+        top = std::min(top, std::max(0, panel.gauge(i).y()));
+    }
+    return {panel.width() + left, panel.height() + top};
+}
+
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, &o)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // One processor, so the time-stamp counter is the same clock throughout.
+    SetThreadAffinityMask(GetCurrentThread(), 1);
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+
+    host::PanelLayout layout;
+    std::string error;
+    if (!host::ReadLayout(o.layout, &layout, &error)) {
+        std::fprintf(stderr, "benchmark: %s\n", error.c_str());
+        return 1;
+    }
+    host::Host host;
+    host.pass_sounds_on = false;
+    host.record_calls = false;  // as a panel that runs for long keeps it
+    host::Panel panel(host);
+    std::vector<std::string> paths;
+    if (!BuildPanel(panel, layout, &paths, &error)) {
+        std::fprintf(stderr, "benchmark: %s\n", error.c_str());
+        return 1;
+    }
+    CycleTimer timer;
+    auto step = [&] { panel.simulation().Step(); };
+    std::printf("Panel %s, %zu gauges; %d frames per measurement; %.0f cycles per microsecond\n", o.layout.c_str(),
+                panel.size(), o.frames, timer.cycles_per_microsecond());
+
+    // Every figure below is net of reading the timer.
+    double overhead = SpreadOf(Sample(o.frames, [] {}), timer).median;
+    auto measure = [&](const std::function<void()>& work, const std::function<void()>& between) {
+        return SpreadOf(Sample(o.frames, work, between), timer, overhead);
+    };
+    std::printf("\nOne frame of update, through the host, no drawing (us, net of the timer's %.3f):\n", overhead);
+    std::printf("  %-22s %8s %8s %12s %12s\n", "", "median", "p99", "module code", "host share");
+    std::vector<OwnCode> own_code;
+    for (size_t i = 0; i < panel.size(); ++i) {
+        host::PlacedGauge& g = panel.gauge(i);
+        Spread frame = measure([&] { g.Frame(); }, step);
+        own_code.push_back(MeasureOwnCode(g, timer, overhead, o.frames));
+        std::printf("  %-22s %8.3f %8.3f %12.3f %12.3f\n", g.module().name().c_str(), frame.median, frame.p99,
+                    own_code.back().microseconds, frame.median - own_code.back().microseconds);
+    }
+    auto whole_panel = [&] {
+        for (size_t i = 0; i < panel.size(); ++i) panel.gauge(i).Frame();
+    };
+    Spread update = measure(whole_panel, step);
+    std::printf("  %-22s %8.3f %8.3f\n", "whole panel", update.median, update.p99);
+    Spread empty = measure(step, {});
+    std::printf("  %-22s %8.3f %8.3f   (the simulation's step, no gauge)\n", "empty host frame", empty.median,
+                empty.p99);
+    host.record_calls = true;
+    Spread logged = measure(whole_panel, [&] { step(), host.ClearLogs(); });
+    host.record_calls = false;
+    std::printf("  %-22s %8.3f %8.3f   (the host's call log on, as in tests)\n", "whole panel, logged",
+                logged.median, logged.p99);
+
+    std::printf("\nThe module code above, by part (median per call, us):\n");
+    for (size_t i = 0; i < panel.size(); ++i) {
+        std::printf("  %s:", panel.gauge(i).module().name().c_str());
+        for (const auto& [what, us] : own_code[i].parts) std::printf(" %s %.3f;", what.c_str(), us);
+        std::printf("\n");
+    }
+    PrintSystemRoutines(timer, overhead, o.frames);
+
+    auto [width, height] = PictureSize(panel, layout);
+    host::Canvas canvas;
+    uint32_t background = layout.background.value_or(0xFF312D2A);
+    Spread draw = SpreadOf(Sample(o.draws, [&] {
+        canvas.Reset(width, height, background);
+        panel.Draw(canvas);
+    }, [&] { panel.Frame(); }), timer, overhead);
+    double fps = 1e6 / draw.median;
+    std::printf("\nDrawing the whole panel at 1:1, %d x %d pixels, after each frame (us):\n", width, height);
+    std::printf("  median %.1f, p99 %.1f: %.0f frames per second\n", draw.median, draw.p99, fps);
+
+    std::printf("\nModule files (bytes):\n  %-22s %10s %10s %10s\n", "", "file", "bitmaps", "the rest");
+    bool sizes_met = true;
+    std::vector<std::string> measured;
+    for (const std::string& path : paths) {
+        if (std::find(measured.begin(), measured.end(), path) != measured.end()) continue;
+        measured.push_back(path);
+        bench::ModuleSize size;
+        if (!bench::MeasureModule(path, &size)) {
+            std::printf("  %s: cannot be measured\n", path.c_str());
+            sizes_met = false;
+            continue;
+        }
+        std::string name = path.substr(path.find_last_of("/\\") + 1);
+        std::printf("  %-22s %10llu %10llu %10llu\n", name.c_str(), (unsigned long long)size.file,
+                    (unsigned long long)size.bitmaps, (unsigned long long)size.rest());
+        sizes_met = sizes_met && size.rest() <= kRestGoalBytes;
+    }
+
+    std::printf("\nGoals:\n");
+    std::printf("  whole panel's update below %.0f us (median):  %s\n", kPanelUpdateGoalMicroseconds,
+                Verdict(update.median < kPanelUpdateGoalMicroseconds));
+    std::printf("  whole panel drawn at %.0f frames per second or more:  %s\n", kPanelDrawGoalFramesPerSecond,
+                Verdict(fps >= kPanelDrawGoalFramesPerSecond));
+    std::printf("  no module more than %llu KiB beyond its bitmap data:  %s\n",
+                (unsigned long long)(kRestGoalBytes / 1024), Verdict(sizes_met));
+    for (const std::string& fault : host.faults()) std::fprintf(stderr, "host fault: %s\n", fault.c_str());
+    return 0;
+}
