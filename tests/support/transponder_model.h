@@ -69,7 +69,10 @@ struct TransponderModel {
         if (!on) return;
         active = true;
         if (power == 1) {
-            deadline = Truncated(counter_seen + 72);
+            // The sum is a double before it is truncated: the x87 unit would
+            // otherwise carry it wider, and -1e-300 + 72 would truncate to 71.
+            volatile double sum = counter_seen + 72;
+            deadline = Truncated(sum);
             armed = true;
         }
     }
