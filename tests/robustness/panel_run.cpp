@@ -163,15 +163,14 @@ public:
         for (uint32_t offset : RadioCellOffsets()) AllowCell(kRadio, offset);
         for (uint32_t token : kTokens) host_.variables().SetRaw(token, HostileValue(random_));
         Note("load, every variable hostile");
-        // As the simulator starts a panel: the first generation installed and
-        // initialized, the second generation's trees installed, no service yet.
+        // The first generation installed and initialized as a simulator starts
+        // a panel; the second generation gets its tree and first service 10
+        // only when the run first restarts it, so services and element passes
+        // also meet the load-time state.
         for (Module m : {kCht, kFuel, kTrim}) {
             Install(watched_[m].placement);
             Initialize(m);
         }
-        for (Module m : {kXpdr, kRadio})
-            host::InstallTree(host_, *watched_[m].module, watched_[m].module->root(), watched_[m].module->handle(), 0,
-                              0);
         CheckAll();
     }
 
@@ -508,10 +507,10 @@ private:
         size_t from = host_.calls().size();
         gauge.Install();
         ASSERT_EQ(PositionsSince(from), (std::vector<int>{25, 32, 33}));
-        if (m == kTrim) {
-            trim_registered_ = true;
-            trim_height_ = gauge.height();
-        }
+        // The size pair handed over is the one of the image record just hung on the root.
+        ASSERT_EQ(host_.calls()[from + 1].args[2], Element(m, 0).u32(0x3c) + 4);
+        ASSERT_EQ(Element(m, 0).at(0x3c).s32(0x08), gauge.height());
+        if (m == kTrim) trim_registered_ = true;
     }
 
     std::vector<int> PlacementsOf(Module m) const {
@@ -573,6 +572,7 @@ private:
         std::vector<std::pair<uint32_t, int32_t>> events;
         size_t sounds = 0;
         bool hit = false;
+        int trim_y = -1;
         for (int i = 0; i < kPlacementCount; ++i) {
             host::PlacedGauge& g = panel_.gauge(i);
             int gx = x - g.x(), gy = y - g.y();
@@ -584,7 +584,7 @@ private:
             ++counts_.clicks_taken[m];
             if (m == kTrim) {
                 ASSERT_TRUE(trim_registered_) << "a killed trim took a click";
-                events.push_back({kTrimSetEvent, TrimValue(gy, trim_height_)});
+                trim_y = gy;  // the slot's box starts at the gauge's corner
                 if (gy > INT32_MAX / 32766) ++counts_.trim_products_wrapped;
             } else {
                 ASSERT_TRUE(m == kXpdr || m == kRadio) << kDeliverables[m] << " has no area to click";
@@ -604,6 +604,11 @@ private:
             break;
         }
         ASSERT_EQ(panel_.Click(x, y, kind), hit);
+        if (trim_y >= 0) {
+            // The height the click read: the image record the host had hung on the slot for it.
+            Raw image = Element(kTrim, 0).at(0x3c);
+            events.push_back({kTrimSetEvent, TrimValue(trim_y, image.s32(0x08))});
+        }
         std::vector<std::pair<uint32_t, int32_t>> sent;
         for (const host::KeyEvent& e : host_.key_events()) sent.push_back({e.id, e.value});
         ASSERT_EQ(sent, events);
@@ -696,7 +701,6 @@ private:
     RadioModel radio_;
     double fuel_capacity_ = 0;  // what the last initialize or update left in the capacity record
     bool trim_registered_ = false;
-    int trim_height_ = 0;  // of the latest installation
     std::deque<std::string> recent_;
     // What the run reached, so a reader can see that it exercised the rules.
     struct {
