@@ -163,9 +163,9 @@ OwnCode MeasureOwnCode(host::PlacedGauge& gauge, const CycleTimer& timer, double
     return own;
 }
 
-// The system routines the radios format and parse their texts with, called
-// as the modules call them.
-void PrintSystemRoutines(const CycleTimer& timer, double overhead, int n) {
+// The routines the modules call inside a frame: the system's, which the
+// radios format and parse their texts with, and the host's lookup service.
+void PrintRoutineCosts(host::Host& host, const CycleTimer& timer, double overhead, int n) {
     using Wsprintf = int(__cdecl*)(char*, const char*, ...);
     using Snprintf = int(__cdecl*)(char*, size_t, const char*, ...);
     using Atof = double(__cdecl*)(const char*);
@@ -176,11 +176,12 @@ void PrintSystemRoutines(const CycleTimer& timer, double overhead, int n) {
     auto atof = reinterpret_cast<Atof>(reinterpret_cast<void*>(GetProcAddress(msvcrt, "atof")));
     auto fmod = reinterpret_cast<Fmod>(reinterpret_cast<void*>(GetProcAddress(msvcrt, "fmod")));
     if (!wsprintf || !snprintf || !atof || !fmod) {
-        std::printf("system routines: not found\n");
+        std::printf("the system's formatting routines: not found\n");
         return;
     }
     char text[64];
     volatile double sink = 0;
+    HostVariable supply{.token = 773};
     const struct {
         const char* what;
         std::function<void()> call;
@@ -189,8 +190,9 @@ void PrintSystemRoutines(const CycleTimer& timer, double overhead, int n) {
         {"atof \"118.30\"", [&] { sink = atof("118.30"); }},
         {"_snprintf \"%5.2f\"", [&] { snprintf(text, sizeof text - 1, "%5.2f", 118.3); }},
         {"fmod", [&] { sink = fmod(4521.0, 1000.0); }},
+        {"the host's LookupVariable", [&] { host.services()->lookup_variable(&supply); }},
     };
-    std::printf("\nSystem routines the radios' texts go through (median per call, us):\n");
+    std::printf("\nRoutines the modules call in a frame (median per call, us):\n");
     for (const auto& r : routines)
         std::printf("  %-28s %8.3f\n", r.what, SpreadOf(Sample(n, r.call), timer, overhead).median);
 }
@@ -269,13 +271,13 @@ int main(int argc, char** argv) {
     std::printf("  %-22s %8.3f %8.3f   (the host's call log on, as in tests)\n", "whole panel, logged",
                 logged.median, logged.p99);
 
-    std::printf("\nThe module code above, by part (median per call, us):\n");
+    std::printf("\nThe module code above, by part (median per call, us; a service 6 includes its lookups):\n");
     for (size_t i = 0; i < panel.size(); ++i) {
         std::printf("  %s:", panel.gauge(i).module().name().c_str());
         for (const auto& [what, us] : own_code[i].parts) std::printf(" %s %.3f;", what.c_str(), us);
         std::printf("\n");
     }
-    PrintSystemRoutines(timer, overhead, o.frames);
+    PrintRoutineCosts(host, timer, overhead, o.frames);
 
     auto [width, height] = PictureSize(panel, layout);
     host::Canvas canvas;
