@@ -29,15 +29,20 @@ constexpr double kPanelDrawGoalFramesPerSecond = 500.0;
 constexpr uint64_t kRestGoalBytes = 24 * 1024;
 
 const char kUsage[] =
-    "usage: benchmark [LAYOUT.ini] [--frames N] [--draws N]\n"
+    "usage: benchmark [LAYOUT.ini] [--frames N] [--draws N] [--update-only GAUGE|panel]\n"
     "Measures the panel of the layout (default: panels/in_flight.ini) in one\n"
     "process: N update frames per measurement (default 20000) and N draws of\n"
-    "the whole panel (default 500). Run from the build folder under Wine.\n";
+    "the whole panel (default 500). Run from the build folder under Wine.\n"
+    "--update-only runs N update frames of one gauge (module name) or of the\n"
+    "whole panel after setting it up, and nothing else: run it under an\n"
+    "instruction counter at two frame counts, and the difference over the\n"
+    "difference in frames is the instructions of one frame.\n";
 
 struct Options {
     std::string layout = PANELS_DIR "/in_flight.ini";
     int frames = 20000;
     int draws = 500;
+    std::string update_only;  // a module name, "panel", or "" for the whole report
 };
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -47,6 +52,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
             int n = std::atoi(argv[++i]);
             if (n < 10) return false;
             (a == "--frames" ? o->frames : o->draws) = n;
+        } else if (a == "--update-only" && i + 1 < argc) {
+            o->update_only = argv[++i];
         } else if (!a.empty() && a[0] != '-') {
             o->layout = a;
         } else {
@@ -237,8 +244,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "benchmark: %s\n", error.c_str());
         return 1;
     }
-    CycleTimer timer;
     auto step = [&] { panel.simulation().Step(); };
+    if (!o.update_only.empty()) {
+        host::PlacedGauge* only = o.update_only == "panel" ? nullptr : panel.FindGauge(o.update_only);
+        if (!only && o.update_only != "panel") {
+            std::fprintf(stderr, "benchmark: no gauge %s on the panel\n", o.update_only.c_str());
+            return 1;
+        }
+        for (int i = 0; i < o.frames; ++i) {
+            step();
+            for (size_t g = 0; g < panel.size(); ++g)
+                if (!only || only == &panel.gauge(g)) panel.gauge(g).Frame();
+        }
+        return 0;
+    }
+    CycleTimer timer;
     std::printf("Panel %s, %zu gauges; %d frames per measurement; %.0f cycles per microsecond\n", o.layout.c_str(),
                 panel.size(), o.frames, timer.cycles_per_microsecond());
 
