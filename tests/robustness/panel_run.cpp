@@ -70,8 +70,8 @@ const Placement kPlacements[] = {
     {kTrim, 480, 10, 0, 0},
     {kXpdr, 10, 330, 0, 0},
     {kRadio, 470, 480, 0, 0},
-    // The trim again at other sizes: its click reads the height of the
-    // latest installation, and past 65540 pixels the product wraps.
+    // The trim again at other sizes: its click reads the height of the image
+    // record the host hangs on its slot, and past 65540 pixels the product wraps.
     {kTrim, 560, 10, 32, 112},
     {kTrim, 610, 10, 64, 451},
     {kTrim, 1000, 10, 64, 100000},
@@ -115,10 +115,12 @@ double FuelReading(double quantity, double capacity) {
 }
 
 // The trim value a click at height y sends with the slot installed h high:
-// the product wraps as 32-bit machine arithmetic does.
+// the product wraps as 32-bit machine arithmetic does, and the quotient is a
+// double before it is truncated.
 int32_t TrimValue(int32_t y, int32_t h) {
     int32_t product = int32_t(uint32_t(y) * 32766u);
-    return int32_t(16363u - uint32_t(Truncated(double(product) / h)));
+    volatile double quotient = double(product) / h;
+    return int32_t(16363u - uint32_t(Truncated(quotient)));
 }
 
 // Memory of each load at its base, to compare later loads with the first.
