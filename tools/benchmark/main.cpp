@@ -121,53 +121,83 @@ std::vector<uint64_t> Sample(int n, const std::function<void()>& work, const std
     return cycles;
 }
 
-// The module's own code in one frame: its routines' or gauge callback's
-// work and every element callback, each called directly on its installed
-// records as the host calls it. The gauge callback's lookups are host
-// services and count here too.
-struct OwnCode {
-    double microseconds = 0;  // sum of the medians
+// A stretch of work to time, and what runs untimed before it.
+struct Timed {
+    std::string what;
+    std::function<void()> work;
+    std::function<void()> before;
+};
+
+// Times every piece n times, interleaved, so that all of them meet the same
+// conditions of the machine and their figures can be compared.
+std::vector<Spread> SampleTogether(int n, const std::vector<Timed>& pieces, const CycleTimer& timer, double overhead) {
+    std::vector<std::vector<uint64_t>> cycles(pieces.size());
+    for (int i = -n / 10; i < n; ++i) {
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            if (pieces[p].before) pieces[p].before();
+            uint64_t start = CycleTimer::Now();
+            pieces[p].work();
+            uint64_t end = CycleTimer::Now();
+            if (i >= 0) cycles[p].push_back(end - start);
+        }
+    }
+    std::vector<Spread> spreads;
+    for (auto& c : cycles) spreads.push_back(SpreadOf(std::move(c), timer, overhead));
+    return spreads;
+}
+
+// One gauge's frame through the host, and the module's own code in it: its
+// gauge callback's work and every element callback, each called directly on
+// its installed records as the host calls it. The gauge callback's lookups
+// are host services and count with the module here.
+struct GaugeCost {
+    Spread frame;
+    double own = 0;  // the sum of the parts' medians
     std::vector<std::pair<std::string, double>> parts;
 };
 
-OwnCode MeasureOwnCode(host::PlacedGauge& gauge, const CycleTimer& timer, double overhead, int n) {
-    OwnCode own;
+GaugeCost MeasureGauge(host::PlacedGauge& gauge, const std::function<void()>& step, const CycleTimer& timer,
+                       double overhead, int n) {
+    std::vector<Timed> pieces{{"frame", [&gauge] { gauge.Frame(); }, step}};
     host::GaugeModule& module = gauge.module();
-    auto add = [&](const std::string& what, const std::function<void()>& call, const std::function<void()>& before) {
-        double median = SpreadOf(Sample(n, call, before), timer, overhead).median;
-        own.microseconds += median;
-        own.parts.push_back({what, median});
-    };
     if (module.generation() == 2) {
         GaugeHeader* header = module.header();
-        add("service 6", [&] { header->gauge_callback(nullptr, 6, nullptr); }, {});
+        pieces.push_back({"service 6", [header] { header->gauge_callback(nullptr, 6, nullptr); }, {}});
     }
-    host::VariableStore& store = gauge.host().variables();
+    host::VariableStore* store = &gauge.host().variables();
     for (auto [element, state] : module.tree) {
         switch (element->element_kind) {
         case kNeedle: {
             auto* needle = reinterpret_cast<NeedleElement*>(element);
             if (!needle->update_callback) break;
             // A callback may leave its reading in the source: refill it first, as the host does.
-            add("needle callback", [&] { needle->update_callback(&needle->source); },
-                [&] { store.Fill(needle->source.token, &needle->source.value); });
+            pieces.push_back({"needle callback", [needle] { needle->update_callback(&needle->source); },
+                              [needle, store] { store->Fill(needle->source.token, &needle->source.value); }});
             break;
         }
         case kString: {
             auto* string = reinterpret_cast<StringElement*>(element);
-            if (string->update_callback) add("string callback", [&] { string->update_callback(string); }, {});
+            if (string->update_callback)
+                pieces.push_back({"string callback", [string] { string->update_callback(string); }, {}});
             break;
         }
         case kIcon: {
             auto* icon = reinterpret_cast<IconElement*>(element);
-            if (icon->update_callback) add("icon callback", [&] { icon->update_callback(icon); }, {});
+            if (icon->update_callback)
+                pieces.push_back({"icon callback", [icon] { icon->update_callback(icon); }, {}});
             break;
         }
         default:
             break;
         }
     }
-    return own;
+    std::vector<Spread> spreads = SampleTogether(n, pieces, timer, overhead);
+    GaugeCost cost{spreads[0]};
+    for (size_t p = 1; p < pieces.size(); ++p) {
+        cost.own += spreads[p].median;
+        cost.parts.push_back({pieces[p].what, spreads[p].median});
+    }
+    return cost;
 }
 
 // The routines the modules call inside a frame: the system's, which the
@@ -269,13 +299,11 @@ int main(int argc, char** argv) {
     };
     std::printf("\nOne frame of update, through the host, no drawing (us, net of the timer's %.3f):\n", overhead);
     std::printf("  %-22s %8s %8s %12s %12s\n", "", "median", "p99", "module code", "host share");
-    std::vector<OwnCode> own_code;
+    std::vector<GaugeCost> costs;
     for (size_t i = 0; i < panel.size(); ++i) {
-        host::PlacedGauge& g = panel.gauge(i);
-        Spread frame = measure([&] { g.Frame(); }, step);
-        own_code.push_back(MeasureOwnCode(g, timer, overhead, o.frames));
-        std::printf("  %-22s %8.3f %8.3f %12.3f %12.3f\n", g.module().name().c_str(), frame.median, frame.p99,
-                    own_code.back().microseconds, frame.median - own_code.back().microseconds);
+        const GaugeCost& c = costs.emplace_back(MeasureGauge(panel.gauge(i), step, timer, overhead, o.frames));
+        std::printf("  %-22s %8.3f %8.3f %12.3f %12.3f\n", panel.gauge(i).module().name().c_str(), c.frame.median,
+                    c.frame.p99, c.own, c.frame.median - c.own);
     }
     auto whole_panel = [&] {
         for (size_t i = 0; i < panel.size(); ++i) panel.gauge(i).Frame();
@@ -294,7 +322,7 @@ int main(int argc, char** argv) {
     std::printf("\nThe module code above, by part (median per call, us; a service 6 includes its lookups):\n");
     for (size_t i = 0; i < panel.size(); ++i) {
         std::printf("  %s:", panel.gauge(i).module().name().c_str());
-        for (const auto& [what, us] : own_code[i].parts) std::printf(" %s %.3f;", what.c_str(), us);
+        for (const auto& [what, us] : costs[i].parts) std::printf(" %s %.3f;", what.c_str(), us);
         std::printf("\n");
     }
     PrintRoutineCosts(host, timer, overhead, o.frames);
