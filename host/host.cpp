@@ -172,9 +172,9 @@ std::string Host::NameOf(const void* address) const {
     return m ? m->name() : std::string();
 }
 
-void Host::Log(int position, std::vector<uint32_t> args, const void* record) {
+void Host::Log(int position, std::initializer_list<uint32_t> args, const void* record) {
     if (!record_calls) return;
-    calls_.push_back({position, std::move(args), record ? NameOf(record) : std::string()});
+    calls_.push_back({position, std::vector<uint32_t>(args), record ? NameOf(record) : std::string()});
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,7 +82,8 @@ public:
     // when no placement is installing, and the module's own record serves.
     HostImageRecord* installing_image = nullptr;
 
-    void Log(int position, std::vector<uint32_t> args, const void* record);
+    // Builds nothing while record_calls is off: a service call then costs no allocation.
+    void Log(int position, std::initializer_list<uint32_t> args, const void* record);
     void Fault(const std::string& what) { faults_.push_back(what); }
 
 private:

@@ -94,18 +94,6 @@ TEST_F(RadioDisplay, HiddenWhileNotWorkingAndTheTextsStillFollow) {
     EXPECT_EQ(Text(kNavStandby), FrequencyText(Bcd(0)));
 }
 
-// The system's own formatting, as the module is to use it, cut to 7 characters.
-std::string ReferenceText(uint32_t word) {
-    using Sprintf = int(__cdecl*)(char*, const char*, ...);
-    static Sprintf system_sprintf =
-        reinterpret_cast<Sprintf>(reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("msvcrt.dll"), "sprintf")));
-    char digits[32], text[32];
-    system_sprintf(digits, "1%d%d.%d%d", (word >> 12) & 0xF, (word >> 8) & 0xF, (word >> 4) & 0xF, word & 0xF);
-    volatile float frequency = float(std::strtod(digits, nullptr));
-    system_sprintf(text, "%5.2f", double(frequency));
-    return std::string(text).substr(0, 7);
-}
-
 struct OverlongCase {
     uint32_t word;
     const char* text;
@@ -137,7 +125,7 @@ TEST_F(RadioDisplay, NoWordOverrunsTheBuffer) {
         SetAllFrequencies(word, word + 1, word + 2, word + 3);
         gauge.RefreshElements();
         for (int i = 0; i < 4; ++i)
-            ASSERT_EQ(Text(kFrequencyTexts[i]), ReferenceText(word + i)) << "word " << std::hex << word + i;
+            ASSERT_EQ(Text(kFrequencyTexts[i]), ShownFrequency(word + i)) << "word " << std::hex << word + i;
         ASSERT_TRUE(host.faults().empty()) << "word " << std::hex << word << ": " << host.faults().front();
     }
 }

@@ -9,6 +9,7 @@
 
 #include "elements.h"
 #include "loaded_module.h"
+#include "radio_model.h"
 
 namespace test {
 
@@ -36,25 +37,6 @@ constexpr uint32_t kIdentState = 877;
 
 struct AreaBox {
     int x, y, width, height;
-};
-
-// Controls, by place in the mouse-area list (0 is the parent).
-enum Control {
-    kPowerLeft = 1,
-    kPowerRight,
-    kComSwapButton,
-    kPull25k,
-    kComOuterLeft,
-    kComInnerLeft,
-    kComInnerRight,
-    kComOuterRight,
-    kIdentPull,
-    kNavSwapButton,
-    kNavOuterLeft,
-    kNavInnerLeft,
-    kNavInnerRight,
-    kNavOuterRight,
-    kTestPull,
 };
 
 // The boxes the face's controls occupy, in list order from kPowerLeft.

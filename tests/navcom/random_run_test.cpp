@@ -1,5 +1,6 @@
 // A long random run of clicks, supply and ident changes, services and tuning,
-// checked step by step against a model of the radio written from its rules.
+// checked step by step against the reference model of the radio written from
+// its rules (tests/support).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,65 +12,6 @@ namespace {
 
 using namespace test;
 
-// The four cells and the reset flag, and what each action must send.
-struct Model {
-    int powered = 0, switch_on = 0, test_pulled = 0, pull25k = 0, reset_done = 0;
-    double supply = 0, ident = 0;  // the values the last service 6 fetched
-
-    static bool TruncatesToOne(double v) { return v >= 1.0 && v < 2.0; }
-
-    void Service(int32_t n, double supply_now, double ident_now) {
-        if (n == 6) {
-            supply = supply_now;
-            ident = ident_now;
-            powered = TruncatesToOne(supply) && switch_on ? 1 : 0;
-        } else if (n == 10 && !reset_done) {
-            reset_done = 1;
-            switch_on = powered = pull25k = test_pulled = 0;
-        }
-    }
-
-    // Key events sent and whether it clicks.
-    std::vector<uint32_t> Click(Control c, bool& sound) {
-        std::vector<uint32_t> events;
-        sound = false;
-        auto if_powered = [&](uint32_t e, int times = 1) {
-            if (powered)
-                for (int i = 0; i < times; ++i) events.push_back(e);
-        };
-        switch (c) {
-        case kPowerLeft:
-            sound = switch_on == 1;
-            switch_on = 0;
-            break;
-        case kPowerRight:
-            sound = switch_on == 0;
-            switch_on = 1;
-            break;
-        case kTestPull:
-            test_pulled = !test_pulled;
-            events.push_back(powered && test_pulled ? 0x103D1 : 0x103D2);
-            break;
-        case kPull25k:
-            pull25k = !pull25k;
-            sound = true;
-            break;
-        case kComSwapButton: if_powered(0x10344), sound = true; break;
-        case kNavSwapButton: if_powered(0x10390), sound = true; break;
-        case kIdentPull: if_powered(0x10132), sound = true; break;
-        case kComInnerLeft: if_powered(0x10066, pull25k ? 1 : 2); break;
-        case kComInnerRight: if_powered(0x10067, pull25k ? 1 : 2); break;
-        case kComOuterLeft: if_powered(0x10064); break;
-        case kComOuterRight: if_powered(0x10065); break;
-        case kNavOuterLeft: if_powered(0x10068); break;
-        case kNavOuterRight: if_powered(0x10069); break;
-        case kNavInnerLeft: if_powered(0x1006A); break;
-        case kNavInnerRight: if_powered(0x1006B); break;
-        }
-        return events;
-    }
-};
-
 using RadioRandomRun = Radio;
 
 TEST_F(RadioRandomRun, MatchesTheModel) {
@@ -79,7 +21,7 @@ TEST_F(RadioRandomRun, MatchesTheModel) {
     const double idents[] = {0.0, 1.0, 1.5, 2.0, 0.99};
     const int32_t others[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 13, 1000, -1};
 
-    Model model;
+    RadioModel model;
     double supply_now = 0, ident_now = 0;
     uint32_t words[4] = {0, 0, 0, 0};
     std::vector<uint32_t> expected_events;
@@ -127,7 +69,7 @@ TEST_F(RadioRandomRun, MatchesTheModel) {
         ASSERT_EQ(Hidden(kNavSwap), !model.powered);
         ASSERT_EQ(Hidden(kPowerKnobOff), model.switch_on == 1);
         ASSERT_EQ(Hidden(kKnob25kPulled), model.pull25k == 0);
-        ASSERT_EQ(Hidden(kIdentKnobPulled), !Model::TruncatesToOne(model.ident));
+        ASSERT_EQ(Hidden(kIdentKnobPulled), !RadioModel::TruncatesToOne(model.ident));
         ASSERT_EQ(host.key_events().size(), expected_events.size());
         for (; checked_events < expected_events.size(); ++checked_events)
             ASSERT_EQ(host.key_events()[checked_events].id, expected_events[checked_events]);

@@ -1,10 +1,8 @@
 // Long random runs of services, clicks anywhere on the face and host values,
-// compared after every step with a reference model of the transponder kept
-// here, apart from the module's code.
+// compared after every step with the reference model of the transponder
+// (tests/support), written apart from the module's code.
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cmath>
 #include <limits>
 #include <random>
 #include <string>
@@ -14,85 +12,6 @@
 namespace {
 
 using namespace test;
-
-int32_t Truncated(double v) {
-    if (std::isnan(v) || v >= 2147483648.0 || v <= -2147483649.0) return INT32_MIN;
-    return int32_t(std::trunc(v));
-}
-
-std::string Cut(const std::string& text) { return text.substr(0, 7); }
-
-struct Model {
-    int mode = 0;
-    int32_t power = 0;
-    bool active = false;
-    bool armed = false;
-    int32_t deadline = 0;
-    bool lamp = false;
-    long long code = 0;
-    bool reset_done = false;
-    double counter_seen = 0;  // the counter's value as the last service 6 saw it
-
-    void Service(int32_t number, double power_value, double counter, double replies) {
-        if (number == 10 && !reset_done) {
-            reset_done = true;
-            mode = power = deadline = 0;
-            active = armed = lamp = false;
-            code = 0;
-        }
-        if (number != 6) return;
-        counter_seen = counter;
-        power = Truncated(power_value);
-        if (power == 0) active = false;
-        bool even = (Truncated(replies) & 1) == 0;
-        // Parity shows only with power in ON or ALT and no press pending.
-        lamp = power == 1 && (mode == 2 || mode == 3) && !active && even;
-        if (armed && counter == double(deadline)) {
-            armed = false;
-            active = false;
-        } else if (armed) {
-            lamp = true;
-        }
-    }
-    bool StepUp() {
-        mode = std::min(mode + 1, 4);
-        return mode != 4;
-    }
-    bool StepDown() {
-        mode = std::max(mode - 1, 0);
-        return mode != 0;
-    }
-    void Press() {
-        bool on = mode >= 2;
-        if (!on) return;
-        active = true;
-        if (power == 1) {
-            deadline = Truncated(counter_seen + 72);
-            armed = true;
-        }
-    }
-
-    // One element pass: the digits show the code cell, then the carrier
-    // replaces it from variable 38.
-    struct Pass {
-        std::string digits[4];
-        long long readings[4];
-        std::string carrier;
-    };
-    Pass ElementPass(uint32_t word) {
-        Pass pass;
-        long long d[4] = {code / 1000, code / 100 % 10, code / 10 % 10, code % 10};
-        for (int i = 0; i < 4; ++i) {
-            pass.digits[i] = Cut(std::to_string(d[i]));
-            pass.readings[i] = d[i];
-        }
-        std::string joined;
-        for (int shift = 12; shift >= 0; shift -= 4) joined += std::to_string((word >> shift) & 0xF);
-        code = std::stoll(joined);
-        pass.carrier = Cut(std::to_string(code) + ".00");
-        return pass;
-    }
-};
 
 // The child area a click at (x, y) reaches: the first in list order whose box holds it.
 int AreaHit(int x, int y) {
@@ -140,9 +59,9 @@ public:
     }
 
     void Compare() {
-        Model::Pass expected = model_.ElementPass(t_.host.variables().Word(kCodeToken));
+        TransponderModel::Pass expected = model_.ElementPass(t_.host.variables().Word(kCodeToken));
         Shown shown = t_.Show();
-        ASSERT_EQ(shown, (Shown{model_.mode, model_.active && model_.mode > 0, model_.lamp && model_.mode > 1}));
+        ASSERT_EQ(shown, (Shown{model_.KnobShown(), model_.GlassLit(), model_.LampLit()}));
         for (int i = 0; i < 4; ++i) {
             ASSERT_EQ(t_.Text(kDigits[i]), expected.digits[i]) << "digit " << i;
             ASSERT_EQ(t_.Reading(kDigits[i]), double(expected.readings[i])) << "digit " << i;
@@ -185,15 +104,10 @@ private:
             y = Pick(b.y - 1, b.y + b.height);
         }
         int area = AreaHit(x, y);
-        bool sound = false;
-        uint32_t event = 0;
-        if (area == kModeRight) sound = model_.StepUp();
-        if (area == kModeLeft) sound = model_.StepDown();
-        if (area == kIdentButton) {
-            model_.Press();
-            sound = true;
-        }
-        if (area >= kKnob1Left) event = KnobEvent(area);
+        TransponderModel::Effect effect;
+        if (area >= 0) effect = model_.Click(area);
+        bool sound = effect.sound;
+        uint32_t event = effect.event;
 
         t_.host.ClearLogs();
         ASSERT_EQ(t_.gauge.Click(x, y), area >= 0) << "click at " << x << "," << y;
@@ -212,7 +126,7 @@ private:
 
     std::mt19937 random_;
     TransponderDriver t_;
-    Model model_;
+    TransponderModel model_;
     double power_ = 1;
     double counter_ = 0;
     double replies_ = 0;

@@ -9,6 +9,7 @@
 
 #include "elements.h"
 #include "loaded_module.h"
+#include "transponder_model.h"
 
 namespace test {
 
@@ -16,13 +17,7 @@ namespace test {
 enum Chain { kFace, kThousands, kHundreds, kTens, kOnes, kIdentGlass, kModeKnob, kReplyLamp, kCarrier, kChainLength };
 constexpr int kDigits[4] = {kThousands, kHundreds, kTens, kOnes};
 
-// Mouse-area list positions and their boxes, as the gauge must carry them.
-enum Area {
-    kParentArea, kModeRight, kModeLeft, kIdentButton,
-    kKnob1Left, kKnob1Right, kKnob2Left, kKnob2Right, kKnob3Left, kKnob3Right, kKnob4Left, kKnob4Right,
-    kParentEndArea, kListEndArea, kAreaCount,
-};
-
+// The boxes of the mouse areas, as the gauge must carry them, by list position.
 struct AreaBox {
     int x, y, width, height;
 };
@@ -32,12 +27,6 @@ constexpr AreaBox kAreaBoxes[kAreaCount] = {
     {172, 40, 19, 30}, {227, 40, 21, 30}, {247, 40, 19, 30}, {304, 40, 18, 30}, {321, 40, 20, 30},
     {377, 40, 19, 30}, {396, 40, 19, 30}, {0, 0, 0, 0},     {0, 0, 0, 0},
 };
-
-// Key event each code-knob half sends, by area.
-constexpr uint32_t KnobEvent(int area) {
-    constexpr uint32_t events[8] = {0x10397, 0x10073, 0x10398, 0x10074, 0x10399, 0x10075, 0x1039A, 0x10076};
-    return events[area - kKnob1Left];
-}
 
 constexpr uint32_t kPowerToken = 773;
 constexpr uint32_t kCounterToken = 1;

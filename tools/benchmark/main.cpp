@@ -1,0 +1,368 @@
+// benchmark: what the gauges of a panel cost the host. For each module, one
+// frame of its update through the host (callbacks and services, no drawing),
+// and how much of it is the module's own code; an empty host frame beside
+// them; the system routines the radios format their texts with; drawing the
+// whole panel at 1:1; and each module file split into bitmap data and the rest.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cycle_timer.h"
+#include "elements.h"
+#include "module_size.h"
+#include "panel.h"
+
+namespace {
+
+using bench::CycleTimer;
+using bench::Spread;
+
+// The goals the modules and the host are held to on a desktop machine.
+constexpr double kPanelUpdateGoalMicroseconds = 5.0;
+constexpr double kPanelDrawGoalFramesPerSecond = 500.0;
+constexpr uint64_t kRestGoalBytes = 24 * 1024;
+
+const char kUsage[] =
+    "usage: benchmark [LAYOUT.ini] [--frames N] [--draws N] [--update-only GAUGE|panel]\n"
+    "Measures the panel of the layout (default: panels/in_flight.ini) in one\n"
+    "process: N update frames per measurement (default 20000) and N draws of\n"
+    "the whole panel (default 500). Run from the build folder under Wine.\n"
+    "--update-only runs N update frames of one gauge (module name) or of the\n"
+    "whole panel after setting it up, and nothing else: run it under an\n"
+    "instruction counter at two frame counts, and the difference over the\n"
+    "difference in frames is the instructions of one frame.\n";
+
+struct Options {
+    std::string layout = PANELS_DIR "/in_flight.ini";
+    int frames = 20000;
+    int draws = 500;
+    std::string update_only;  // a module name, "panel", or "" for the whole report
+};
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--frames" || a == "--draws") && i + 1 < argc) {
+            int n = std::atoi(argv[++i]);
+            if (n < 10) return false;
+            (a == "--frames" ? o->frames : o->draws) = n;
+        } else if (a == "--update-only" && i + 1 < argc) {
+            o->update_only = argv[++i];
+        } else if (!a.empty() && a[0] != '-') {
+            o->layout = a;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ExeFolder() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, length);
+    size_t slash = folder.find_last_of("/\\");
+    return slash == std::string::npos ? "." : folder.substr(0, slash);
+}
+
+// The panel as panelhost runs it: placed, its variables set, started, one
+// frame, each click followed by a frame, then the layout's frames.
+bool BuildPanel(host::Panel& panel, const host::PanelLayout& layout, std::vector<std::string>* paths,
+                std::string* error) {
+    for (const host::GaugePlacement& g : layout.gauges) {
+        std::string looked;
+        std::string path = host::Panel::FindModule(g.module, layout.path, ExeFolder() + "\\modules", &looked);
+        if (path.empty()) {
+            *error = "module " + g.module + " not found (looked for " + looked + ")";
+            return false;
+        }
+        if (!panel.Place(path, g.x, g.y, g.width, g.height, error)) return false;
+        paths->push_back(path);
+    }
+    if (layout.bus) panel.simulation().SetBus(*layout.bus);
+    host::VariableStore& store = panel.gauge(0).host().variables();
+    for (const host::VariableSetting& v : layout.variables) {
+        if (v.is_word)
+            store.SetWord(v.token, v.word);
+        else
+            store.SetReal(v.token, v.real);
+    }
+    panel.Start();
+    panel.Frame();
+    for (const host::ClickRequest& c : layout.clicks) {
+        if (c.gauge.empty())
+            panel.Click(c.x, c.y, c.kind);
+        else if (host::PlacedGauge* g = panel.FindGauge(c.gauge))
+            g->Click(c.x, c.y, c.kind);
+        panel.Frame();
+    }
+    for (int i = 0; i < layout.frames.value_or(2); ++i) panel.Frame();
+    return true;
+}
+
+// Times `work` n times, after a tenth as many untimed runs; `between` runs
+// untimed before each, to move the simulation on as a frame would.
+std::vector<uint64_t> Sample(int n, const std::function<void()>& work, const std::function<void()>& between = {}) {
+    std::vector<uint64_t> cycles;
+    cycles.reserve(n);
+    for (int i = -n / 10; i < n; ++i) {
+        if (between) between();
+        uint64_t start = CycleTimer::Now();
+        work();
+        uint64_t end = CycleTimer::Now();
+        if (i >= 0) cycles.push_back(end - start);
+    }
+    return cycles;
+}
+
+// A stretch of work to time, and what runs untimed before it.
+struct Timed {
+    std::string what;
+    std::function<void()> work;
+    std::function<void()> before;
+};
+
+// Times every piece n times, interleaved, so that all of them meet the same
+// conditions of the machine and their figures can be compared.
+std::vector<Spread> SampleTogether(int n, const std::vector<Timed>& pieces, const CycleTimer& timer, double overhead) {
+    std::vector<std::vector<uint64_t>> cycles(pieces.size());
+    for (int i = -n / 10; i < n; ++i) {
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            if (pieces[p].before) pieces[p].before();
+            uint64_t start = CycleTimer::Now();
+            pieces[p].work();
+            uint64_t end = CycleTimer::Now();
+            if (i >= 0) cycles[p].push_back(end - start);
+        }
+    }
+    std::vector<Spread> spreads;
+    for (auto& c : cycles) spreads.push_back(SpreadOf(std::move(c), timer, overhead));
+    return spreads;
+}
+
+// One gauge's frame through the host, and the module's own code in it: its
+// gauge callback's work and every element callback, each called directly on
+// its installed records as the host calls it. The gauge callback's lookups
+// are host services and count with the module here.
+struct GaugeCost {
+    Spread frame;
+    double own = 0;  // the sum of the parts' medians
+    std::vector<std::pair<std::string, double>> parts;
+};
+
+GaugeCost MeasureGauge(host::PlacedGauge& gauge, const std::function<void()>& step, const CycleTimer& timer,
+                       double overhead, int n) {
+    std::vector<Timed> pieces{{"frame", [&gauge] { gauge.Frame(); }, step}};
+    host::GaugeModule& module = gauge.module();
+    if (module.generation() == 2) {
+        GaugeHeader* header = module.header();
+        pieces.push_back({"service 6", [header] { header->gauge_callback(nullptr, 6, nullptr); }, {}});
+    }
+    host::VariableStore* store = &gauge.host().variables();
+    for (auto [element, state] : module.tree) {
+        switch (element->element_kind) {
+        case kNeedle: {
+            auto* needle = reinterpret_cast<NeedleElement*>(element);
+            if (!needle->update_callback) break;
+            // A callback may leave its reading in the source: refill it first, as the host does.
+            pieces.push_back({"needle callback", [needle] { needle->update_callback(&needle->source); },
+                              [needle, store] { store->Fill(needle->source.token, &needle->source.value); }});
+            break;
+        }
+        case kString: {
+            auto* string = reinterpret_cast<StringElement*>(element);
+            if (string->update_callback)
+                pieces.push_back({"string callback", [string] { string->update_callback(string); }, {}});
+            break;
+        }
+        case kIcon: {
+            auto* icon = reinterpret_cast<IconElement*>(element);
+            if (icon->update_callback)
+                pieces.push_back({"icon callback", [icon] { icon->update_callback(icon); }, {}});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    std::vector<Spread> spreads = SampleTogether(n, pieces, timer, overhead);
+    GaugeCost cost{spreads[0]};
+    for (size_t p = 1; p < pieces.size(); ++p) {
+        cost.own += spreads[p].median;
+        cost.parts.push_back({pieces[p].what, spreads[p].median});
+    }
+    return cost;
+}
+
+// The routines the modules call inside a frame: the system's, which the
+// radios format and parse their texts with, and the host's lookup service.
+void PrintRoutineCosts(host::Host& host, const CycleTimer& timer, double overhead, int n) {
+    using Wsprintf = int(__cdecl*)(char*, const char*, ...);
+    using Snprintf = int(__cdecl*)(char*, size_t, const char*, ...);
+    using Atof = double(__cdecl*)(const char*);
+    using Fmod = double(__cdecl*)(double, double);
+    HMODULE user32 = LoadLibraryA("user32.dll"), msvcrt = LoadLibraryA("msvcrt.dll");
+    auto wsprintf = reinterpret_cast<Wsprintf>(reinterpret_cast<void*>(GetProcAddress(user32, "wsprintfA")));
+    auto snprintf = reinterpret_cast<Snprintf>(reinterpret_cast<void*>(GetProcAddress(msvcrt, "_snprintf")));
+    auto atof = reinterpret_cast<Atof>(reinterpret_cast<void*>(GetProcAddress(msvcrt, "atof")));
+    auto fmod = reinterpret_cast<Fmod>(reinterpret_cast<void*>(GetProcAddress(msvcrt, "fmod")));
+    if (!wsprintf || !snprintf || !atof || !fmod) {
+        std::printf("the system's formatting routines: not found\n");
+        return;
+    }
+    char text[64];
+    volatile double sink = 0;
+    HostVariable supply{.token = 773};
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } routines[] = {
+        {"wsprintfA \"1%d%d.%d%d\"", [&] { wsprintf(text, "1%d%d.%d%d", 1, 8, 3, 0); }},
+        {"atof \"118.30\"", [&] { sink = atof("118.30"); }},
+        {"_snprintf \"%5.2f\"", [&] { snprintf(text, sizeof text - 1, "%5.2f", 118.3); }},
+        {"fmod", [&] { sink = fmod(4521.0, 1000.0); }},
+        {"the host's LookupVariable", [&] { host.services()->lookup_variable(&supply); }},
+    };
+    std::printf("\nRoutines the modules call in a frame (median per call, us):\n");
+    for (const auto& r : routines)
+        std::printf("  %-28s %8.3f\n", r.what, SpreadOf(Sample(n, r.call), timer, overhead).median);
+}
+
+// As panelhost draws it: the margin left and above repeated right and below.
+std::pair<int, int> PictureSize(host::Panel& panel, const host::PanelLayout& layout) {
+    if (layout.size) return *layout.size;
+    int left = panel.width(), top = panel.height();
+    for (size_t i = 0; i < panel.size(); ++i) {
+        left = std::min(left, std::max(0, panel.gauge(i).x()));
+        top = std::min(top, std::max(0, panel.gauge(i).y()));
+    }
+    return {panel.width() + left, panel.height() + top};
+}
+
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, &o)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // One processor, so the time-stamp counter is the same clock throughout.
+    SetThreadAffinityMask(GetCurrentThread(), 1);
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+
+    host::PanelLayout layout;
+    std::string error;
+    if (!host::ReadLayout(o.layout, &layout, &error)) {
+        std::fprintf(stderr, "benchmark: %s\n", error.c_str());
+        return 1;
+    }
+    host::Host host;
+    host.pass_sounds_on = false;
+    host.record_calls = false;  // as a panel that runs for long keeps it
+    host::Panel panel(host);
+    std::vector<std::string> paths;
+    if (!BuildPanel(panel, layout, &paths, &error)) {
+        std::fprintf(stderr, "benchmark: %s\n", error.c_str());
+        return 1;
+    }
+    auto step = [&] { panel.simulation().Step(); };
+    if (!o.update_only.empty()) {
+        host::PlacedGauge* only = o.update_only == "panel" ? nullptr : panel.FindGauge(o.update_only);
+        if (!only && o.update_only != "panel") {
+            std::fprintf(stderr, "benchmark: no gauge %s on the panel\n", o.update_only.c_str());
+            return 1;
+        }
+        for (int i = 0; i < o.frames; ++i) {
+            step();
+            for (size_t g = 0; g < panel.size(); ++g)
+                if (!only || only == &panel.gauge(g)) panel.gauge(g).Frame();
+        }
+        return 0;
+    }
+    CycleTimer timer;
+    std::printf("Panel %s, %zu gauges; %d frames per measurement; %.0f cycles per microsecond\n", o.layout.c_str(),
+                panel.size(), o.frames, timer.cycles_per_microsecond());
+
+    // Every figure below is net of reading the timer.
+    double overhead = SpreadOf(Sample(o.frames, [] {}), timer).median;
+    auto measure = [&](const std::function<void()>& work, const std::function<void()>& between) {
+        return SpreadOf(Sample(o.frames, work, between), timer, overhead);
+    };
+    std::printf("\nOne frame of update, through the host, no drawing (us, net of the timer's %.3f):\n", overhead);
+    std::printf("  %-22s %8s %8s %12s %12s\n", "", "median", "p99", "module code", "host share");
+    std::vector<GaugeCost> costs;
+    for (size_t i = 0; i < panel.size(); ++i) {
+        const GaugeCost& c = costs.emplace_back(MeasureGauge(panel.gauge(i), step, timer, overhead, o.frames));
+        std::printf("  %-22s %8.3f %8.3f %12.3f %12.3f\n", panel.gauge(i).module().name().c_str(), c.frame.median,
+                    c.frame.p99, c.own, c.frame.median - c.own);
+    }
+    auto whole_panel = [&] {
+        for (size_t i = 0; i < panel.size(); ++i) panel.gauge(i).Frame();
+    };
+    Spread update = measure(whole_panel, step);
+    std::printf("  %-22s %8.3f %8.3f\n", "whole panel", update.median, update.p99);
+    Spread empty = measure(step, {});
+    std::printf("  %-22s %8.3f %8.3f   (the simulation's step, no gauge)\n", "empty host frame", empty.median,
+                empty.p99);
+    host.record_calls = true;
+    Spread logged = measure(whole_panel, [&] { step(), host.ClearLogs(); });
+    host.record_calls = false;
+    std::printf("  %-22s %8.3f %8.3f   (the host's call log on, as in tests)\n", "whole panel, logged",
+                logged.median, logged.p99);
+
+    std::printf("\nThe module code above, by part (median per call, us; a service 6 includes its lookups):\n");
+    for (size_t i = 0; i < panel.size(); ++i) {
+        std::printf("  %s:", panel.gauge(i).module().name().c_str());
+        for (const auto& [what, us] : costs[i].parts) std::printf(" %s %.3f;", what.c_str(), us);
+        std::printf("\n");
+    }
+    PrintRoutineCosts(host, timer, overhead, o.frames);
+
+    auto [width, height] = PictureSize(panel, layout);
+    host::Canvas canvas;
+    uint32_t background = layout.background.value_or(0xFF312D2A);
+    Spread draw = SpreadOf(Sample(o.draws, [&] {
+        canvas.Reset(width, height, background);
+        panel.Draw(canvas);
+    }, [&] { panel.Frame(); }), timer, overhead);
+    double fps = 1e6 / draw.median;
+    std::printf("\nDrawing the whole panel at 1:1, %d x %d pixels, after each frame (us):\n", width, height);
+    std::printf("  median %.1f, p99 %.1f: %.0f frames per second\n", draw.median, draw.p99, fps);
+
+    std::printf("\nModule files (bytes):\n  %-22s %10s %10s %10s\n", "", "file", "bitmaps", "the rest");
+    bool sizes_met = true;
+    std::vector<std::string> measured;
+    for (const std::string& path : paths) {
+        if (std::find(measured.begin(), measured.end(), path) != measured.end()) continue;
+        measured.push_back(path);
+        bench::ModuleSize size;
+        if (!bench::MeasureModule(path, &size)) {
+            std::printf("  %s: cannot be measured\n", path.c_str());
+            sizes_met = false;
+            continue;
+        }
+        std::string name = path.substr(path.find_last_of("/\\") + 1);
+        std::printf("  %-22s %10llu %10llu %10llu\n", name.c_str(), (unsigned long long)size.file,
+                    (unsigned long long)size.bitmaps, (unsigned long long)size.rest());
+        sizes_met = sizes_met && size.rest() <= kRestGoalBytes;
+    }
+
+    std::printf("\nGoals:\n");
+    std::printf("  whole panel's update below %.0f us (median):  %s\n", kPanelUpdateGoalMicroseconds,
+                Verdict(update.median < kPanelUpdateGoalMicroseconds));
+    std::printf("  whole panel drawn at %.0f frames per second or more:  %s\n", kPanelDrawGoalFramesPerSecond,
+                Verdict(fps >= kPanelDrawGoalFramesPerSecond));
+    std::printf("  no module more than %llu KiB beyond its bitmap data:  %s\n",
+                (unsigned long long)(kRestGoalBytes / 1024), Verdict(sizes_met));
+    for (const std::string& fault : host.faults()) std::fprintf(stderr, "host fault: %s\n", fault.c_str());
+    return 0;
+}

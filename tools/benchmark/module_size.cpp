@@ -1,0 +1,30 @@
+#include "module_size.h"
+
+#include <windows.h>
+
+namespace bench {
+
+namespace {
+
+BOOL CALLBACK AddBitmap(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR total) {
+    if (HRSRC resource = FindResourceA(module, name, type))
+        *reinterpret_cast<uint64_t*>(total) += SizeofResource(module, resource);
+    return TRUE;
+}
+
+}  // namespace
+
+bool MeasureModule(const std::string& path, ModuleSize* size) {
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &attributes)) return false;
+    size->file = uint64_t(attributes.nFileSizeHigh) << 32 | attributes.nFileSizeLow;
+    // As data only: nothing of the module runs.
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return false;
+    size->bitmaps = 0;
+    EnumResourceNamesA(module, MAKEINTRESOURCEA(2), AddBitmap, reinterpret_cast<LONG_PTR>(&size->bitmaps));
+    FreeLibrary(module);
+    return true;
+}
+
+}  // namespace bench
