@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "elements.h"
+#include "layout_setup.h"
 #include "panel.h"
 #include "png_file.h"
 
@@ -138,23 +139,6 @@ int ParseOptions(int argc, char** argv, Options* o) {
     return -1;
 }
 
-// Modules end in .gau (or .dll), layouts in .ini; otherwise a module is the
-// file that starts with the "MZ" of a Windows binary.
-bool LooksLikeModule(const std::string& path) {
-    auto ends = [&](const char* extension) {
-        size_t n = std::strlen(extension);
-        return path.size() >= n && lstrcmpiA(path.c_str() + path.size() - n, extension) == 0;
-    };
-    if (ends(".gau") || ends(".dll")) return true;
-    if (ends(".ini")) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return true;  // let the loader name the problem
-    char magic[2] = {};
-    size_t read = std::fread(magic, 1, 2, file);
-    std::fclose(file);
-    return read == 2 && magic[0] == 'M' && magic[1] == 'Z';
-}
-
 template <typename T>
 void Override(std::optional<T>& into, const std::optional<T>& from) {
     if (from) into = from;
@@ -207,20 +191,6 @@ void RunFrames(host::Panel& panel, const host::PanelLayout& layout, bool quiet) 
     for (int i = 0; i < layout.frames.value_or(kDefaultFrames); ++i) panel.Frame();
 }
 
-// As the layout says, or just around the gauges with the margin left and
-// above repeated right and below; a single module fills the picture.
-std::pair<int, int> PictureSize(host::Panel& panel, const host::PanelLayout& layout) {
-    if (layout.size) return *layout.size;
-    int width = panel.width(), height = panel.height();
-    if (layout.path.empty()) return {width, height};
-    int left = width, top = height;
-    for (size_t i = 0; i < panel.size(); ++i) {
-        left = std::min(left, std::max(0, panel.gauge(i).x()));
-        top = std::min(top, std::max(0, panel.gauge(i).y()));
-    }
-    return {width + left, height + top};
-}
-
 void Report(host::Host& host, bool quiet) {
     if (!quiet) {
         for (const host::KeyEvent& e : host.key_events())
@@ -246,7 +216,7 @@ void Report(host::Host& host, bool quiet) {
 int Run(const Options& o) {
     host::PanelLayout layout;
     std::string error;
-    if (LooksLikeModule(o.input)) {
+    if (host::LooksLikeModule(o.input)) {
         layout.gauges.push_back({o.input, 0, 0, o.size ? o.size->first : 0, o.size ? o.size->second : 0, 0});
     } else {
         if (o.size) return Usage("--size places a single module; a layout gives each gauge its size");
@@ -264,16 +234,10 @@ int Run(const Options& o) {
     host::Panel panel(host);
     error = PlaceGauges(panel, layout, o.module_folder);
     if (!error.empty()) return Failure(error);
-    if (layout.bus) panel.simulation().SetBus(*layout.bus);
-    for (const host::VariableSetting& v : layout.variables) {
-        if (v.is_word)
-            host.variables().SetWord(v.token, v.word);
-        else
-            host.variables().SetReal(v.token, v.real);
-    }
+    host::ApplyLayoutValues(panel, layout);
     RunFrames(panel, layout, o.quiet);
 
-    auto [width, height] = PictureSize(panel, layout);
+    auto [width, height] = host::LayoutPictureSize(panel, layout);
     host::Canvas canvas;
     canvas.Reset(width, height, layout.background.value_or(kDefaultBackground));
     panel.Draw(canvas);
