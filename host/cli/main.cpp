@@ -66,14 +66,6 @@ int Failure(const std::string& why) {
     return kFailed;
 }
 
-std::string ExeFolder() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path, length);
-    size_t slash = folder.find_last_of("/\\");
-    return slash == std::string::npos ? "." : folder.substr(0, slash);
-}
-
 // Returns -1 when the options are good, else the exit status.
 int ParseOptions(int argc, char** argv, Options* o) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -135,7 +127,7 @@ int ParseOptions(int argc, char** argv, Options* o) {
         }
     }
     if (o->input.empty()) return Usage("no module or layout file given");
-    if (o->module_folder.empty()) o->module_folder = ExeFolder() + "\\modules";
+    if (o->module_folder.empty()) o->module_folder = host::ExecutableFolder() + "\\modules";
     return -1;
 }
 

@@ -42,16 +42,8 @@ void Say(const std::string& text) {
     std::fflush(stdout);
 }
 
-std::string ExeFolder() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path, length);
-    size_t slash = folder.find_last_of("/\\");
-    return slash == std::string::npos ? "." : folder.substr(0, slash);
-}
-
 std::string DefaultLayout() {
-    for (const std::string& folder : {std::string("."), ExeFolder(), ExeFolder() + "\\.."}) {
+    for (const std::string& folder : {std::string("."), host::ExecutableFolder(), host::ExecutableFolder() + "\\.."}) {
         std::string path = folder + "\\" + kDefaultLayout;
         if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
     }
@@ -86,7 +78,7 @@ int ParseOptions(int argc, char** argv, Options* o) {
         }
     }
     if (o->input.empty()) o->input = DefaultLayout();
-    if (o->module_folder.empty()) o->module_folder = ExeFolder() + "\\modules";
+    if (o->module_folder.empty()) o->module_folder = host::ExecutableFolder() + "\\modules";
     return -1;
 }
 

@@ -15,6 +15,7 @@
 
 #include "cycle_timer.h"
 #include "elements.h"
+#include "layout_setup.h"
 #include "module_size.h"
 #include "panel.h"
 
@@ -63,21 +64,14 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     return true;
 }
 
-std::string ExeFolder() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path, length);
-    size_t slash = folder.find_last_of("/\\");
-    return slash == std::string::npos ? "." : folder.substr(0, slash);
-}
-
 // The panel as panelhost runs it: placed, its variables set, started, one
 // frame, each click followed by a frame, then the layout's frames.
 bool BuildPanel(host::Panel& panel, const host::PanelLayout& layout, std::vector<std::string>* paths,
                 std::string* error) {
     for (const host::GaugePlacement& g : layout.gauges) {
         std::string looked;
-        std::string path = host::Panel::FindModule(g.module, layout.path, ExeFolder() + "\\modules", &looked);
+        std::string path =
+            host::Panel::FindModule(g.module, layout.path, host::ExecutableFolder() + "\\modules", &looked);
         if (path.empty()) {
             *error = "module " + g.module + " not found (looked for " + looked + ")";
             return false;
