@@ -1,5 +1,6 @@
 #include "gauge.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "elements.h"
@@ -10,17 +11,13 @@ namespace {
 
 constexpr int kLongestMouseList = 256;
 
-const Bitmap* Background(const GaugeModule& module) {
-    auto it = module.elements.find(module.root());
-    if (it == module.elements.end() || it->second.images.empty() || !it->second.images[0]) return nullptr;
-    return &*it->second.images[0];
-}
-
 }  // namespace
 
 PlacedGauge::PlacedGauge(Host& host, GaugeModule& module, int x, int y, int width, int height)
     : host_(host), module_(module), x_(x), y_(y), asked_width_(width), asked_height_(height),
-      image_{.host_word_00 = 0, .width = width, .height = height} {}
+      image_{.host_word_00 = 0, .width = width, .height = height} {
+    MeasureBackground();
+}
 
 // Every placement of a module shares its records but has an image record of
 // its own: before the module runs for this placement, the root points at it,
@@ -36,16 +33,11 @@ int PlacedGauge::width() const { return asked_width_ ? asked_width_ : bitmap_wid
 
 int PlacedGauge::height() const { return asked_height_ ? asked_height_ : bitmap_height(); }
 
-int PlacedGauge::bitmap_width() const {
-    if (const Bitmap* b = Background(module_)) return b->width;
-    std::optional<Bitmap> b = LoadBitmapResource(module_.handle(), module_.root()->resource_id);
-    return b ? b->width : 0;
-}
-
-int PlacedGauge::bitmap_height() const {
-    if (const Bitmap* b = Background(module_)) return b->height;
-    std::optional<Bitmap> b = LoadBitmapResource(module_.handle(), module_.root()->resource_id);
-    return b ? b->height : 0;
+// Read once: hit testing and drawing ask for it at every click and frame.
+void PlacedGauge::MeasureBackground() {
+    std::optional<Bitmap> background = LoadBitmapResource(module_.handle(), module_.root()->resource_id);
+    natural_width_ = background ? background->width : 0;
+    natural_height_ = background ? background->height : 0;
 }
 
 void PlacedGauge::Install() {
@@ -135,18 +127,19 @@ const MouseArea* PlacedGauge::ActiveList() const {
 PlacedGauge::Hit PlacedGauge::HitTest(int x, int y, uint32_t kind) const {
     const MouseArea* list = ActiveList();
     int width = this->width(), height = this->height();
-    int natural_width = bitmap_width(), natural_height = bitmap_height();
-    if (!list || natural_width <= 0 || natural_height <= 0) return {};
-    // Boxes are in background-bitmap pixels; the gauge may be installed larger or smaller.
-    double sx = double(width) / natural_width, sy = double(height) / natural_height;
+    if (!list || natural_width_ <= 0 || natural_height_ <= 0) return {};
+    // Boxes are in background-bitmap pixels; the gauge may be installed larger
+    // or smaller. Edges are worked out in reals, so no box overflows an integer.
+    double sx = double(width) / natural_width_, sy = double(height) / natural_height_;
+    auto edge = [](double v) { return std::clamp(std::floor(v), -1e9, 1e9); };
     for (int i = 0; i < kLongestMouseList; ++i) {
         const MouseArea& area = list[i];
         if (area.area_kind == kListEnd || area.area_kind == kParentEnd) break;
         if (area.area_kind != kChild || !(area.event_flags & kind)) continue;
-        int left = int(std::floor(area.box_x * sx)), top = int(std::floor(area.box_y * sy));
-        int right = int(std::floor((area.box_x + area.box_width) * sx));
-        int bottom = int(std::floor((area.box_y + area.box_height) * sy));
-        if (x >= left && x < right && y >= top && y < bottom) return {&area, x - left, y - top};
+        double left = edge(area.box_x * sx), top = edge(area.box_y * sy);
+        double right = edge((double(area.box_x) + area.box_width) * sx);
+        double bottom = edge((double(area.box_y) + area.box_height) * sy);
+        if (x >= left && x < right && y >= top && y < bottom) return {&area, int(x - left), int(y - top)};
     }
     return {};
 }

@@ -32,8 +32,8 @@ public:
     int width() const;
     int height() const;
     // Size of the background bitmap the records' coordinates refer to.
-    int bitmap_width() const;
-    int bitmap_height() const;
+    int bitmap_width() const { return natural_width_; }
+    int bitmap_height() const { return natural_height_; }
 
     // First generation: the header's routines.
     void Install();
@@ -72,10 +72,12 @@ private:
     Hit HitTest(int x, int y, uint32_t kind) const;
     const MouseArea* ActiveList() const;
     void BindImage();
+    void MeasureBackground();
 
     Host& host_;
     GaugeModule& module_;
     int x_, y_, asked_width_, asked_height_;
+    int natural_width_ = 0, natural_height_ = 0;
     HostImageRecord image_;  // the root's `image` while this placement runs
     bool installed_ = false;
     bool started_ = false;

@@ -88,9 +88,9 @@ void Panel::Frame() {
 bool Panel::Click(int x, int y, uint32_t kind) {
     for (auto it = placements_.rbegin(); it != placements_.rend(); ++it) {
         PlacedGauge& g = (*it)->gauge;
-        int gx = x - g.x(), gy = y - g.y();
+        int64_t gx = int64_t(x) - g.x(), gy = int64_t(y) - g.y();  // any panel point, no overflow
         if (gx < 0 || gy < 0 || gx >= g.width() || gy >= g.height()) continue;
-        if (g.Click(gx, gy, kind)) return true;
+        if (g.Click(int(gx), int(gy), kind)) return true;
     }
     return false;
 }

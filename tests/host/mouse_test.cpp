@@ -3,6 +3,9 @@
 // panel sends a click to the gauge under it, in that gauge's pixels.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "fixture_geometry.h"
 #include "loaded_module.h"
 #include "panel.h"
@@ -122,6 +125,30 @@ TEST(PanelClicks, GoToTheTopmostGaugeUnderThePointInItsOwnPixels) {
             EXPECT_EQ(host.key_events()[0].value, c.value);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Any point a window or a layout can name reaches the hit test without an
+// integer overflow: the far ends of the range simply miss every gauge.
+TEST(MouseAreas, PointsAtTheEndsOfTheIntegerRangeMissEveryGauge) {
+    host::Host host;
+    host::Panel panel(host);
+    std::string error;
+    ASSERT_TRUE(panel.Place(test::ModulePath("fixture_second_generation", "fixtures"), 100, 100, 0, 0, &error)) << error;
+    ASSERT_TRUE(panel.Place(test::ModulePath("fixture_second_generation", "fixtures"), -50, -50, 400, 400, &error))
+        << error;
+    panel.Start();
+    const int ends[] = {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX};
+    for (int x : ends)
+        for (int y : ends)
+            for (uint32_t kind : {host::kLeftClick, host::kRightClick}) {
+                EXPECT_FALSE(panel.Click(x, y, kind)) << x << "," << y;
+                EXPECT_FALSE(panel.gauge(0).Click(x, y, kind)) << x << "," << y;
+            }
+    EXPECT_TRUE(host.key_events().empty());
 }
 
 }  // namespace
