@@ -3,7 +3,7 @@
 namespace test {
 
 INSTANTIATE_TEST_SUITE_P(CylTemp, ModuleBinary,
-                         ::testing::Values(ModuleSpec{"KAVORN_CHT", {{4096, 138, 138, 8}, {8192, 55, 7, 8}}}),
+                         ::testing::Values(ExpectedModule{"KAVORN_CHT", {{4096, 138, 138, 8}, {8192, 55, 7, 8}}}),
                          DeliverableName);
 
 }  // namespace test

@@ -3,7 +3,7 @@
 namespace test {
 
 INSTANTIATE_TEST_SUITE_P(Fuel, ModuleBinary,
-                         ::testing::Values(ModuleSpec{"KAVORN_FUEL", {{255, 302, 302, 8}, {4096, 125, 21, 8}}}),
+                         ::testing::Values(ExpectedModule{"KAVORN_FUEL", {{255, 302, 302, 8}, {4096, 125, 21, 8}}}),
                          DeliverableName);
 
 }  // namespace test

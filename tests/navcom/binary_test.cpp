@@ -3,7 +3,7 @@
 namespace test {
 
 INSTANTIATE_TEST_SUITE_P(NavCom, ModuleBinary,
-                         ::testing::Values(ModuleSpec{"NAVCOM1_ORNAK",
+                         ::testing::Values(ExpectedModule{"NAVCOM1_ORNAK",
                                                       {{5120, 485, 147, 8},
                                                        {6144, 19, 20, 8},
                                                        {4609, 41, 42, 24},

@@ -33,7 +33,7 @@ TEST_F(RadioRecords, GaugeHeaderIsZeroUpTo0xC4) {
     EXPECT_TRUE(loaded.module->Contains(header.ptr(0x50)));
 }
 
-struct ElementSpec {
+struct ExpectedElement {
     const char* name;
     uint32_t kind;
     int32_t resource_id;
@@ -42,7 +42,7 @@ struct ElementSpec {
     int32_t box_width;
 };
 
-const ElementSpec kElements[kElementCount] = {
+const ExpectedElement kElements[kElementCount] = {
     {"Face", 0, 5120, 0, 0, 0, 0},
     {"ComActiveText", 2, -1, 24, 13, 23, 463},
     {"ComStandbyText", 2, -1, 135, 13, 617, 352},
@@ -57,23 +57,23 @@ const ElementSpec kElements[kElementCount] = {
 
 TEST_F(RadioRecords, ElementChain) {
     for (int i = 0; i < kElementCount; ++i) {
-        const ElementSpec& spec = kElements[i];
-        SCOPED_TRACE(spec.name);
+        const ExpectedElement& expected = kElements[i];
+        SCOPED_TRACE(expected.name);
         Raw element = loaded.chain(i);
         bool last = i == kElementCount - 1;
         std::vector<Field> fields = {
-            Word("element_kind", 0x00, spec.kind),     Word("resource_id", 0x04, uint32_t(spec.resource_id)),
-            Word("position_x", 0x08, spec.x),          Word("position_y", 0x0c, spec.y),
+            Word("element_kind", 0x00, expected.kind),     Word("resource_id", 0x04, uint32_t(expected.resource_id)),
+            Word("position_x", 0x08, expected.x),          Word("position_y", 0x0c, expected.y),
             Pointer("gauge_header", 0x20, header.base), Word("failures", 0x2c, element.u32(0x2c)),
             Word("image_flags", 0x30, 0x83),
         };
         if (!last) fields.push_back(Word("children", 0x28, element.u32(0x28)));
         size_t size = 0;
-        if (spec.kind == 0) {
+        if (expected.kind == 0) {
             size = 0x60;
-        } else if (spec.kind == 2) {
+        } else if (expected.kind == 2) {
             size = 0x144;
-            fields.insert(fields.end(), {Word("sources[0].token", 0x3c, spec.token), Word("box_width", 0xc0, spec.box_width),
+            fields.insert(fields.end(), {Word("sources[0].token", 0x3c, expected.token), Word("box_width", 0xc0, expected.box_width),
                                          Word("box_height", 0xc4, 38), Word("text_colour", 0xd0, 0x002B28DF),
                                          Bytes("font_name", 0xf8, "Quartz", 32), Word("font_weight", 0x118, 500),
                                          Word("font_charset", 0x11c, 1), Word("text_format", 0x124, 0x4240),
@@ -85,9 +85,9 @@ TEST_F(RadioRecords, ElementChain) {
                                          Word("update_callback", 0x84, element.u32(0x84))});
             EXPECT_TRUE(loaded.module->Contains(element.ptr(0x84)));
         }
-        ExpectRecord(spec.name, element.base, size, fields);
-        if (spec.kind == 2) {
-            EXPECT_EQ(spec.box_width, 487 - spec.x) << "the box ends two pixels past the face";
+        ExpectRecord(expected.name, element.base, size, fields);
+        if (expected.kind == 2) {
+            EXPECT_EQ(expected.box_width, 487 - expected.x) << "the box ends two pixels past the face";
         }
         if (!last) {
             EXPECT_EQ(element.at(0x28).ptr(0), loaded.chain(i + 1).base);

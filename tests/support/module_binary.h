@@ -1,7 +1,7 @@
 // The checks every module shares as a Windows binary: what it exports and
 // imports, and the bitmap and version resources it carries. A module's test
-// instantiates ModuleBinary with its own ModuleSpec:
-//   INSTANTIATE_TEST_SUITE_P(Fuel, ModuleBinary, ::testing::Values(spec), DeliverableName);
+// instantiates ModuleBinary with its own ExpectedModule:
+//   INSTANTIATE_TEST_SUITE_P(Fuel, ModuleBinary, ::testing::Values(expected), DeliverableName);
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,16 +14,16 @@
 
 namespace test {
 
-struct BitmapSpec {
+struct ExpectedBitmap {
     int id, width, height, bits;
 };
 
-struct ModuleSpec {
+struct ExpectedModule {
     const char* deliverable;
-    std::vector<BitmapSpec> bitmaps;
+    std::vector<ExpectedBitmap> bitmaps;
 };
 
-class ModuleBinary : public ::testing::TestWithParam<ModuleSpec> {
+class ModuleBinary : public ::testing::TestWithParam<ExpectedModule> {
 protected:
     LoadedModule loaded{GetParam().deliverable};
     const uint8_t* base = reinterpret_cast<const uint8_t*>(loaded.module->handle());
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-inline std::string DeliverableName(const ::testing::TestParamInfo<ModuleSpec>& info) {
+inline std::string DeliverableName(const ::testing::TestParamInfo<ExpectedModule>& info) {
     return info.param.deliverable;
 }
 

@@ -47,16 +47,16 @@ TEST_P(ModuleBinary, ImportsOnlyWindowsSystemLibraries) {
 
 TEST_P(ModuleBinary, CarriesItsBitmapsUncompressed) {
     HMODULE module = loaded.module->handle();
-    for (const BitmapSpec& spec : GetParam().bitmaps) {
-        SCOPED_TRACE("bitmap " + std::to_string(spec.id));
-        HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(spec.id), MAKEINTRESOURCEA(2));
+    for (const ExpectedBitmap& expected : GetParam().bitmaps) {
+        SCOPED_TRACE("bitmap " + std::to_string(expected.id));
+        HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(expected.id), MAKEINTRESOURCEA(2));
         ASSERT_NE(found, nullptr);
         auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, found)));
-        EXPECT_EQ(info->biWidth, spec.width);
-        EXPECT_EQ(info->biHeight, spec.height);
-        EXPECT_EQ(info->biBitCount, spec.bits);
+        EXPECT_EQ(info->biWidth, expected.width);
+        EXPECT_EQ(info->biHeight, expected.height);
+        EXPECT_EQ(info->biBitCount, expected.bits);
         EXPECT_EQ(info->biCompression, DWORD(BI_RGB));
-        if (spec.bits == 8) {
+        if (expected.bits == 8) {
             EXPECT_TRUE(info->biClrUsed == 0 || info->biClrUsed == 256);
         }
     }

@@ -3,7 +3,7 @@
 namespace test {
 
 INSTANTIATE_TEST_SUITE_P(Transponder, ModuleBinary,
-                         ::testing::Values(ModuleSpec{"XPDR_ORNAK",
+                         ::testing::Values(ExpectedModule{"XPDR_ORNAK",
                                                       {{256, 443, 115, 8},
                                                        {4864, 12, 11, 8},
                                                        {4865, 12, 11, 8},
