@@ -3,6 +3,7 @@
 // the first service 10 zeroes the state cells; every other number is ignored.
 #pragma once
 
+#include "face_geometry.h"
 #include "module.h"
 
 struct SecondGenerationGauge {
@@ -18,5 +19,56 @@ constexpr int32_t kServiceReset = 10;
 extern int32_t ResetDone;
 
 void HandleGaugeService(const SecondGenerationGauge& gauge, int32_t service);
+
+// What every second-generation element of these gauges has alike: no pivot,
+// image_flags 0x83, and a failure list of its own. Records built by these
+// helpers must be declared constinit: no C runtime start-up runs in a
+// module, so a record left to a dynamic initialiser would stay zero.
+constexpr uint32_t kSecondGenerationImageFlags = 0x83;
+
+constexpr ElementHeader SecondGenerationElement(ElementKind kind, int32_t resource_id, Point position,
+                                                GaugeHeader* header, ElementHeader** children,
+                                                FailureRecord* failures) {
+    return {
+        .element_kind = kind,
+        .resource_id = resource_id,
+        .position_x = position.x,
+        .position_y = position.y,
+        .pivot_x = 0,
+        .pivot_y = 0,
+        .gauge_header = header,
+        .children = children,
+        .failures = failures,
+        .image_flags = kSecondGenerationImageFlags,
+    };
+}
+
+// An icon whose picture its callback picks; its source names no variable.
+constexpr IconElement SecondGenerationIcon(ElementHeader header, uint32_t image_count, IconCallback update) {
+    return {
+        .header = header,
+        .source = {.token = 0},
+        .select_mode = 3,
+        .image_count = image_count,
+        .update_callback = update,
+    };
+}
+
+// A child mouse area that takes left clicks (event flags 0x20000000).
+constexpr MouseArea LeftClickArea(Box box, int32_t cursor_kind, MouseFunction function) {
+    return {
+        .area_kind = kChild,
+        .box_x = box.x,
+        .box_y = box.y,
+        .box_width = box.width,
+        .box_height = box.height,
+        .cursor_kind = cursor_kind,
+        .help_id = 0,
+        .event_flags = 0x20000000,
+        .key_event = 0,
+        .mouse_function = function,
+        .function_data = 0,
+    };
+}
 
 constexpr ModuleLinkage SecondGenerationLinkage(GaugeHeader* header) { return MakeLinkage(0x800, header); }

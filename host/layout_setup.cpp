@@ -42,6 +42,19 @@ void ApplyLayoutValues(Panel& panel, const PanelLayout& layout) {
     }
 }
 
+void StartWithLayoutClicks(Panel& panel, const PanelLayout& layout,
+                           const std::function<void(const ClickRequest&)>& missed) {
+    panel.Start();
+    panel.Frame();
+    for (const ClickRequest& c : layout.clicks) {
+        PlacedGauge* gauge = c.gauge.empty() ? nullptr : panel.FindGauge(c.gauge);
+        if (!c.gauge.empty() && !gauge) continue;
+        bool taken = gauge ? gauge->Click(c.x, c.y, c.kind) : panel.Click(c.x, c.y, c.kind);
+        if (!taken && missed) missed(c);
+        panel.Frame();
+    }
+}
+
 std::pair<int, int> LayoutPictureSize(Panel& panel, const PanelLayout& layout) {
     if (layout.size) return *layout.size;
     int width = panel.width(), height = panel.height();

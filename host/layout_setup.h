@@ -3,6 +3,8 @@
 // every front end that shows a layout.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -19,8 +21,20 @@ std::string ExecutableFolder();
 // file that starts with the "MZ" of a Windows binary.
 bool LooksLikeModule(const std::string& path);
 
+// What shows between the gauges unless the layout says otherwise: the dark
+// grey of a panel, 2a2d31.
+constexpr uint32_t kDefaultPanelBackground = 0xFF312D2A;
+// Frames a layout runs after its clicks unless it says how many.
+constexpr int kDefaultLayoutFrames = 2;
+
 // The layout's bus switch, then its variables, over whatever the store holds.
 void ApplyLayoutValues(Panel& panel, const PanelLayout& layout);
+
+// Starts every gauge, runs one frame, then makes the layout's clicks, each
+// followed by a frame. A click naming a gauge that is not on the panel is
+// skipped; `missed`, if given, hears of every other click no area took.
+void StartWithLayoutClicks(Panel& panel, const PanelLayout& layout,
+                           const std::function<void(const ClickRequest&)>& missed = {});
 
 // As the layout says, or just around the gauges with the margin left and
 // above repeated right and below; a single module (no layout file) fills it.

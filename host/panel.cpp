@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace host {
 
@@ -26,6 +27,20 @@ std::string FullPath(const std::string& path) {
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
     return length && length < sizeof full ? std::string(full) : path;
+}
+
+// Offers a panel point to the gauges under it, topmost first, in each one's
+// own pixels, until `take` accepts it. Offsets are worked out in 64 bits, so
+// any panel point is safe.
+template <typename Placements, typename Take>
+bool OfferTopmostFirst(const Placements& placements, int x, int y, Take take) {
+    for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
+        PlacedGauge& g = (*it)->gauge;
+        int64_t gx = int64_t(x) - g.x(), gy = int64_t(y) - g.y();
+        if (gx < 0 || gy < 0 || gx >= g.width() || gy >= g.height()) continue;
+        if (take(g, int(gx), int(gy))) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -86,23 +101,15 @@ void Panel::Frame() {
 }
 
 bool Panel::Click(int x, int y, uint32_t kind) {
-    for (auto it = placements_.rbegin(); it != placements_.rend(); ++it) {
-        PlacedGauge& g = (*it)->gauge;
-        int64_t gx = int64_t(x) - g.x(), gy = int64_t(y) - g.y();  // any panel point, no overflow
-        if (gx < 0 || gy < 0 || gx >= g.width() || gy >= g.height()) continue;
-        if (g.Click(int(gx), int(gy), kind)) return true;
-    }
-    return false;
+    return OfferTopmostFirst(placements_, x, y, [kind](PlacedGauge& g, int gx, int gy) { return g.Click(gx, gy, kind); });
 }
 
 const MouseArea* Panel::AreaAt(int x, int y, uint32_t kinds) const {
-    for (auto it = placements_.rbegin(); it != placements_.rend(); ++it) {
-        const PlacedGauge& g = (*it)->gauge;
-        int gx = x - g.x(), gy = y - g.y();
-        if (gx < 0 || gy < 0 || gx >= g.width() || gy >= g.height()) continue;
-        if (const MouseArea* area = g.AreaAt(gx, gy, kinds)) return area;
-    }
-    return nullptr;
+    const MouseArea* area = nullptr;
+    OfferTopmostFirst(placements_, x, y, [&](const PlacedGauge& g, int gx, int gy) {
+        return (area = g.AreaAt(gx, gy, kinds)) != nullptr;
+    });
+    return area;
 }
 
 int Panel::width() const {

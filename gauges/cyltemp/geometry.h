@@ -2,6 +2,8 @@
 // painted scale lies exactly where the host turns the needle.
 #pragma once
 
+#include "face_geometry.h"
+
 namespace cyltemp {
 
 constexpr int kDialSize = 138;
@@ -12,12 +14,6 @@ constexpr int kNeedleHeight = 7;
 constexpr int kNeedlePivotX = 4;  // pivot inside the needle bitmap
 constexpr int kNeedlePivotY = 4;
 constexpr int kNeedleBodyStart = 15;
-
-struct ScalePoint {
-    int x;
-    int y;
-    double value;
-};
 
 // Points on the scale arc, about 67 pixels from the pivot.
 constexpr ScalePoint kScale[6] = {

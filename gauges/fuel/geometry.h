@@ -2,6 +2,8 @@
 // painted graduations lie exactly where the host turns the needle.
 #pragma once
 
+#include "face_geometry.h"
+
 namespace fuel {
 
 constexpr int kDialSize = 302;
@@ -18,12 +20,6 @@ constexpr int kNeedlePivotX = 10;  // pivot inside the needle bitmap
 constexpr int kNeedlePivotY = 10;
 constexpr int kNeedleHubFirst = 10;  // columns where the needle fills every row
 constexpr int kNeedleHubLast = 15;
-
-struct ScalePoint {
-    int x;
-    int y;
-    double value;
-};
 
 // The 0 and 100 graduations; the scale runs clockwise between them over the
 // top, 297.6 degrees.

@@ -128,43 +128,27 @@ int32_t __stdcall NavInnerKnobRight(MousePoint*, uint32_t) {
     return 0;
 }
 
-// Cursor kinds: 2 towards off and on every left side, 1 towards on and on
-// every right side, 5 on buttons and pulls.
-constexpr MouseArea Child(Box box, int32_t cursor_kind, MouseFunction function) {
-    return {
-        .area_kind = kChild,
-        .box_x = box.x,
-        .box_y = box.y,
-        .box_width = box.width,
-        .box_height = box.height,
-        .cursor_kind = cursor_kind,
-        .help_id = 0,
-        .event_flags = 0x20000000,
-        .key_event = 0,
-        .mouse_function = function,
-        .function_data = 0,
-    };
-}
-
 }  // namespace
 
-MouseArea RadioMouseAreas[] = {
+// Cursor kinds: 2 towards off and on every left side, 1 towards on and on
+// every right side, 5 on buttons and pulls.
+constinit MouseArea RadioMouseAreas[] = {
     {.area_kind = kParent, .box_x = 0, .box_y = 0, .box_width = 0, .box_height = 0, .cursor_kind = -1},
-    Child(kPowerKnobLeftBox, 2, PowerKnobLeft),
-    Child(kPowerKnobRightBox, 1, PowerKnobRight),
-    Child(kComSwapBox, 5, ComSwapPress),
-    Child(kKnob25kBox, 5, Knob25kPull),
-    Child(kComOuterLeftBox, 2, ComOuterKnobLeft),
-    Child(kComInnerLeftBox, 2, ComInnerKnobLeft),
-    Child(kComInnerRightBox, 1, ComInnerKnobRight),
-    Child(kComOuterRightBox, 1, ComOuterKnobRight),
-    Child(kIdentBox, 5, IdentPull),
-    Child(kNavSwapBox, 5, NavSwapPress),
-    Child(kNavOuterLeftBox, 2, NavOuterKnobLeft),
-    Child(kNavInnerLeftBox, 2, NavInnerKnobLeft),
-    Child(kNavInnerRightBox, 1, NavInnerKnobRight),
-    Child(kNavOuterRightBox, 1, NavOuterKnobRight),
-    Child(kPowerKnobPullBox, 5, PowerKnobPull),
+    LeftClickArea(kPowerKnobLeftBox, 2, PowerKnobLeft),
+    LeftClickArea(kPowerKnobRightBox, 1, PowerKnobRight),
+    LeftClickArea(kComSwapBox, 5, ComSwapPress),
+    LeftClickArea(kKnob25kBox, 5, Knob25kPull),
+    LeftClickArea(kComOuterLeftBox, 2, ComOuterKnobLeft),
+    LeftClickArea(kComInnerLeftBox, 2, ComInnerKnobLeft),
+    LeftClickArea(kComInnerRightBox, 1, ComInnerKnobRight),
+    LeftClickArea(kComOuterRightBox, 1, ComOuterKnobRight),
+    LeftClickArea(kIdentBox, 5, IdentPull),
+    LeftClickArea(kNavSwapBox, 5, NavSwapPress),
+    LeftClickArea(kNavOuterLeftBox, 2, NavOuterKnobLeft),
+    LeftClickArea(kNavInnerLeftBox, 2, NavInnerKnobLeft),
+    LeftClickArea(kNavInnerRightBox, 1, NavInnerKnobRight),
+    LeftClickArea(kNavOuterRightBox, 1, NavOuterKnobRight),
+    LeftClickArea(kPowerKnobPullBox, 5, PowerKnobPull),
     {.area_kind = kParentEnd, .cursor_kind = -1},
     {.area_kind = kListEnd, .cursor_kind = -1},
 };

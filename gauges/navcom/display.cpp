@@ -59,18 +59,7 @@ namespace {
 
 constexpr ElementHeader Element(ElementKind kind, int32_t resource_id, Point at, ElementHeader** children,
                                 FailureRecord* failures) {
-    return {
-        .element_kind = kind,
-        .resource_id = resource_id,
-        .position_x = at.x,
-        .position_y = at.y,
-        .pivot_x = 0,
-        .pivot_y = 0,
-        .gauge_header = &RadioHeader.header,
-        .children = children,
-        .failures = failures,
-        .image_flags = 0x83,
-    };
+    return SecondGenerationElement(kind, resource_id, at, &RadioHeader.header, children, failures);
 }
 
 constexpr StringElement FrequencyText(Point at, uint32_t token, ElementHeader** children, FailureRecord* failures) {
@@ -92,13 +81,7 @@ constexpr StringElement FrequencyText(Point at, uint32_t token, ElementHeader** 
 // Two images declared; only the first exists, and the callbacks select it.
 constexpr IconElement Picture(int32_t resource_id, Point at, IconCallback callback, ElementHeader** children,
                               FailureRecord* failures) {
-    return {
-        .header = Element(kIcon, resource_id, at, children, failures),
-        .source = {.token = 0},
-        .select_mode = 3,
-        .image_count = 2,
-        .update_callback = callback,
-    };
+    return SecondGenerationIcon(Element(kIcon, resource_id, at, children, failures), 2, callback);
 }
 
 // Every element has a failure list of its own, holding only the end row.

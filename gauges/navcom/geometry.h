@@ -3,22 +3,12 @@
 // the parts the pictures draw under them.
 #pragma once
 
+#include "face_geometry.h"
+
 namespace navcom {
 
 constexpr int kFaceWidth = 485;
 constexpr int kFaceHeight = 147;
-
-struct Point {
-    int x;
-    int y;
-};
-
-struct Box {
-    int x;
-    int y;
-    int width;
-    int height;
-};
 
 // Top left corners of the ten elements, in chain order after the face.
 constexpr Point kComActiveText = {24, 13};

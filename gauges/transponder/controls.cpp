@@ -8,7 +8,6 @@ using namespace transponder;
 constexpr int32_t kCursorRightHalf = 1;
 constexpr int32_t kCursorLeftHalf = 2;
 constexpr int32_t kCursorButton = 5;
-constexpr uint32_t kLeftClickFlag = 0x20000000;
 
 // A step onto SBY, ON or ALT clicks; a step onto OFF or TST, or a click
 // against an end stop, is silent.
@@ -40,36 +39,20 @@ int32_t __stdcall CodeKnobSend(MousePoint*, uint32_t) {
     return 0;
 }
 
-constexpr MouseArea Child(Box box, int32_t cursor_kind, MouseFunction function) {
-    return {
-        .area_kind = kChild,
-        .box_x = box.x,
-        .box_y = box.y,
-        .box_width = box.width,
-        .box_height = box.height,
-        .cursor_kind = cursor_kind,
-        .help_id = 0,
-        .event_flags = kLeftClickFlag,
-        .key_event = 0,
-        .mouse_function = function,
-        .function_data = 0,
-    };
-}
-
 // constinit: no C runtime start-up runs dynamic initialisers in this module.
 constinit MouseArea TransponderMouseAreas[] = {
     {.area_kind = kParent, .box_x = 0, .box_y = 0, .box_width = 0, .box_height = 0, .cursor_kind = -1, .help_id = 0},
-    Child(kModeKnobRightBox, kCursorRightHalf, ModeKnobRight),
-    Child(kModeKnobLeftBox, kCursorLeftHalf, ModeKnobLeft),
-    Child(kIdentButtonBox, kCursorButton, IdentButton),
-    Child(kCodeKnobs[0].left, kCursorLeftHalf, CodeKnobSend<0x10397>),
-    Child(kCodeKnobs[0].right, kCursorRightHalf, CodeKnobSend<0x10073>),
-    Child(kCodeKnobs[1].left, kCursorLeftHalf, CodeKnobSend<0x10398>),
-    Child(kCodeKnobs[1].right, kCursorRightHalf, CodeKnobSend<0x10074>),
-    Child(kCodeKnobs[2].left, kCursorLeftHalf, CodeKnobSend<0x10399>),
-    Child(kCodeKnobs[2].right, kCursorRightHalf, CodeKnobSend<0x10075>),
-    Child(kCodeKnobs[3].left, kCursorLeftHalf, CodeKnobSend<0x1039A>),
-    Child(kCodeKnobs[3].right, kCursorRightHalf, CodeKnobSend<0x10076>),
+    LeftClickArea(kModeKnobRightBox, kCursorRightHalf, ModeKnobRight),
+    LeftClickArea(kModeKnobLeftBox, kCursorLeftHalf, ModeKnobLeft),
+    LeftClickArea(kIdentButtonBox, kCursorButton, IdentButton),
+    LeftClickArea(kCodeKnobs[0].left, kCursorLeftHalf, CodeKnobSend<0x10397>),
+    LeftClickArea(kCodeKnobs[0].right, kCursorRightHalf, CodeKnobSend<0x10073>),
+    LeftClickArea(kCodeKnobs[1].left, kCursorLeftHalf, CodeKnobSend<0x10398>),
+    LeftClickArea(kCodeKnobs[1].right, kCursorRightHalf, CodeKnobSend<0x10074>),
+    LeftClickArea(kCodeKnobs[2].left, kCursorLeftHalf, CodeKnobSend<0x10399>),
+    LeftClickArea(kCodeKnobs[2].right, kCursorRightHalf, CodeKnobSend<0x10075>),
+    LeftClickArea(kCodeKnobs[3].left, kCursorLeftHalf, CodeKnobSend<0x1039A>),
+    LeftClickArea(kCodeKnobs[3].right, kCursorRightHalf, CodeKnobSend<0x10076>),
     {.area_kind = kParentEnd, .cursor_kind = -1},
     {.area_kind = kListEnd, .cursor_kind = -1},
 };

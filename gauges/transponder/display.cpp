@@ -20,10 +20,8 @@ double __stdcall ModeKnobUpdate(IconElement* element);
 double __stdcall ReplyLampUpdate(IconElement* element);
 double __stdcall CodeStringUpdate(StringElement* element);
 
-constexpr uint32_t kElementFlags = 0x83;
 constexpr uint32_t kTextFormat = 0x4240;
 constexpr uint32_t kCharset = 1;
-constexpr uint32_t kSelectMode = 3;
 constexpr uint32_t kDigitColour = 0x00DFDFDF;
 constexpr uint32_t kCarrierColour = 0x00FFFFFF;
 
@@ -45,23 +43,10 @@ ElementHeader* IdentGlassChildren[] = {&ModeKnobIcon.header, nullptr};
 ElementHeader* ModeKnobChildren[] = {&ReplyLampIcon.header, nullptr};
 ElementHeader* ReplyLampChildren[] = {&CodeCarrier.header, nullptr};
 
-// The records are built by constexpr helpers and declared constinit: no C
-// runtime start-up runs in this module, so a record left to a dynamic
-// initialiser would stay zero.
 constexpr ElementHeader Header(ElementKind kind, int32_t resource_id, Point position, ElementHeader** children,
                                ChainPosition chain) {
-    return {
-        .element_kind = kind,
-        .resource_id = resource_id,
-        .position_x = position.x,
-        .position_y = position.y,
-        .pivot_x = 0,
-        .pivot_y = 0,
-        .gauge_header = &TransponderHeader.header,
-        .children = children,
-        .failures = TransponderFailures[chain],
-        .image_flags = kElementFlags,
-    };
+    return SecondGenerationElement(kind, resource_id, position, &TransponderHeader.header, children,
+                                   TransponderFailures[chain]);
 }
 
 constinit StaticImage800 Face = {
@@ -94,13 +79,7 @@ constinit StringElement DigitOnes = DigitString(3, OnesChildren, DigitUpdateOnes
 
 constexpr IconElement Icon(int32_t first_image, Point position, uint32_t image_count, ElementHeader** children,
                            ChainPosition chain, IconCallback update) {
-    return {
-        .header = Header(kIcon, first_image, position, children, chain),
-        .source = {.token = 0},
-        .select_mode = kSelectMode,
-        .image_count = image_count,
-        .update_callback = update,
-    };
+    return SecondGenerationIcon(Header(kIcon, first_image, position, children, chain), image_count, update);
 }
 
 constinit IconElement IdentGlass =

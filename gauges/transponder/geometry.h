@@ -3,22 +3,12 @@
 // elements are drawn and the mouse areas take their clicks.
 #pragma once
 
+#include "face_geometry.h"
+
 namespace transponder {
 
 constexpr int kFaceWidth = 443;
 constexpr int kFaceHeight = 115;
-
-struct Point {
-    int x;
-    int y;
-};
-
-struct Box {
-    int x;
-    int y;
-    int width;
-    int height;
-};
 
 // Text boxes of the four digits, thousands first; each runs to two pixels
 // past the face's right edge.

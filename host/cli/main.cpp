@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kFailed = 1;    // a bad module, layout or output file
 constexpr int kBadUsage = 2;  // a bad command line
-constexpr int kDefaultFrames = 2;
-constexpr uint32_t kDefaultBackground = 0xFF312D2A;  // the dark grey of a panel, 2a2d31
 
 const char kUsage[] =
     "usage: panelhost [options] MODULE.gau | LAYOUT.ini\n"
@@ -171,16 +169,12 @@ std::string PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, con
 
 // Start, one frame, each click followed by a frame, then the frames asked for.
 void RunFrames(host::Panel& panel, const host::PanelLayout& layout, bool quiet) {
-    panel.Start();
-    panel.Frame();
-    for (const host::ClickRequest& c : layout.clicks) {
-        bool taken = c.gauge.empty() ? panel.Click(c.x, c.y, c.kind) : panel.FindGauge(c.gauge)->Click(c.x, c.y, c.kind);
-        if (!taken && !quiet)
+    host::StartWithLayoutClicks(panel, layout, [quiet](const host::ClickRequest& c) {
+        if (!quiet)
             std::printf("click at %s%d,%d reached no mouse area\n", c.gauge.empty() ? "" : (c.gauge + ":").c_str(),
                         c.x, c.y);
-        panel.Frame();
-    }
-    for (int i = 0; i < layout.frames.value_or(kDefaultFrames); ++i) panel.Frame();
+    });
+    for (int i = 0; i < layout.frames.value_or(host::kDefaultLayoutFrames); ++i) panel.Frame();
 }
 
 void Report(host::Host& host, bool quiet) {
@@ -231,7 +225,7 @@ int Run(const Options& o) {
 
     auto [width, height] = host::LayoutPictureSize(panel, layout);
     host::Canvas canvas;
-    canvas.Reset(width, height, layout.background.value_or(kDefaultBackground));
+    canvas.Reset(width, height, layout.background.value_or(host::kDefaultPanelBackground));
     panel.Draw(canvas);
     bool written = host::WritePng(canvas, o.output, &error);
     Report(host, o.quiet);

@@ -5,12 +5,6 @@
 
 namespace panelwindow {
 
-namespace {
-
-constexpr uint32_t kPanelGrey = 0xFF312D2A;  // 2a2d31, as panelhost draws a panel
-
-}  // namespace
-
 std::string GaugeFailure::Describe() const {
     return module + (line ? " (line " + std::to_string(line) + ")" : "") + ": " + reason;
 }
@@ -32,20 +26,7 @@ PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& m
     host::ApplyLayoutValues(panel_, layout_);
 }
 
-void PanelSession::Start() {
-    panel_.Start();
-    panel_.Frame();
-    for (const host::ClickRequest& c : layout_.clicks) {
-        if (c.gauge.empty()) {
-            panel_.Click(c.x, c.y, c.kind);
-        } else if (host::PlacedGauge* gauge = panel_.FindGauge(c.gauge)) {
-            gauge->Click(c.x, c.y, c.kind);
-        } else {
-            continue;
-        }
-        panel_.Frame();
-    }
-}
+void PanelSession::Start() { host::StartWithLayoutClicks(panel_, layout_); }
 
 void PanelSession::ResetValues() {
     panel_.simulation().Reset();
@@ -54,7 +35,7 @@ void PanelSession::ResetValues() {
 
 std::pair<int, int> PanelSession::PictureSize() { return host::LayoutPictureSize(panel_, layout_); }
 
-uint32_t PanelSession::background() const { return layout_.background.value_or(kPanelGrey); }
+uint32_t PanelSession::background() const { return layout_.background.value_or(host::kDefaultPanelBackground); }
 
 std::vector<std::string> PanelSession::TakeLog() {
     std::vector<std::string> lines;

@@ -15,16 +15,10 @@ namespace {
 
 using namespace cyltemp;
 
-DialScale CylTempScale() {
-    DialScale scale{kPivotX + 0.5, kPivotY + 0.5, {}};
-    for (const ScalePoint& p : kScale) scale.rows.push_back({p.x + 0.5, p.y + 0.5, p.value});
-    return scale;
-}
-
 Image Dial() {
     Canvas c(kDialSize, kDialSize);
     const double cx = kDialSize / 2.0, cy = kDialSize / 2.0;
-    const DialScale scale = CylTempScale();
+    const DialScale scale = ScaleOf(kPivotX, kPivotY, kScale);
     const double px = scale.pivot_x, py = scale.pivot_y;
 
     // Bezel lit from the upper left, with a dark lip around the face.

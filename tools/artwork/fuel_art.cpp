@@ -17,12 +17,6 @@ namespace {
 
 using namespace fuel;
 
-DialScale FuelScale() {
-    DialScale scale{kPivotX + 0.5, kPivotY + 0.5, {}};
-    for (const ScalePoint& p : kScale) scale.rows.push_back({p.x + 0.5, p.y + 0.5, p.value});
-    return scale;
-}
-
 // A dark cross-head screw head, lit from the upper left.
 void Screw(Canvas& c, double cx, double cy) {
     const double radius = 11.0;
@@ -42,7 +36,7 @@ void Screw(Canvas& c, double cx, double cy) {
 
 Image Dial() {
     Canvas c(kDialSize, kDialSize);
-    const DialScale scale = FuelScale();
+    const DialScale scale = ScaleOf(kPivotX, kPivotY, kScale);
     const double px = scale.pivot_x, py = scale.pivot_y;
 
     const double inset = 15.0;

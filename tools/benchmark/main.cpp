@@ -79,24 +79,9 @@ bool BuildPanel(host::Panel& panel, const host::PanelLayout& layout, std::vector
         if (!panel.Place(path, g.x, g.y, g.width, g.height, error)) return false;
         paths->push_back(path);
     }
-    if (layout.bus) panel.simulation().SetBus(*layout.bus);
-    host::VariableStore& store = panel.gauge(0).host().variables();
-    for (const host::VariableSetting& v : layout.variables) {
-        if (v.is_word)
-            store.SetWord(v.token, v.word);
-        else
-            store.SetReal(v.token, v.real);
-    }
-    panel.Start();
-    panel.Frame();
-    for (const host::ClickRequest& c : layout.clicks) {
-        if (c.gauge.empty())
-            panel.Click(c.x, c.y, c.kind);
-        else if (host::PlacedGauge* g = panel.FindGauge(c.gauge))
-            g->Click(c.x, c.y, c.kind);
-        panel.Frame();
-    }
-    for (int i = 0; i < layout.frames.value_or(2); ++i) panel.Frame();
+    host::ApplyLayoutValues(panel, layout);
+    host::StartWithLayoutClicks(panel, layout);
+    for (int i = 0; i < layout.frames.value_or(host::kDefaultLayoutFrames); ++i) panel.Frame();
     return true;
 }
 
@@ -323,7 +308,7 @@ int main(int argc, char** argv) {
 
     auto [width, height] = PictureSize(panel, layout);
     host::Canvas canvas;
-    uint32_t background = layout.background.value_or(0xFF312D2A);
+    uint32_t background = layout.background.value_or(host::kDefaultPanelBackground);
     Spread draw = SpreadOf(Sample(o.draws, [&] {
         canvas.Reset(width, height, background);
         panel.Draw(canvas);
