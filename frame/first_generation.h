@@ -22,4 +22,24 @@ void __stdcall GaugeGenerate(uint32_t host_value);
 void __stdcall GaugeDraw();
 void __stdcall GaugeKill();
 
+// A first-generation header: its name, root list and size, and the seven
+// routines above; no mouse list (the routines hand it over) and no callback.
+constexpr GaugeHeader FirstGenerationHeader(char* name, ElementHeader** root_list, uint32_t size_mm) {
+    return {
+        .header_version = kHeaderVersion610,
+        .gauge_name = name,
+        .root_list = root_list,
+        .query_routine = GaugeQuery,
+        .install_routine = GaugeInstall,
+        .initialize_routine = GaugeInitialize,
+        .update_routine = GaugeUpdate,
+        .generate_routine = GaugeGenerate,
+        .draw_routine = GaugeDraw,
+        .kill_routine = GaugeKill,
+        .size_mm = size_mm,
+        .mouse_areas = nullptr,
+        .gauge_callback = nullptr,
+    };
+}
+
 constexpr ModuleLinkage FirstGenerationLinkage(GaugeHeader* header) { return MakeLinkage(0, header); }

@@ -81,21 +81,7 @@ HostVariable* const CylTempLookedUpVariables[] = {nullptr};
 
 char CylTempName[] = "KAVORN_CHT";
 
-GaugeHeader CylTempHeader = {
-    .header_version = kHeaderVersion610,
-    .gauge_name = CylTempName,
-    .root_list = CylTempRootList,
-    .query_routine = GaugeQuery,
-    .install_routine = GaugeInstall,
-    .initialize_routine = GaugeInitialize,
-    .update_routine = GaugeUpdate,
-    .generate_routine = GaugeGenerate,
-    .draw_routine = GaugeDraw,
-    .kill_routine = GaugeKill,
-    .size_mm = 40,
-    .mouse_areas = nullptr,
-    .gauge_callback = nullptr,
-};
+constinit GaugeHeader CylTempHeader = FirstGenerationHeader(CylTempName, CylTempRootList, 40);
 
 const FirstGenerationGauge ModuleGauge = {
     .header = &CylTempHeader,

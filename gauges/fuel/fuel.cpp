@@ -79,21 +79,7 @@ HostVariable* const FuelExtraVariables[] = {&FuelCapacity, nullptr};
 
 char FuelName[] = "KAVORN_FUEL";
 
-GaugeHeader FuelHeader = {
-    .header_version = kHeaderVersion610,
-    .gauge_name = FuelName,
-    .root_list = FuelRootList,
-    .query_routine = GaugeQuery,
-    .install_routine = GaugeInstall,
-    .initialize_routine = GaugeInitialize,
-    .update_routine = GaugeUpdate,
-    .generate_routine = GaugeGenerate,
-    .draw_routine = GaugeDraw,
-    .kill_routine = GaugeKill,
-    .size_mm = 100,
-    .mouse_areas = nullptr,
-    .gauge_callback = nullptr,
-};
+constinit GaugeHeader FuelHeader = FirstGenerationHeader(FuelName, FuelRootList, 100);
 
 const FirstGenerationGauge ModuleGauge = {
     .header = &FuelHeader,

@@ -29,22 +29,7 @@ char RadioName[] = "NAVCOM1_ORNAK";
 
 void __stdcall RadioCallback(void*, int32_t service, void*) { HandleGaugeService(Radio, service); }
 
-GaugeHeader800 RadioHeader = {
-    .header = {
-        .header_version = kHeaderVersion800,
-        .gauge_name = RadioName,
-        .root_list = RadioRootList,
-        .query_routine = nullptr,
-        .install_routine = nullptr,
-        .initialize_routine = nullptr,
-        .update_routine = nullptr,
-        .generate_routine = nullptr,
-        .draw_routine = nullptr,
-        .kill_routine = nullptr,
-        .size_mm = 100,
-        .mouse_areas = RadioMouseAreas,
-        .gauge_callback = RadioCallback,
-    },
-};
+constinit GaugeHeader800 RadioHeader =
+    SecondGenerationHeader(RadioName, RadioRootList, 100, RadioMouseAreas, RadioCallback);
 
 ModuleLinkage Linkage = SecondGenerationLinkage(&RadioHeader.header);

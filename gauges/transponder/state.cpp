@@ -62,22 +62,7 @@ void __stdcall TransponderCallback(void*, int32_t service, void*) { HandleGaugeS
 
 char TransponderName[] = "XPDR_ORNAK";
 
-GaugeHeader800 TransponderHeader = {
-    .header = {
-        .header_version = kHeaderVersion800,
-        .gauge_name = TransponderName,
-        .root_list = TransponderRootList,
-        .query_routine = nullptr,
-        .install_routine = nullptr,
-        .initialize_routine = nullptr,
-        .update_routine = nullptr,
-        .generate_routine = nullptr,
-        .draw_routine = nullptr,
-        .kill_routine = nullptr,
-        .size_mm = 100,
-        .mouse_areas = TransponderMouseAreas,
-        .gauge_callback = TransponderCallback,
-    },
-};
+constinit GaugeHeader800 TransponderHeader =
+    SecondGenerationHeader(TransponderName, TransponderRootList, 100, TransponderMouseAreas, TransponderCallback);
 
 ModuleLinkage Linkage = SecondGenerationLinkage(&TransponderHeader.header);

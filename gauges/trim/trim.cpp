@@ -73,21 +73,7 @@ HostVariable* const TrimNoVariables[] = {nullptr};
 
 char TrimName[] = "Trim instelling";
 
-GaugeHeader TrimHeader = {
-    .header_version = kHeaderVersion610,
-    .gauge_name = TrimName,
-    .root_list = TrimRootList,
-    .query_routine = GaugeQuery,
-    .install_routine = GaugeInstall,
-    .initialize_routine = GaugeInitialize,
-    .update_routine = GaugeUpdate,
-    .generate_routine = GaugeGenerate,
-    .draw_routine = GaugeDraw,
-    .kill_routine = GaugeKill,
-    .size_mm = 40,
-    .mouse_areas = nullptr,
-    .gauge_callback = nullptr,
-};
+constinit GaugeHeader TrimHeader = FirstGenerationHeader(TrimName, TrimRootList, 40);
 
 const FirstGenerationGauge ModuleGauge = {
     .header = &TrimHeader,
