@@ -10,40 +10,13 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "tool_run.h"
+
 namespace {
 
-struct ToolRun {
-    DWORD status = 0;
-    std::string output;  // standard output and error together
-};
+using test::ToolRun;
 
-ToolRun Panelhost(const std::string& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const char* log = "panelhost_test_output.txt";
-    HANDLE file = CreateFileA(log, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    EXPECT_NE(file, INVALID_HANDLE_VALUE);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = file;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process{};
-    std::string command = "panelhost.exe " + arguments;
-    ToolRun run;
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-        ADD_FAILURE() << "cannot start panelhost.exe: error " << GetLastError();
-        CloseHandle(file);
-        return run;
-    }
-    WaitForSingleObject(process.hProcess, 60000);
-    GetExitCodeProcess(process.hProcess, &run.status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    CloseHandle(file);
-    std::ifstream in(log, std::ios::binary);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    return run;
-}
+ToolRun Panelhost(const std::string& arguments) { return test::RunTool("panelhost", arguments); }
 
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

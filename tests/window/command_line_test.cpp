@@ -4,43 +4,15 @@
 #include <windows.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tool_run.h"
 
 namespace {
 
-struct ToolRun {
-    DWORD status = 0;
-    std::string output;  // standard output and error together
-};
+using test::ToolRun;
 
-ToolRun Panelwindow(const std::string& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const char* log = "panelwindow_test_output.txt";
-    HANDLE file = CreateFileA(log, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = file;
-    std::string command = "panelwindow.exe " + arguments;
-    PROCESS_INFORMATION process{};
-    ToolRun run;
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-        ADD_FAILURE() << "cannot start panelwindow.exe: error " << GetLastError();
-    } else {
-        if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
-            TerminateProcess(process.hProcess, 99);
-            ADD_FAILURE() << "panelwindow " << arguments << " did not end by itself";
-        }
-        GetExitCodeProcess(process.hProcess, &run.status);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    CloseHandle(file);
-    std::ifstream in(log, std::ios::binary);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    return run;
-}
+ToolRun Panelwindow(const std::string& arguments) { return test::RunTool("panelwindow", arguments); }
 
 TEST(PanelwindowCommandLine, HelpAndWhatCannotBeShown) {
     std::ofstream("not_a_layout.ini") << "[gauges]\nKAVORN_CHT.gau, 10\n";
