@@ -52,10 +52,43 @@ install_prerequisites() {
   elif [ "${need_update:-0}" = 1 ]; then
     apt-get update -qq
   fi
+  enable_32bit_programs
   if [ ! -f "${WINEPREFIX:-$HOME/.wine}/system.reg" ]; then
     echo "== creating the Wine prefix (once, about 10 seconds)"
     wineboot --init >/dev/null 2>&1 || true
     wineserver -w || true
+  fi
+}
+
+# Wine runs the gauges as 32-bit programs. Some virtual machines run 64-bit
+# programs only (a 32-bit program fails with "Exec format error"); there the
+# 32-bit side of Wine runs under QEMU's user-mode emulator, registered with
+# the kernel for 32-bit x86 programs, and Wine's server runs as a 64-bit
+# program. QEMU 10 or later is needed (earlier ones misplace Wine's memory
+# reservations): Debian 12 has it in bookworm-backports.
+I386_ELF_MAGIC='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+I386_ELF_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+BINFMT=/proc/sys/fs/binfmt_misc
+
+enable_32bit_programs() {
+  /lib/ld-linux.so.2 --version >/dev/null 2>&1 && return 0
+  echo "== this machine runs no 32-bit programs: running Wine's 32-bit side under QEMU"
+  if [ ! -x /usr/bin/qemu-i386 ] || ! /usr/bin/qemu-i386 --version | grep -Eq 'version (1[0-9]|[2-9][0-9])\.'; then
+    if ! grep -rqs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d/; then
+      printf 'Types: deb\nURIs: http://deb.debian.org/debian\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        >/etc/apt/sources.list.d/bookworm-backports.sources
+    fi
+    apt-get update -qq
+    apt-get install -y -qq -t bookworm-backports qemu-user-static >/dev/null
+  fi
+  [ -x /usr/lib/wine/wineserver64 ] || apt-get install -y -qq wine64 >/dev/null
+  [ -f "$BINFMT/register" ] || mount -t binfmt_misc binfmt_misc "$BINFMT"
+  # "F" opens the emulator now, so a later upgrade of it needs registering anew.
+  [ -e "$BINFMT/qemu-i386" ] && echo -1 >"$BINFMT/qemu-i386"
+  printf ':qemu-i386:M::%s:%s:/usr/bin/qemu-i386:F\n' "$I386_ELF_MAGIC" "$I386_ELF_MASK" >"$BINFMT/register"
+  if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+    echo "cannot run 32-bit programs even under QEMU; Wine cannot run the gauges here" >&2
+    exit 1
   fi
 }
 
