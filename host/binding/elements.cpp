@@ -31,8 +31,16 @@ std::string ElementName(const GaugeModule& module, const ElementHeader* element)
 
 namespace {
 
-double Reading(VariableCallback callback, HostVariable* source) {
-    return callback ? callback(source) : source->value;
+// Every element callback is a call into the module the guard can name.
+template <typename Fn>
+double ElementCall(Host& host, GaugeModule& module, const ElementHeader* element, Fn&& fn) {
+    return host.guard().Call(
+        CallSite{.kind = CallSite::kElementCallback, .record = element, .module = &module}, fn);
+}
+
+double Reading(Host& host, GaugeModule& module, const ElementHeader* element, VariableCallback callback,
+               HostVariable* source) {
+    return callback ? ElementCall(host, module, element, [&] { return callback(source); }) : source->value;
 }
 
 void RefreshString(Host& host, GaugeModule& module, StringElement* string, ElementState& state) {
@@ -44,7 +52,7 @@ void RefreshString(Host& host, GaugeModule& module, StringElement* string, Eleme
     }
     string->text = state.text.get();
     if (!string->update_callback) return;
-    state.reading = string->update_callback(string);
+    state.reading = ElementCall(host, module, &string->header, [&] { return string->update_callback(string); });
     const char* guard = state.text.get() + kTextBufferSize;
     for (size_t i = 0; i < kTextGuardSize; ++i) {
         if (guard[i] != kGuardByte) {
@@ -115,15 +123,15 @@ void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root) {
         case kNeedle: {
             auto* needle = reinterpret_cast<NeedleElement*>(element);
             store.Fill(needle->source.token, &needle->source.value);
-            state.reading = Reading(needle->update_callback, &needle->source);
+            state.reading = Reading(host, module, element, needle->update_callback, &needle->source);
             break;
         }
         case kSlider: {
             auto* slider = reinterpret_cast<SliderElement*>(element);
             store.Fill(slider->x_source.token, &slider->x_source.value);
             store.Fill(slider->y_source.token, &slider->y_source.value);
-            state.x_reading = Reading(slider->x_callback, &slider->x_source);
-            state.y_reading = Reading(slider->y_callback, &slider->y_source);
+            state.x_reading = Reading(host, module, element, slider->x_callback, &slider->x_source);
+            state.y_reading = Reading(host, module, element, slider->y_callback, &slider->y_source);
             break;
         }
         case kString:
@@ -132,7 +140,9 @@ void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root) {
         case kIcon: {
             auto* icon = reinterpret_cast<IconElement*>(element);
             store.Fill(icon->source.token, &icon->source.value);
-            state.reading = icon->update_callback ? icon->update_callback(icon) : icon->source.value;
+            state.reading = icon->update_callback
+                                ? ElementCall(host, module, element, [&] { return icon->update_callback(icon); })
+                                : icon->source.value;
             break;
         }
         default:

@@ -40,51 +40,91 @@ void PlacedGauge::MeasureBackground() {
     natural_height_ = background ? background->height : 0;
 }
 
+// Every operation below is one unit for the guard: a fault or hang anywhere
+// in it, module or host code, stops the module for all its placements.
+template <typename Work>
+bool PlacedGauge::Guarded(Work&& work) {
+    if (module_.stopped()) return false;
+    CallOutcome outcome = host_.guard().Run(work);
+    if (!outcome.completed) {
+        module_.Stop(outcome.failure);
+        host_.ReportStopped(module_.path() + ": gauge \"" + module_.gauge_name() + "\" stopped: " + outcome.failure);
+    }
+    return outcome.completed;
+}
+
+template <typename Fn>
+auto PlacedGauge::Routine(const char* name, Fn&& fn) {
+    return host_.guard().Call(CallSite{.kind = CallSite::kRoutine, .routine = name, .module = &module_}, fn);
+}
+
 void PlacedGauge::Install() {
     host_.installing_image = &image_;
-    if (module_.header()->install_routine) module_.header()->install_routine(module_.handle());
+    Guarded([&] {
+        if (auto routine = module_.header()->install_routine) Routine("install routine", [&] { routine(module_.handle()); });
+    });
     host_.installing_image = nullptr;
     installed_ = true;
 }
 
 void PlacedGauge::Initialize() {
-    BindImage();
-    if (module_.header()->initialize_routine) module_.header()->initialize_routine();
+    Guarded([&] {
+        BindImage();
+        if (auto routine = module_.header()->initialize_routine) Routine("initialize routine", routine);
+    });
 }
 
 void PlacedGauge::Update() {
-    BindImage();
-    if (module_.header()->update_routine) module_.header()->update_routine();
+    Guarded([&] {
+        BindImage();
+        if (auto routine = module_.header()->update_routine) Routine("update routine", routine);
+    });
 }
 
 void PlacedGauge::Generate(uint32_t value) {
-    BindImage();
-    if (module_.header()->generate_routine) module_.header()->generate_routine(value);
+    Guarded([&] {
+        BindImage();
+        if (auto routine = module_.header()->generate_routine) Routine("generate routine", [&] { routine(value); });
+    });
 }
 
 void PlacedGauge::Draw() {
-    BindImage();
-    if (module_.header()->draw_routine) module_.header()->draw_routine();
+    Guarded([&] {
+        BindImage();
+        if (auto routine = module_.header()->draw_routine) Routine("draw routine", routine);
+    });
 }
 
 uint32_t PlacedGauge::Query() {
-    BindImage();
-    return module_.header()->query_routine ? module_.header()->query_routine() : 0;
+    uint32_t result = 0;
+    Guarded([&] {
+        BindImage();
+        if (auto routine = module_.header()->query_routine) result = Routine("query routine", routine);
+    });
+    return result;
 }
 
 void PlacedGauge::Kill() {
-    BindImage();
-    if (module_.header()->kill_routine) module_.header()->kill_routine();
+    Guarded([&] {
+        BindImage();
+        if (auto routine = module_.header()->kill_routine) Routine("kill routine", routine);
+    });
 }
 
 void PlacedGauge::Service(int32_t number) {
-    BindImage();
-    if (module_.header()->gauge_callback) module_.header()->gauge_callback(nullptr, number, nullptr);
+    Guarded([&] {
+        BindImage();
+        if (auto callback = module_.header()->gauge_callback)
+            host_.guard().Call(CallSite{.kind = CallSite::kGaugeCallback, .number = number, .module = &module_},
+                               [&] { callback(nullptr, number, nullptr); });
+    });
 }
 
 void PlacedGauge::RefreshElements() {
-    BindImage();
-    RefreshTree(host_, module_, module_.root());
+    Guarded([&] {
+        BindImage();
+        RefreshTree(host_, module_, module_.root());
+    });
 }
 
 void PlacedGauge::Start() {
@@ -92,7 +132,9 @@ void PlacedGauge::Start() {
         Install();
         Initialize();
     } else {
-        InstallTree(host_, module_, module_.root(), module_.handle(), &image_);
+        host_.installing_image = &image_;
+        Guarded([&] { InstallTree(host_, module_, module_.root(), module_.handle(), &image_); });
+        host_.installing_image = nullptr;
         installed_ = true;
         Service(10);
     }
@@ -100,15 +142,18 @@ void PlacedGauge::Start() {
 }
 
 void PlacedGauge::Frame() {
+    if (module_.stopped()) return;
     if (!started_) Start();
-    if (module_.generation() == 1) {
-        Update();
-        Generate(frames_);
-        Draw();
-    } else {
-        Service(6);
-        RefreshElements();
-    }
+    Guarded([&] {
+        if (module_.generation() == 1) {
+            Update();
+            Generate(frames_);
+            Draw();
+        } else {
+            Service(6);
+            RefreshElements();
+        }
+    });
     ++frames_;
 }
 
@@ -139,20 +184,28 @@ PlacedGauge::Hit PlacedGauge::HitTest(int x, int y, uint32_t kind) const {
         double left = edge(area.box_x * sx), top = edge(area.box_y * sy);
         double right = edge((double(area.box_x) + area.box_width) * sx);
         double bottom = edge((double(area.box_y) + area.box_height) * sy);
-        if (x >= left && x < right && y >= top && y < bottom) return {&area, int(x - left), int(y - top)};
+        if (x >= left && x < right && y >= top && y < bottom) return {&area, int(x - left), int(y - top), i + 1};
     }
     return {};
 }
 
-const MouseArea* PlacedGauge::AreaAt(int x, int y, uint32_t kind) const { return HitTest(x, y, kind).area; }
+const MouseArea* PlacedGauge::AreaAt(int x, int y, uint32_t kind) const {
+    return module_.stopped() ? nullptr : HitTest(x, y, kind).area;
+}
 
 bool PlacedGauge::Click(int x, int y, uint32_t kind) {
-    Hit hit = HitTest(x, y, kind);
-    if (!hit.area || !hit.area->mouse_function) return false;
-    MousePoint point{hit.relative_x, hit.relative_y};
-    BindImage();
-    hit.area->mouse_function(&point, kind);
-    return true;
+    bool called = false;
+    Guarded([&] {
+        Hit hit = HitTest(x, y, kind);
+        if (!hit.area || !hit.area->mouse_function) return;
+        MousePoint point{hit.relative_x, hit.relative_y};
+        BindImage();
+        called = true;
+        host_.guard().Call(CallSite{.kind = CallSite::kMouseFunction, .number = hit.position, .record = hit.area,
+                                    .module = &module_},
+                           [&] { hit.area->mouse_function(&point, kind); });
+    });
+    return called;
 }
 
 }  // namespace host

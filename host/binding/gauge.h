@@ -55,6 +55,8 @@ public:
     void Frame();
     void Stop();
     bool started() const { return started_; }
+    // Faulted or hung, here or in another placement of the same module.
+    bool stopped() const { return module_.stopped(); }
 
     // A click at gauge pixels of the installed size. Calls the mouse function
     // of the first child area whose box holds the point and whose event_flags
@@ -68,8 +70,13 @@ private:
         const MouseArea* area = nullptr;
         int relative_x = 0;
         int relative_y = 0;
+        int position = 0;  // in the mouse-area list, from 1
     };
     Hit HitTest(int x, int y, uint32_t kind) const;
+    template <typename Work>
+    bool Guarded(Work&& work);
+    template <typename Fn>
+    auto Routine(const char* name, Fn&& fn);
     const MouseArea* ActiveList() const;
     void BindImage();
     void MeasureBackground();

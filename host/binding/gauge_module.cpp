@@ -33,7 +33,9 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& path, std::string* error) {
+std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& path, std::string* error,
+                                               bool* entry_point_failed) {
+    if (entry_point_failed) *entry_point_failed = false;
     auto fail = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
         return nullptr;
@@ -44,11 +46,25 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
     char full[MAX_PATH];
     if (!GetFullPathNameA(path.c_str(), sizeof full, full, nullptr)) return fail("path too long");
 
+    // Loading runs the module's entry point, on the guard's thread.
     UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE handle = LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    DWORD load_error = GetLastError();
+    HMODULE handle = nullptr;
+    DWORD load_error = 0;
+    EntryFaultNote entry_fault;
+    CallOutcome outcome = host.guard().Run([&] {
+        host.guard().Call(CallSite{.kind = CallSite::kEntryPoint}, [&] {
+            entry_fault.Watch();
+            handle = LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+            load_error = GetLastError();
+            entry_fault.Stop();
+        });
+    });
     SetErrorMode(old_mode);
+    if (entry_point_failed) *entry_point_failed = !outcome.completed || (!handle && entry_fault.seen());
+    if (!outcome.completed) return fail("its entry point failed: " + outcome.failure);
     if (!handle) {
+        if (entry_fault.seen())
+            return fail("its entry point failed: " + entry_fault.description() + "; the system refused the module");
         if (load_error == ERROR_BAD_EXE_FORMAT) return fail("not a 32-bit Windows DLL");
         return fail("cannot be loaded: " + WindowsMessage(load_error) + " (error " + std::to_string(load_error) + ")");
     }
@@ -87,7 +103,19 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
 
 GaugeModule::~GaugeModule() {
     host_.Detach(this);
-    if (handle_) FreeLibrary(handle_);
+    if (!handle_ || stopped()) return;
+    CallOutcome outcome = host_.guard().Run([&] {
+        host_.guard().Call(CallSite{.kind = CallSite::kEntryPoint, .module = this}, [&] { FreeLibrary(handle_); });
+    });
+    if (!outcome.completed) host_.ReportStopped(path_ + ": unloading failed: " + outcome.failure);
+}
+
+std::string GaugeModule::gauge_name() const {
+    const char* name = header()->gauge_name;
+    if (!Contains(name)) return {};
+    size_t length = 0;
+    while (length < 64 && Contains(name + length) && name[length]) ++length;
+    return std::string(name, length);
 }
 
 bool GaugeModule::Contains(const void* address) const {

@@ -43,7 +43,10 @@ class GaugeModule {
 public:
     // nullptr and *error naming the file and the reason when the file is
     // missing, not a DLL, or not a gauge module.
-    static std::unique_ptr<GaugeModule> Load(Host& host, const std::string& path, std::string* error);
+    // *entry_point_failed tells a module whose own code failed while loading
+    // (a stopped gauge) from a file that is no gauge module at all.
+    static std::unique_ptr<GaugeModule> Load(Host& host, const std::string& path, std::string* error,
+                                             bool* entry_point_failed = nullptr);
     ~GaugeModule();
 
     HMODULE handle() const { return handle_; }
@@ -55,6 +58,15 @@ public:
     int generation() const { return header()->header_version == kHeaderVersion800 ? 2 : 1; }
     ElementHeader* root() const { return header()->root_list[0]; }
     bool Contains(const void* address) const;
+    // The gauge's name as its header gives it, read with care: "" if the
+    // header names none inside the module.
+    std::string gauge_name() const;
+
+    // A module that faulted or hung gets no further calls, not even its
+    // unloading; `reason` says why, for every placement of it.
+    void Stop(const std::string& reason) { stop_reason_ = reason; }
+    bool stopped() const { return !stop_reason_.empty(); }
+    const std::string& stop_reason() const { return stop_reason_; }
 
     std::map<const ElementHeader*, ElementState> elements;
     // The installed tree in drawing order with each element's state, kept so
@@ -72,6 +84,7 @@ private:
     ImportTableRecord* import_table_ = nullptr;
     uintptr_t image_begin_ = 0;
     uintptr_t image_end_ = 0;
+    std::string stop_reason_;
 };
 
 // Every element of the tree under root, parents before their children, in

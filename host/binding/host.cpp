@@ -35,12 +35,14 @@ GaugeModule* Owner(const void* record) { return Host::Current().ModuleOwning(rec
 
 uint32_t __stdcall QueryElementsService(ElementHeader* root) {
     Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
     host.Log(24, {Word(root)}, root);
     return host.query_result;
 }
 
 void __stdcall InstallElementsService(ElementHeader* root, void* handle) {
     Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
     host.Log(25, {Word(root), Word(handle)}, root);
     if (GaugeModule* module = Owner(root)) {
         InstallTree(host, *module, root, static_cast<HMODULE>(handle), host.installing_image);
@@ -49,21 +51,36 @@ void __stdcall InstallElementsService(ElementHeader* root, void* handle) {
     }
 }
 
-void __stdcall InitializeElementsService(ElementHeader* root) { Host::Current().Log(26, {Word(root)}, root); }
+void __stdcall InitializeElementsService(ElementHeader* root) {
+    Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
+    host.Log(26, {Word(root)}, root);
+}
 
 void __stdcall UpdateElementsService(ElementHeader* root) {
     Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
     host.Log(27, {Word(root)}, root);
     if (GaugeModule* module = Owner(root)) RefreshTree(host, *module, root);
 }
 
 void __stdcall GenerateElementsService(ElementHeader* root, uint32_t value) {
-    Host::Current().Log(28, {Word(root), value}, root);
+    Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
+    host.Log(28, {Word(root), value}, root);
 }
 
-void __stdcall DrawElementsService(ElementHeader* root) { Host::Current().Log(29, {Word(root)}, root); }
+void __stdcall DrawElementsService(ElementHeader* root) {
+    Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
+    host.Log(29, {Word(root)}, root);
+}
 
-void __stdcall KillElementsService(ElementHeader* root) { Host::Current().Log(31, {Word(root)}, root); }
+void __stdcall KillElementsService(ElementHeader* root) {
+    Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
+    host.Log(31, {Word(root)}, root);
+}
 
 MouseRegistration* Registration(GaugeModule& module, MouseArea* list, GaugeHeader* header) {
     for (MouseRegistration& r : module.mouse_lists)
@@ -74,6 +91,7 @@ MouseRegistration* Registration(GaugeModule& module, MouseArea* list, GaugeHeade
 
 void __stdcall InstallMouseAreasService(MouseArea* list, GaugeHeader* header, int32_t* size_pair) {
     Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
     host.Log(32, {Word(list), Word(header), Word(size_pair)}, header);
     GaugeModule* module = Owner(header);
     if (!module || !size_pair) {
@@ -85,18 +103,21 @@ void __stdcall InstallMouseAreasService(MouseArea* list, GaugeHeader* header, in
 
 void __stdcall RegisterMouseAreasService(MouseArea* list, GaugeHeader* header) {
     Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
     host.Log(33, {Word(list), Word(header)}, header);
     if (GaugeModule* module = Owner(header)) Registration(*module, list, header)->registered = true;
 }
 
 void __stdcall UnregisterMouseAreasService(MouseArea* list, GaugeHeader* header) {
     Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
     host.Log(34, {Word(list), Word(header)}, header);
     if (GaugeModule* module = Owner(header)) Registration(*module, list, header)->registered = false;
 }
 
 void __stdcall SendKeyEventService(uint32_t id, int32_t value) {
     Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
     // The event names no record; the sender is the module the call returns to.
     const void* caller = __builtin_return_address(0);
     host.Log(36, {id, uint32_t(value)}, caller);
@@ -106,12 +127,14 @@ void __stdcall SendKeyEventService(uint32_t id, int32_t value) {
 
 void __stdcall InitializeVariableService(HostVariable* variable) {
     Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
     host.Log(38, {Word(variable)}, variable);
     host.variables().Fill(variable->token, &variable->value);
 }
 
 void __stdcall LookupVariableService(HostVariable* variable) {
     Host& host = Host::Current();
+    CallGuard::HostScope scope(&host.guard());
     host.Log(40, {Word(variable)}, variable);
     host.variables().Fill(variable->token, &variable->value);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "call_guard.h"
 #include "host_services.h"
 #include "variable_store.h"
 
@@ -50,6 +51,11 @@ public:
     static Host& Current();
 
     HostServices* services() { return &services_; }
+    // Every call into a module goes through it.
+    CallGuard& guard() { return guard_; }
+    // What the host said of each gauge it stopped, in the order they stopped.
+    const std::vector<std::string>& stopped() const { return stopped_; }
+    void ReportStopped(const std::string& what) { stopped_.push_back(what); }
     VariableStore& variables() { return variables_; }
     const VariableStore& variables() const { return variables_; }
 
@@ -87,12 +93,14 @@ public:
     void Fault(const std::string& what) { faults_.push_back(what); }
 
 private:
+    CallGuard guard_;
     HostServices services_;
     VariableStore variables_;
     std::vector<ServiceCall> calls_;
     std::vector<KeyEvent> key_events_;
     std::vector<SoundCall> sounds_;
     std::vector<std::string> faults_;
+    std::vector<std::string> stopped_;
     std::vector<GaugeModule*> modules_;
 };
 

@@ -37,8 +37,13 @@ const char kUsage[] =
     "      --background RRGGBB|transparent   what the panel shows between gauges\n"
     "      --modules FOLDER       where a layout's module files are looked up after the\n"
     "                             layout's own folder (default: modules beside panelhost.exe)\n"
+    "      --hang-limit SECONDS   a call into a gauge that runs longer is a hang: the gauge\n"
+    "                             is stopped (default: 5)\n"
     "  -q, --quiet                print only errors and faults\n"
     "  -h, --help                 this text\n"
+    "\n"
+    "A gauge that faults or hangs is stopped: it gets no further calls, its place is\n"
+    "drawn crossed out, and panelhost says why and ends with status 1.\n"
     "\n"
     "A layout file has the sections [panel] (frames, bus, background, size),\n"
     "[gauges] ('module file, x, y[, width, height]' per gauge), [variables]\n"
@@ -51,6 +56,7 @@ struct Options {
     std::string module_folder;
     host::PanelLayout overrides;  // values given on the command line
     std::optional<std::pair<int, int>> size;
+    double hang_seconds = host::kDefaultHangSeconds;
     bool quiet = false;
 };
 
@@ -83,7 +89,7 @@ int ParseOptions(int argc, char** argv, Options* o) {
             o->quiet = true;
         } else if (a == "-o" || a == "--output" || a == "-f" || a == "--frames" || a == "-s" || a == "--set" ||
                    a == "-c" || a == "--click" || a == "--size" || a == "--bus" || a == "--background" ||
-                   a == "--modules") {
+                   a == "--modules" || a == "--hang-limit") {
             if (!value(&v)) return Usage("option " + a + " needs a value");
             bool good = true;
             if (a == "-o" || a == "--output") {
@@ -112,6 +118,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
                 uint32_t colour;
                 good = host::ParseBackground(v, &colour, &why);
                 o->overrides.background = colour;
+            } else if (a == "--hang-limit") {
+                good = host::ParseSeconds(v, &o->hang_seconds, &why);
             } else {
                 o->module_folder = v;
             }
@@ -197,6 +205,7 @@ void Report(host::Host& host, bool quiet) {
     for (const auto& [fault, times] : faults)
         std::fprintf(stderr, "host fault: %s%s\n", fault.c_str(),
                      times > 1 ? (" (" + std::to_string(times) + " times)").c_str() : "");
+    for (const std::string& stopped : host.stopped()) std::fprintf(stderr, "stopped: %s\n", stopped.c_str());
 }
 
 int Run(const Options& o) {
@@ -217,6 +226,7 @@ int Run(const Options& o) {
     host::Host host;
     host.pass_sounds_on = false;
     host.record_calls = false;
+    host.guard().set_hang_seconds(o.hang_seconds);
     host::Panel panel(host);
     error = PlaceGauges(panel, layout, o.module_folder);
     if (!error.empty()) return Failure(error);
@@ -231,7 +241,7 @@ int Run(const Options& o) {
     Report(host, o.quiet);
     if (!written) return Failure(error);
     if (!o.quiet) std::printf("wrote %s, %d x %d pixels\n", o.output.c_str(), width, height);
-    return 0;
+    return host.stopped().empty() ? 0 : kFailed;
 }
 
 }  // namespace

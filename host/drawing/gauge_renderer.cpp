@@ -8,6 +8,7 @@
 
 #include "elements.h"
 #include "fonts.h"
+#include "stopped_mark.h"
 
 namespace host {
 
@@ -96,6 +97,8 @@ bool GaugeRenderer::PrepareIfNeeded() {
 }
 
 void GaugeRenderer::Draw(Canvas& canvas) {
+    // A stopped module's records may be half-written: none of them is read.
+    if (gauge_.stopped()) return DrawStoppedMark(canvas, gauge_.x(), gauge_.y(), gauge_.width(), gauge_.height());
     if (!PrepareIfNeeded()) return;
     clip_ = {gauge_.x(), gauge_.y(), gauge_.x() + prepared_width_, gauge_.y() + prepared_height_};
     for (Prepared& p : elements_) {

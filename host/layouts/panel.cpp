@@ -1,5 +1,7 @@
 #include "panel.h"
 
+#include "stopped_mark.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -74,7 +76,13 @@ bool Panel::Place(const std::string& module_path, int x, int y, int width, int h
     for (auto& m : modules_)
         if (lstrcmpiA(FullPath(m->path()).c_str(), full.c_str()) == 0) module = m.get();
     if (!module) {
-        std::unique_ptr<GaugeModule> loaded = GaugeModule::Load(host_, module_path, error);
+        bool entry_point_failed = false;
+        std::unique_ptr<GaugeModule> loaded = GaugeModule::Load(host_, module_path, error, &entry_point_failed);
+        if (!loaded && entry_point_failed) {
+            host_.ReportStopped(*error);
+            stopped_places_.push_back({x, y, width ? width : kStoppedSize, height ? height : kStoppedSize});
+            return true;
+        }
         if (!loaded) return false;
         module = modules_.emplace_back(std::move(loaded)).get();
     }
@@ -114,17 +122,20 @@ const MouseArea* Panel::AreaAt(int x, int y, uint32_t kinds) const {
 
 int Panel::width() const {
     int w = 0;
+    for (const StoppedPlace& p : stopped_places_) w = std::max(w, p.x + p.width);
     for (auto& p : placements_) w = std::max(w, p->gauge.x() + p->gauge.width());
     return w;
 }
 
 int Panel::height() const {
     int h = 0;
+    for (const StoppedPlace& p : stopped_places_) h = std::max(h, p.y + p.height);
     for (auto& p : placements_) h = std::max(h, p->gauge.y() + p->gauge.height());
     return h;
 }
 
 void Panel::Draw(Canvas& canvas) {
+    for (const StoppedPlace& p : stopped_places_) DrawStoppedMark(canvas, p.x, p.y, p.width, p.height);
     for (auto& p : placements_) p->renderer.Draw(canvas);
 }
 

@@ -25,7 +25,9 @@ public:
     Panel& operator=(const Panel&) = delete;
 
     // Loads the module (once per file, however often it is placed) and places
-    // it. false and *error naming the file and the reason.
+    // it. false and *error naming the file and the reason. A module whose own
+    // entry point fails is a stopped gauge: its place is kept, drawn crossed
+    // out, and the host reports it.
     bool Place(const std::string& module_path, int x, int y, int width, int height, std::string* error);
 
     // Finds a layout line's module file: as written (absolute, or relative to
@@ -64,8 +66,15 @@ private:
         Placement(Host& host, GaugeModule& module, int x, int y, int w, int h)
             : gauge(host, module, x, y, w, h), renderer(gauge) {}
     };
+    // A stopped gauge with no module behind it; its size as placed, or a
+    // square of kStoppedSize when the layout leaves it to the bitmap.
+    struct StoppedPlace {
+        int x, y, width, height;
+    };
+    static constexpr int kStoppedSize = 100;
     Host& host_;
     Simulation simulation_;
+    std::vector<StoppedPlace> stopped_places_;
     std::vector<std::unique_ptr<GaugeModule>> modules_;
     std::vector<std::unique_ptr<Placement>> placements_;
 };

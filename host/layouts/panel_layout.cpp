@@ -221,6 +221,18 @@ bool ParseCount(const std::string& text, int* count, std::string* why) {
     return true;
 }
 
+bool ParseSeconds(const std::string& text, double* seconds, std::string* why) {
+    std::string t = Trim(text);
+    char* end = nullptr;
+    double v = t.empty() ? 0 : std::strtod(t.c_str(), &end);
+    if (t.empty() || *end || !(v > 0 && v <= 3600)) {
+        *why = "time limit '" + text + "' is not a number of seconds above 0 and at most 3600";
+        return false;
+    }
+    *seconds = v;
+    return true;
+}
+
 bool ParseSize(const std::string& text, int* width, int* height, std::string* why) {
     std::vector<std::string> f = Fields(Lower(text), text.find(',') != std::string::npos ? ',' : 'x');
     if (f.size() != 2) {

@@ -62,5 +62,6 @@ bool ParseBackground(const std::string& text, uint32_t* colour, std::string* why
 bool ParseSwitch(const std::string& text, bool* on, std::string* why);               // "on", "off"
 bool ParseCount(const std::string& text, int* count, std::string* why);              // 0 and up
 bool ParseSize(const std::string& text, int* width, int* height, std::string* why);  // "800x600" or "800, 600"
+bool ParseSeconds(const std::string& text, double* seconds, std::string* why);       // "2.5", above 0
 
 }  // namespace host

@@ -1,0 +1,416 @@
+#include "call_guard.h"
+
+#include <intrin.h>
+#include <malloc.h>
+#include <synchapi.h>
+
+#include <cstdio>
+
+#include "gauge_module.h"
+
+namespace host {
+
+namespace {
+
+// An exception registration record as the system walks them from fs:[0].
+struct SehRecord {
+    SehRecord* next;
+    void* handler;
+};
+
+// Where a fault lands: the registration comes first, so that the handler,
+// which is given the registration's address, finds the rest.
+struct Landing {
+    SehRecord registration;
+    void* jump[5];
+    EXCEPTION_RECORD exception;
+};
+
+// Exceptions that end a call. Anything the module or a system routine it
+// called handles itself never reaches the guard; of what does, warnings and
+// informational exceptions are left to the system, which resumes after them.
+bool EndsTheCall(DWORD code) {
+    return (code >> 30) == 3 || code == EXCEPTION_BREAKPOINT || code == EXCEPTION_SINGLE_STEP ||
+           code == EXCEPTION_DATATYPE_MISALIGNMENT;
+}
+
+EXCEPTION_DISPOSITION __cdecl LandingHandler(EXCEPTION_RECORD* record, void* registration, CONTEXT* context, void*) {
+    if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) return ExceptionContinueSearch;
+    if (!EndsTheCall(record->ExceptionCode)) return ExceptionContinueSearch;
+    auto* landing = static_cast<Landing*>(registration);
+    landing->exception = *record;
+    landing->exception.ExceptionRecord = nullptr;
+    // Resume where __builtin_setjmp saved frame, label and stack.
+    context->Ebp = DWORD(uintptr_t(landing->jump[0]));
+    context->Eip = DWORD(uintptr_t(landing->jump[1]));
+    context->Esp = DWORD(uintptr_t(landing->jump[2]));
+    return ExceptionContinueExecution;
+}
+
+uint16_t X87ControlWord() {
+    uint16_t word;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+uint32_t Mxcsr() {
+    uint32_t word;
+    asm volatile("stmxcsr %0" : "=m"(word));
+    return word;
+}
+
+// An empty x87 stack, no pending exceptions, and the given control words.
+void ResetFloatingPoint(uint16_t x87, uint32_t mxcsr) {
+    asm volatile("fninit\n\tfldcw %0\n\tldmxcsr %1" : : "m"(x87), "m"(mxcsr));
+}
+
+std::string Hex(uint32_t value, int digits = 0) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, unsigned(value));
+    return text;
+}
+
+const char* ElementKindName(uint32_t kind) {
+    switch (kind) {
+    case kStaticImage: return "static image";
+    case kNeedle: return "needle";
+    case kString: return "string";
+    case kSlider: return "slider";
+    case kIcon: return "icon";
+    default: return "element of unknown kind";
+    }
+}
+
+std::string DescribeSite(const CallSite& site) {
+    switch (site.kind) {
+    case CallSite::kEntryPoint:
+        return "the entry point";
+    case CallSite::kRoutine:
+        return std::string("the ") + site.routine;
+    case CallSite::kGaugeCallback:
+        return "the gauge callback, service " + std::to_string(site.number);
+    case CallSite::kElementCallback: {
+        auto* element = static_cast<const ElementHeader*>(site.record);
+        std::string where = "the update callback of ";
+        if (site.module) {
+            for (size_t i = 0; i < site.module->tree.size(); ++i)
+                if (site.module->tree[i].first == element)
+                    return where + "element " + std::to_string(i + 1) + " (" + ElementKindName(element->element_kind) +
+                           ")";
+        }
+        return where + "an element";
+    }
+    case CallSite::kMouseFunction: {
+        auto* area = static_cast<const MouseArea*>(site.record);
+        return "the mouse function of mouse area " + std::to_string(site.number) + " (box " +
+               std::to_string(area->box_x) + ", " + std::to_string(area->box_y) + ", " +
+               std::to_string(area->box_width) + " x " + std::to_string(area->box_height) + ")";
+    }
+    }
+    return "a call";
+}
+
+}  // namespace
+
+struct CallGuard::Request {
+    void (*work)(void*);
+    void* context;
+    uint16_t x87_control;
+    uint32_t mxcsr;
+    bool faulted = false;
+    EXCEPTION_RECORD exception{};
+    std::string where;
+    std::exception_ptr error;
+};
+
+CallGuard::CallGuard(double hang_seconds) { set_hang_seconds(hang_seconds); }
+
+CallGuard::~CallGuard() {
+    if (thread_) {
+        quit_ = true;
+        InterlockedIncrement(&posted_);
+        WakeByAddressAll(const_cast<LONG*>(&posted_));
+        if (WaitForSingleObject(thread_, 5000) != WAIT_OBJECT_0) TerminateThread(thread_, 1);
+        CloseHandle(thread_);
+    }
+    // Threads left in a module that never returned: nothing of theirs is
+    // needed any more.
+    for (HANDLE abandoned : abandoned_) {
+        TerminateThread(abandoned, 1);
+        CloseHandle(abandoned);
+    }
+}
+
+namespace {
+
+struct ThreadStart {
+    CallGuard* guard;
+    LONG seen;
+};
+
+}  // namespace
+
+void CallGuard::StartThread() {
+    auto* start = new ThreadStart{this, posted_};
+    DWORD id = 0;
+    thread_ = CreateThread(nullptr, 0, ThreadMain, start, 0, &id);
+    if (!thread_) {
+        delete start;
+        std::fprintf(stderr, "host: cannot start the thread gauge calls run on (error %lu)\n", GetLastError());
+        ExitProcess(70);
+    }
+    thread_id_ = id;
+}
+
+DWORD WINAPI CallGuard::ThreadMain(void* parameter) {
+    auto* start = static_cast<ThreadStart*>(parameter);
+    CallGuard& guard = *start->guard;
+    LONG seen = start->seen;
+    delete start;
+    for (;;) {
+        LONG posted;
+        while ((posted = guard.posted_) == seen) WaitOnAddress(const_cast<LONG*>(&guard.posted_), &seen, sizeof seen, INFINITE);
+        seen = posted;
+        if (guard.quit_) return 0;
+        guard.Execute(*guard.request_);
+        InterlockedExchange(&guard.done_, seen);
+        WakeByAddressAll(const_cast<LONG*>(&guard.done_));
+    }
+}
+
+namespace {
+
+// Host code that throws must not unwind through the module's frames, which
+// carry no unwind information: the exception is carried to the caller.
+__attribute__((noinline)) void RunCatching(void (*work)(void*), void* context, std::exception_ptr* error) {
+    try {
+        work(context);
+    } catch (...) {
+        *error = std::current_exception();
+    }
+}
+
+}  // namespace
+
+__attribute__((noinline)) void CallGuard::Execute(Request& request) {
+    Landing landing{};
+    SehRecord* outer = reinterpret_cast<SehRecord*>(__readfsdword(0));
+    ResetFloatingPoint(request.x87_control, request.mxcsr);
+    if (__builtin_setjmp(landing.jump)) {
+        // Back from a fault: the registrations the abandoned frames made,
+        // the floating-point state they left and the stack's guard page are
+        // put right before anything else runs.
+        __writefsdword(0, DWORD(uintptr_t(outer)));
+        ResetFloatingPoint(request.x87_control, request.mxcsr);
+        if (landing.exception.ExceptionCode == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
+        request.faulted = true;
+        request.exception = landing.exception;
+        request.where = DescribeSites();
+        ResetCallState();
+        return;
+    }
+    landing.registration = {outer, reinterpret_cast<void*>(&LandingHandler)};
+    __writefsdword(0, DWORD(uintptr_t(&landing.registration)));
+    RunCatching(request.work, request.context, &request.error);
+    __writefsdword(0, DWORD(uintptr_t(outer)));
+}
+
+CallOutcome CallGuard::RunErased(void (*work)(void*), void* context) {
+    if (OnGuardThread()) {
+        work(context);
+        return {};
+    }
+    if (!thread_) StartThread();
+    Request request{work, context, X87ControlWord(), Mxcsr()};
+    request_ = &request;
+    LONG target = InterlockedIncrement(&posted_);
+    WakeByAddressAll(const_cast<LONG*>(&posted_));
+    CallOutcome outcome;
+    if (!WaitForCompletion(target, &outcome)) return outcome;
+    if (request.error) std::rethrow_exception(request.error);
+    if (request.faulted) {
+        outcome.completed = false;
+        outcome.failure = DescribeException(request.exception) + " at " +
+                          DescribeAddress(request.exception.ExceptionAddress) + " in " + request.where;
+    }
+    return outcome;
+}
+
+bool CallGuard::WaitForCompletion(LONG target, CallOutcome* outcome) {
+    constexpr DWORD kSliceMilliseconds = 50;
+    for (;;) {
+        LONG done = done_;
+        if (done == target) return true;
+        WaitOnAddress(const_cast<LONG*>(&done_), &done, sizeof done, kSliceMilliseconds);
+        if (done_ == target) return true;
+        uint64_t started = call_started_;
+        if (!started || GetTickCount64() - started < hang_milliseconds_) continue;
+
+        // The call has run too long. The thread is stopped where it is if
+        // that is inside the module; inside host code it is asked to stop
+        // at its next step back towards the module, with nothing half-done.
+        DWORD id = thread_id_;
+        abandon_thread_id_ = id;
+        SuspendThread(thread_);
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_CONTROL;
+        GetThreadContext(thread_, &context);  // returns once the thread has stopped
+        if (done_ == target) {
+            abandon_thread_id_ = 0;
+            ResumeThread(thread_);
+            return true;
+        }
+        if (!in_module_) {
+            ResumeThread(thread_);
+            for (int i = 0; i < 200 && parked_thread_id_ != id && done_ != target; ++i) Sleep(10);
+            if (done_ == target) {
+                abandon_thread_id_ = 0;
+                return true;
+            }
+        }
+        outcome->completed = false;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", hang_seconds());
+        outcome->failure = std::string("did not return within ") + seconds + " s from " + DescribeSites();
+        abandoned_.push_back(thread_);
+        thread_ = nullptr;
+        thread_id_ = 0;
+        ResetCallState();
+        InterlockedExchange(&done_, target);
+        return false;
+    }
+}
+
+void CallGuard::ResetCallState() {
+    in_module_ = false;
+    site_depth_ = 0;
+    call_started_ = 0;
+}
+
+std::string CallGuard::DescribeSites() const {
+    int depth = site_depth_;
+    if (depth <= 0) return "the host's handling of the module's records";
+    std::string text = DescribeSite(sites_[std::min(depth, kDeepestSites) - 1]);
+    for (int i = std::min(depth, kDeepestSites) - 2; i >= 0; --i) text += ", called during " + DescribeSite(sites_[i]);
+    return text;
+}
+
+CallGuard::SiteScope::SiteScope(CallGuard& guard, const CallSite& site)
+    : guard_(guard), was_in_module_(guard.in_module_) {
+    int depth = guard.site_depth_;
+    if (depth < kDeepestSites) guard.sites_[depth] = site;
+    if (depth == 0) guard.call_started_ = GetTickCount64();
+    guard.site_depth_ = depth + 1;
+    guard.in_module_ = true;
+}
+
+CallGuard::SiteScope::~SiteScope() {
+    guard_.in_module_ = was_in_module_;
+    int depth = guard_.site_depth_ - 1;
+    guard_.site_depth_ = depth;
+    if (depth == 0) guard_.call_started_ = 0;
+}
+
+// A thread the host has given up on parks here when it comes back into host
+// code: it never runs again, and leaves nothing half-changed.
+void CallGuard::ParkIfAbandoned() {
+    if (abandon_thread_id_ != GetCurrentThreadId()) return;
+    parked_thread_id_ = GetCurrentThreadId();
+    for (;;) Sleep(INFINITE);
+}
+
+CallGuard::HostScope::HostScope(CallGuard* guard) : guard_(guard), was_in_module_(false) {
+    if (!guard_ || !guard_->OnGuardThread()) {
+        guard_ = nullptr;
+        return;
+    }
+    guard_->ParkIfAbandoned();
+    was_in_module_ = guard_->in_module_.exchange(false);
+}
+
+CallGuard::HostScope::~HostScope() {
+    if (!guard_) return;
+    guard_->ParkIfAbandoned();
+    guard_->in_module_ = was_in_module_;
+}
+
+namespace {
+
+std::atomic<EntryFaultNote*> watching{nullptr};
+
+}  // namespace
+
+EntryFaultNote::EntryFaultNote() {
+    static PVOID handler = AddVectoredExceptionHandler(1, Note);
+    (void)handler;
+}
+
+void EntryFaultNote::Watch() {
+    thread_ = GetCurrentThreadId();
+    watching = this;
+}
+
+void EntryFaultNote::Stop() {
+    EntryFaultNote* self = this;
+    watching.compare_exchange_strong(self, nullptr);
+}
+
+LONG CALLBACK EntryFaultNote::Note(EXCEPTION_POINTERS* info) {
+    EntryFaultNote* note = watching;
+    if (note && note->thread_ == GetCurrentThreadId() && !note->seen_ && EndsTheCall(info->ExceptionRecord->ExceptionCode)) {
+        const EXCEPTION_RECORD& record = *info->ExceptionRecord;
+        note->description_ = DescribeException(record) + " at " + DescribeAddress(record.ExceptionAddress);
+        note->seen_ = true;
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+std::string DescribeAddress(const void* address) {
+    HMODULE module = nullptr;
+    char path[MAX_PATH];
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCSTR>(address), &module) &&
+        GetModuleFileNameA(module, path, sizeof path)) {
+        std::string name(path);
+        size_t slash = name.find_last_of("/\\");
+        if (slash != std::string::npos) name = name.substr(slash + 1);
+        return name + "+" + Hex(uint32_t(uintptr_t(address) - uintptr_t(module)));
+    }
+    return Hex(uint32_t(uintptr_t(address)), 8);
+}
+
+std::string DescribeException(const EXCEPTION_RECORD& record) {
+    std::string name;
+    switch (record.ExceptionCode) {
+    case EXCEPTION_ACCESS_VIOLATION: {
+        name = "access violation";
+        if (record.NumberParameters >= 2) {
+            ULONG_PTR how = record.ExceptionInformation[0];
+            name += how == 1 ? " writing " : how == 8 ? " executing " : " reading ";
+            name += Hex(uint32_t(record.ExceptionInformation[1]), 8);
+        }
+        break;
+    }
+    case EXCEPTION_INT_DIVIDE_BY_ZERO: name = "integer divide by zero"; break;
+    case EXCEPTION_INT_OVERFLOW: name = "integer overflow"; break;
+    case EXCEPTION_ILLEGAL_INSTRUCTION: name = "illegal instruction"; break;
+    case EXCEPTION_PRIV_INSTRUCTION: name = "privileged instruction"; break;
+    case EXCEPTION_STACK_OVERFLOW: name = "stack overflow"; break;
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: name = "array bounds exceeded"; break;
+    case EXCEPTION_DATATYPE_MISALIGNMENT: name = "misaligned data"; break;
+    case EXCEPTION_IN_PAGE_ERROR: name = "in-page error"; break;
+    case EXCEPTION_BREAKPOINT: name = "breakpoint"; break;
+    case EXCEPTION_SINGLE_STEP: name = "single step"; break;
+    case EXCEPTION_FLT_DENORMAL_OPERAND: name = "floating-point denormal operand"; break;
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO: name = "floating-point divide by zero"; break;
+    case EXCEPTION_FLT_INEXACT_RESULT: name = "floating-point inexact result"; break;
+    case EXCEPTION_FLT_INVALID_OPERATION: name = "floating-point invalid operation"; break;
+    case EXCEPTION_FLT_OVERFLOW: name = "floating-point overflow"; break;
+    case EXCEPTION_FLT_STACK_CHECK: name = "floating-point stack check"; break;
+    case EXCEPTION_FLT_UNDERFLOW: name = "floating-point underflow"; break;
+    default: name = "exception"; break;
+    }
+    return name + " (" + Hex(uint32_t(record.ExceptionCode), 8) + ")";
+}
+
+}  // namespace host

@@ -1,0 +1,164 @@
+// Every call the host makes into a module goes through here, so that a gauge
+// under development cannot take the host down with it. The calls run on a
+// thread of the guard's own while the host waits: a fault inside one (an
+// access violation, a divide error, an illegal instruction, a stack
+// overflow) jumps back to where the call began, and a call that does not
+// return within the time limit leaves its thread behind, suspended for good,
+// and a fresh thread takes the next call. Either way the caller learns why,
+// and the host's own thread, stack and x87/SSE state are untouched.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace host {
+
+class GaugeModule;
+
+// What the host was calling: a routine of the header, the gauge callback with
+// a service number, an element's callback or a mouse area's function.
+struct CallSite {
+    enum Kind { kEntryPoint, kRoutine, kGaugeCallback, kElementCallback, kMouseFunction };
+    Kind kind = kRoutine;
+    const char* routine = nullptr;   // kRoutine: "update routine"...
+    int32_t number = 0;              // kGaugeCallback: the service; kMouseFunction: list position from 1
+    const void* record = nullptr;    // kElementCallback: the element; kMouseFunction: the area
+    const GaugeModule* module = nullptr;
+};
+
+// How a guarded run ended.
+struct CallOutcome {
+    bool completed = true;
+    std::string failure;  // when not completed: what happened, where, in which call
+};
+
+constexpr double kDefaultHangSeconds = 5.0;
+
+class CallGuard {
+public:
+    explicit CallGuard(double hang_seconds = kDefaultHangSeconds);
+    ~CallGuard();
+    CallGuard(const CallGuard&) = delete;
+    CallGuard& operator=(const CallGuard&) = delete;
+
+    // A call still running in the module after this long is a hang.
+    void set_hang_seconds(double seconds) { hang_milliseconds_ = seconds > 0 ? uint64_t(seconds * 1000) : 1; }
+    double hang_seconds() const { return hang_milliseconds_ / 1000.0; }
+
+    // Runs `work` on the guard's thread with the caller's floating-point
+    // settings and waits for it. Work that runs host code and calls into a
+    // module through Call is one unit: a fault or hang anywhere in it ends it.
+    // Already on the guard's thread (a host service the module called, say),
+    // the work simply runs. A C++ exception thrown by host code in the work
+    // reaches the caller as if thrown here.
+    template <typename Work>
+    CallOutcome Run(Work&& work) {
+        return RunErased([](void* w) { (*static_cast<std::remove_reference_t<Work>*>(w))(); }, &work);
+    }
+
+    // One call into a module, inside Run: recorded so that a report can say
+    // what was being called. Outside Run it is a Run of its own.
+    template <typename Fn>
+    auto Call(const CallSite& site, Fn&& fn) -> decltype(fn()) {
+        using Result = decltype(fn());
+        if (!OnGuardThread()) {
+            if constexpr (std::is_void_v<Result>) {
+                Run([&] { Call(site, fn); });
+            } else {
+                Result result{};
+                Run([&] { result = Call(site, fn); });
+                return result;
+            }
+        } else {
+            SiteScope scope(*this, site);
+            return fn();
+        }
+    }
+
+    // Host code that a module called (a service, the sound hook): a hang is
+    // never declared while it runs, since host code does not hang.
+    class HostScope {
+    public:
+        explicit HostScope(CallGuard* guard);
+        ~HostScope();
+    private:
+        CallGuard* guard_;
+        bool was_in_module_;
+    };
+
+    bool OnGuardThread() const { return GetCurrentThreadId() == thread_id_.load(); }
+
+private:
+    struct Request;
+    class SiteScope {
+    public:
+        SiteScope(CallGuard& guard, const CallSite& site);
+        ~SiteScope();
+    private:
+        CallGuard& guard_;
+        bool was_in_module_;
+    };
+
+    CallOutcome RunErased(void (*work)(void*), void* context);
+    void StartThread();
+    static DWORD WINAPI ThreadMain(void* parameter);
+    void Execute(Request& request);
+    bool WaitForCompletion(LONG target, CallOutcome* outcome);
+    std::string DescribeSites() const;
+    void ResetCallState();
+    void ParkIfAbandoned();
+
+    uint64_t hang_milliseconds_;
+    HANDLE thread_ = nullptr;
+    std::atomic<DWORD> thread_id_{0};
+    std::vector<HANDLE> abandoned_;  // suspended or parked for good; ended with the guard
+
+    // Handed between the host's thread and the guard's: a request is posted
+    // by raising `posted_`, and done when `done_` reaches it.
+    Request* request_ = nullptr;
+    volatile LONG posted_ = 0;
+    volatile LONG done_ = 0;
+    volatile bool quit_ = false;
+
+    // Written by the guard's thread, read by the waiting host thread.
+    std::atomic<bool> in_module_{false};
+    std::atomic<uint64_t> call_started_{0};  // tick count when the outermost module call began; 0 = none
+    static constexpr int kDeepestSites = 16;
+    CallSite sites_[kDeepestSites];
+    std::atomic<int> site_depth_{0};
+    // A thread that ran too long, and the same once it has parked itself.
+    std::atomic<DWORD> abandon_thread_id_{0};
+    std::atomic<DWORD> parked_thread_id_{0};
+};
+
+// The system's loader handles a fault in a module's entry point itself, and
+// the load fails; this notes the fault on its way there, for the report.
+class EntryFaultNote {
+public:
+    EntryFaultNote();
+    ~EntryFaultNote() { Stop(); }
+    void Watch();  // on the thread that loads
+    void Stop();
+    bool seen() const { return seen_; }
+    // What and where, described while the module was still loaded.
+    const std::string& description() const { return description_; }
+
+private:
+    static LONG CALLBACK Note(EXCEPTION_POINTERS* info);
+    DWORD thread_ = 0;
+    bool seen_ = false;
+    std::string description_;
+};
+
+// "KAVORN_CHT.gau+0x1234", or the bare address outside every module.
+std::string DescribeAddress(const void* address);
+// "access violation writing 0x00000000 (0xC0000005)".
+std::string DescribeException(const EXCEPTION_RECORD& record);
+
+}  // namespace host
