@@ -40,7 +40,9 @@ constexpr int kTextHeight = 16;
 constexpr int kLogLinesKept = 300;
 constexpr int kLeastLogHeight = 150;
 
-int FailureLines(size_t failures) { return failures ? std::min<int>(1 + 3 * int(failures), 10) : 1; }
+// Room for the gauges that do not run, with a line or two for any that stop
+// while the window runs.
+int FailureLines(size_t failures) { return std::min<int>(3 + 3 * int(failures), 10); }
 
 std::string WindowText(HWND hwnd) {
     char text[256];
@@ -136,18 +138,11 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
     rate_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kTextHeight);
     y += kRow - 6;
 
-    std::string running = std::to_string(session_.panel().size()) + " of " +
-                          std::to_string(session_.layout().gauges.size()) + " gauges running";
-    if (session_.failures().empty()) {
-        Add("STATIC", ("All " + running + ".").c_str(), SS_LEFT, left, y, right - left, kTextHeight);
-    } else {
-        std::string text = running + "; not running:";
-        for (const GaugeFailure& f : session_.failures()) text += "\r\n" + f.Describe();
-        int lines = FailureLines(session_.failures().size());
-        failures_ = Add("EDIT", text.c_str(), ES_MULTILINE | ES_READONLY | WS_VSCROLL, left, y, right - left,
-                        lines * kTextHeight + 6);
-    }
-    y += FailureLines(session_.failures().size()) * kTextHeight + 8 + 6;
+    int lines = FailureLines(session_.failures().size());
+    failures_ = Add("EDIT", session_.RunningText().c_str(), ES_MULTILINE | ES_READONLY | WS_VSCROLL, left, y,
+                    right - left, lines * kTextHeight + 6);
+    not_running_shown_ = session_.not_running();
+    y += lines * kTextHeight + 8 + 6;
 
     Add("STATIC", "Key events and sounds, latest last:", SS_LEFT, left, y, right - left, kTextHeight);
     y += kTextHeight + 4;
@@ -184,6 +179,10 @@ void ControlStrip::Refresh() {
         if ((SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != on)
             SendMessageA(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     };
+    if (session_.not_running() != not_running_shown_) {
+        SetWindowTextA(failures_, session_.RunningText().c_str());
+        not_running_shown_ = session_.not_running();
+    }
     check(bus_, panel.simulation().bus());
     check(ident_, store.Real(kNavIdent) != 0.0);
     check(sound_, panel.host().pass_sounds_on);

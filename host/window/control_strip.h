@@ -69,6 +69,7 @@ private:
     std::vector<Entry> entries_;
     HWND bus_ = nullptr, ident_ = nullptr, sound_ = nullptr;
     HWND replies_ = nullptr, message_ = nullptr, rate_ = nullptr, failures_ = nullptr, log_ = nullptr;
+    size_t not_running_shown_ = 0;
     double replies_shown_ = -1;
 };
 

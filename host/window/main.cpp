@@ -23,17 +23,21 @@ const char kUsage[] =
     "in the current folder, beside panelwindow.exe and one folder up) or a single\n"
     "gauge module at 18 frames a second. Click the gauges as a pilot would; the\n"
     "strip beside the panel sets the variables they read and lists the key events\n"
-    "and sounds they produce. A gauge that cannot be loaded is named in the strip\n"
-    "with the reason; the others run.\n"
+    "and sounds they produce. A gauge that cannot be loaded, or that faults or hangs\n"
+    "(it is then stopped and drawn crossed out), is named in the strip with the\n"
+    "reason; the others run.\n"
     "\n"
     "      --modules FOLDER   where a layout's module files are looked up after the\n"
     "                         layout's own folder (default: modules beside panelwindow.exe)\n"
     "      --sound            play the gauges' click sounds (also a box in the strip)\n"
+    "      --hang-limit SECONDS   a call into a gauge that runs longer is a hang: the\n"
+    "                         gauge is stopped (default: 5)\n"
     "  -h, --help             this text\n";
 
 struct Options {
     std::string input;
     std::string module_folder;
+    double hang_seconds = host::kDefaultHangSeconds;
     bool sound = false;
 };
 
@@ -66,6 +70,13 @@ int ParseOptions(int argc, char** argv, Options* o) {
                 return kBadUsage;
             }
             o->module_folder = args[++i];
+        } else if (a == "--hang-limit") {
+            std::string why;
+            if (i + 1 >= args.size() || !host::ParseSeconds(args[++i], &o->hang_seconds, &why)) {
+                std::fprintf(stderr, "panelwindow: --hang-limit: %s\n",
+                             why.empty() ? "needs a number of seconds" : why.c_str());
+                return kBadUsage;
+            }
         } else if (a.size() > 1 && a[0] == '-') {
             std::fprintf(stderr, "panelwindow: unknown option '%s' (panelwindow --help lists them)\n", a.c_str());
             return kBadUsage;
@@ -97,7 +108,7 @@ int Run(const Options& o) {
         return kFailed;
     }
 
-    panelwindow::PanelSession session(layout, o.module_folder);
+    panelwindow::PanelSession session(layout, o.module_folder, o.hang_seconds);
     session.host().pass_sounds_on = o.sound;
     Say(o.input + ": " + std::to_string(session.panel().size()) + " of " + std::to_string(layout.gauges.size()) +
         " gauges running");

@@ -9,8 +9,9 @@ std::string GaugeFailure::Describe() const {
     return module + (line ? " (line " + std::to_string(line) + ")" : "") + ": " + reason;
 }
 
-PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& module_folder)
+PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& module_folder, double hang_seconds)
     : layout_(layout), panel_(host_) {
+    host_.guard().set_hang_seconds(hang_seconds);
     // A window runs for as long as the user likes: no per-call log, and the
     // click sound only when the user asks for it.
     host_.record_calls = false;
@@ -33,6 +34,16 @@ void PanelSession::ResetValues() {
     host::ApplyLayoutValues(panel_, layout_);
 }
 
+std::string PanelSession::RunningText() const {
+    size_t gauges = layout_.gauges.size();
+    size_t running = gauges >= not_running() ? gauges - not_running() : 0;
+    if (!not_running()) return "All " + std::to_string(gauges) + " gauges running.";
+    std::string text = std::to_string(running) + " of " + std::to_string(gauges) + " gauges running; not running:";
+    for (const GaugeFailure& f : failures_) text += "\r\n" + f.Describe();
+    for (const std::string& stopped : host_.stopped()) text += "\r\n" + stopped;
+    return text;
+}
+
 std::pair<int, int> PanelSession::PictureSize() { return host::LayoutPictureSize(panel_, layout_); }
 
 uint32_t PanelSession::background() const { return layout_.background.value_or(host::kDefaultPanelBackground); }
@@ -45,6 +56,7 @@ std::vector<std::string> PanelSession::TakeLog() {
     for (const host::SoundCall& s : host_.sounds()) lines.push_back("sound " + s.file + " from " + s.module);
     for (const std::string& fault : host_.faults())
         if (faults_told_.insert(fault).second) lines.push_back("host fault: " + fault);
+    for (; stopped_told_ < host_.stopped().size(); ++stopped_told_) lines.push_back("stopped: " + host_.stopped()[stopped_told_]);
     host_.key_events().clear();
     host_.sounds().clear();
     host_.faults().clear();

@@ -28,12 +28,18 @@ class PanelSession {
 public:
     // Places every gauge of the layout that can be found and loaded, looking
     // for module files as panelhost does; then sets the layout's values.
-    PanelSession(const host::PanelLayout& layout, const std::string& module_folder);
+    // A call into a gauge that runs longer than hang_seconds stops the gauge.
+    PanelSession(const host::PanelLayout& layout, const std::string& module_folder,
+                 double hang_seconds = host::kDefaultHangSeconds);
 
     host::Host& host() { return host_; }
     host::Panel& panel() { return panel_; }
     const host::PanelLayout& layout() const { return layout_; }
     const std::vector<GaugeFailure>& failures() const { return failures_; }
+    // The strip's account of the gauges: how many run, and each one that does
+    // not (never loaded, or stopped since for a fault or hang) with the reason.
+    std::string RunningText() const;
+    size_t not_running() const { return failures_.size() + host_.stopped().size(); }
 
     // Starts every gauge, runs one frame, then makes the layout's clicks, each
     // followed by a frame. Clicks for a gauge that is not running are skipped.
@@ -44,8 +50,8 @@ public:
     std::pair<int, int> PictureSize();
     uint32_t background() const;
 
-    // Key events, sounds and host faults since the last call, one line each,
-    // oldest first; a fault that repeats is told once.
+    // Key events, sounds, host faults and stopped gauges since the last call,
+    // one line each, oldest first; a fault that repeats is told once.
     std::vector<std::string> TakeLog();
 
 private:
@@ -54,6 +60,7 @@ private:
     host::Panel panel_;
     std::vector<GaugeFailure> failures_;
     std::set<std::string> faults_told_;
+    size_t stopped_told_ = 0;
 };
 
 }  // namespace panelwindow

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "cursors.h"
 #include "gauge.h"
@@ -134,11 +135,21 @@ DWORD PanelWindow::RunDueFrames() {
     return clock_.MillisecondsToNext();
 }
 
+// The strip shows everything the gauges did; a gauge that stopped is also
+// told on the console, where a designer running the window looks for errors.
+void PanelWindow::TakeLog() {
+    std::vector<std::string> lines = session_.TakeLog();
+    for (const std::string& line : lines)
+        if (line.rfind("stopped: ", 0) == 0) std::printf("panelwindow: %s\n", line.c_str());
+    std::fflush(stdout);
+    strip_.AddLog(lines);
+}
+
 void PanelWindow::Frame() {
     double start = clock_.Now();
     session_.panel().Frame();
     Draw();
-    strip_.AddLog(session_.TakeLog());
+    TakeLog();
     strip_.Refresh();
     ++frames_;
     double now = clock_.Now();
@@ -172,7 +183,7 @@ void PanelWindow::Draw() {
 
 void PanelWindow::Click(LPARAM point, uint32_t kind) {
     session_.panel().Click(GET_X_LPARAM(point), GET_Y_LPARAM(point), kind);
-    strip_.AddLog(session_.TakeLog());
+    TakeLog();
 }
 
 LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

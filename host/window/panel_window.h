@@ -48,6 +48,7 @@ private:
     static LRESULT CALLBACK ViewProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT HandleFrame(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    void TakeLog();
     void Frame();
     void Draw();
     void Click(LPARAM point, uint32_t kind);
