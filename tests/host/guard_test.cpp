@@ -1,0 +1,174 @@
+// A gauge that faults or hangs in any kind of call, placed beside real
+// gauges: it is stopped and named with the call and the place, it gets no
+// further calls, its place is drawn crossed out, and the real gauges run and
+// draw exactly as they would without it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "loaded_module.h"
+#include "panel.h"
+
+namespace {
+
+enum class Action { kLoad, kStart, kFrame, kClick };
+
+struct FaultCase {
+    const char* fixture;
+    Action action;        // the first step in which the fixture fails
+    const char* says;     // what the report names as the call
+    bool hangs = false;
+};
+
+const FaultCase kFaultCases[] = {
+    {"faulty_entry", Action::kLoad, "its entry point failed"},
+    {"faulty_start", Action::kStart, "in the gauge callback, service 10"},
+    {"faulty_service", Action::kFrame, "in the gauge callback, service 6"},
+    {"faulty_mouse", Action::kClick, "in the mouse function of mouse area 2 (box 0, 0, 120 x 60)"},
+    {"faulty_routine", Action::kFrame, "in the update routine"},
+    {"faulty_divide", Action::kFrame, "in the update callback of element 2 (icon)"},
+    {"faulty_loop", Action::kFrame, "did not return within 2 s from the gauge callback, service 6", true},
+    {"faulty_recursion", Action::kFrame, "stack overflow"},
+};
+
+constexpr int kFixtureX = 300, kFixtureY = 0;
+constexpr int kFixtureBelow = 140;  // nothing else stands right of x 300 above this
+constexpr double kHangSeconds = 2;
+constexpr uint32_t kPanelColour = 0xFF404040;
+constexpr uint32_t kMarkFrame = 0xFF2828FF;  // the stopped mark's red frame, premultiplied RGBA
+
+// This machine may run 32-bit programs under QEMU's user-mode emulator,
+// which cannot hand a stack overflow to the program: the process dies.
+bool RunsUnderQemu() {
+    return GetFileAttributesA("Z:\\proc\\sys\\fs\\binfmt_misc\\qemu-i386") != INVALID_FILE_ATTRIBUTES;
+}
+
+// The real gauges, and optionally the fixture, through the same steps.
+struct PanelRun {
+    host::Host host;
+    host::Panel panel{host};
+    bool with_fixture;
+
+    PanelRun(const char* fixture) : with_fixture(fixture != nullptr) {
+        host.pass_sounds_on = false;
+        host.guard().set_hang_seconds(kHangSeconds);
+        std::string error;
+        EXPECT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 0, 0, &error)) << error;
+        EXPECT_TRUE(panel.Place(test::ModulePath("XPDR_ORNAK"), 0, 150, 0, 0, &error)) << error;
+        if (fixture) {
+            EXPECT_TRUE(panel.Place(test::ModulePath(fixture, "fixtures"), kFixtureX, kFixtureY, 0, 0, &error))
+                << error;
+        }
+    }
+
+    void Steps() {
+        panel.Start();
+        panel.Frame();
+        panel.Click(kFixtureX + 10, kFixtureY + 10, host::kLeftClick);  // over the fixture only
+        panel.Click(60, 200, host::kLeftClick);                          // the transponder's mode knob
+        host.variables().SetReal(146, 480);
+        for (int i = 0; i < 3; ++i) panel.Frame();
+    }
+
+    host::Canvas Draw() {
+        host::Canvas canvas;
+        canvas.Reset(460, 280, kPanelColour);
+        panel.Draw(canvas);
+        return canvas;
+    }
+};
+
+struct Outcome {
+    std::vector<std::string> stopped;
+    std::vector<uint32_t> key_events;
+    host::Canvas canvas;
+};
+
+Outcome RunPanel(const char* fixture) {
+    PanelRun run(fixture);
+    run.Steps();
+    Outcome outcome{run.host.stopped(), {}, run.Draw()};
+    for (const host::KeyEvent& e : run.host.key_events()) outcome.key_events.push_back(e.id);
+    return outcome;
+}
+
+class StoppedGauge : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(StoppedGauge, IsNamedAndTheOthersRunAsWithoutIt) {
+    const FaultCase& c = GetParam();
+    if (std::string(c.fixture) == "faulty_recursion" && RunsUnderQemu())
+        GTEST_SKIP() << "32-bit programs run under QEMU here, which ends a program whose stack overflows";
+
+    // One after the other: a module loaded twice at once would share its state.
+    Outcome alone = RunPanel(nullptr), beside = RunPanel(c.fixture);
+
+    ASSERT_EQ(beside.stopped.size(), 1u);
+    const std::string& report = beside.stopped[0];
+    EXPECT_NE(report.find(std::string(c.fixture) + ".gau"), std::string::npos) << report;
+    EXPECT_NE(report.find(c.says), std::string::npos) << report;
+    if (c.action != Action::kLoad) {
+        EXPECT_NE(report.find("gauge \"faulty gauge\" stopped"), std::string::npos) << report;
+    }
+    if (!c.hangs) {
+        EXPECT_NE(report.find(std::string(c.fixture) + ".gau+0x"), std::string::npos) << report;
+    }
+    // The real gauges never knew.
+    EXPECT_TRUE(alone.stopped.empty());
+    EXPECT_EQ(beside.key_events, alone.key_events) << "the fixture's own click got through, or a real gauge's was lost";
+
+    const host::Canvas& expected = alone.canvas;
+    const host::Canvas& drawn = beside.canvas;
+    int differing = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) {
+            bool in_fixture = x >= kFixtureX && y < kFixtureBelow;
+            if (!in_fixture && drawn.at(x, y) != expected.at(x, y)) ++differing;
+        }
+    EXPECT_EQ(differing, 0) << "pixels of the real gauges that differ from a run without " << c.fixture;
+    EXPECT_EQ(drawn.at(kFixtureX, kFixtureY), kMarkFrame) << "the stopped gauge's place is not marked";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfCall, StoppedGauge, testing::ValuesIn(kFaultCases),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.fixture); });
+
+// Once stopped, a module is called no more: not for frames, clicks, restarts
+// or its unloading.
+TEST(StoppedGauge, GetsNoFurtherCalls) {
+    host::Host host;
+    host.pass_sounds_on = false;
+    host::Panel panel(host);
+    std::string error;
+    ASSERT_TRUE(panel.Place(test::ModulePath("faulty_service", "fixtures"), 0, 0, 0, 0, &error)) << error;
+    panel.Start();
+    panel.Frame();
+    ASSERT_TRUE(panel.gauge(0).stopped());
+    host.record_calls = true;
+    host.ClearLogs();
+    panel.Frame();
+    EXPECT_FALSE(panel.Click(10, 10, host::kLeftClick));
+    panel.gauge(0).Start();
+    panel.gauge(0).Service(10);
+    EXPECT_TRUE(host.calls().empty());
+    EXPECT_TRUE(host.key_events().empty());
+    EXPECT_EQ(host.stopped().size(), 1u) << "a stopped gauge is reported once";
+}
+
+// The host's thread keeps its floating-point settings whatever the gauge left
+// behind on the thread its calls ran on.
+TEST(StoppedGauge, LeavesTheHostsFloatingPointAlone) {
+    uint16_t before = 0, after = 0;
+    asm volatile("fnstcw %0" : "=m"(before));
+    uint16_t single = (before & ~0x300) | 0x000;  // 24-bit precision, as a 3D renderer may leave it
+    asm volatile("fldcw %0" : : "m"(single));
+    {
+        EXPECT_EQ(RunPanel("faulty_divide").stopped.size(), 1u);
+    }
+    asm volatile("fnstcw %0" : "=m"(after));
+    asm volatile("fldcw %0" : : "m"(before));
+    EXPECT_EQ(after, single);
+}
+
+}  // namespace
