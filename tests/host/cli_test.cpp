@@ -140,6 +140,40 @@ TEST(Panelhost, RunsALayoutWithClicksAndPrintsKeyEventsAndFaults) {
     EXPECT_EQ(icon[2], 0);
 }
 
+// A gauge that faults and one that hangs, beside a real one: both are named
+// with the call they failed in, the picture is still written, with their
+// places crossed out, and the status says something went wrong.
+TEST(Panelhost, StopsGaugesThatFaultOrHangAndStillDrawsThePanel) {
+    WriteFile("cli_stopped.ini",
+              "[panel]\nframes = 2\nbackground = 000000\n"
+              "[gauges]\n"
+              "modules/KAVORN_CHT.gau, 0, 0\n"
+              "fixtures/faulty_service.gau, 140, 0\n"
+              "fixtures/faulty_loop.gau, 140, 70\n");
+    std::remove("cli_stopped.png");
+    ToolRun run = Panelhost("cli_stopped.ini --hang-limit 1 -o cli_stopped.png");
+    EXPECT_EQ(run.status, 1u) << run.output;
+    for (const char* line : {
+             "stopped: fixtures/faulty_service.gau: gauge \"faulty gauge\" stopped: ",
+             " at faulty_service.gau+0x",
+             " in the gauge callback, service 6",
+             "stopped: fixtures/faulty_loop.gau: gauge \"faulty gauge\" stopped: did not return within 1 s from the "
+             "gauge callback, service 6",
+             "wrote cli_stopped.png, 260 x 138 pixels",
+         })
+        EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
+    Png png = ReadPng("cli_stopped.png");
+    ASSERT_EQ(png.width, 260);
+    for (int y : {0, 70}) {
+        const uint8_t* corner = png.at(140, y);
+        EXPECT_EQ(corner[0] * 65536 + corner[1] * 256 + corner[2], 0xFF2828) << "the stopped gauge at y " << y;
+    }
+
+    run = Panelhost("cli_stopped.ini --hang-limit 0");
+    EXPECT_EQ(run.status, 2u) << run.output;
+    EXPECT_TRUE(Contains(run.output, "--hang-limit: time limit '0' is not a number of seconds above 0")) << run.output;
+}
+
 TEST(Panelhost, DrawsTheDefaultPanelOrNamesTheModulesNotYetBuilt) {
     const char* deliverables[] = {"NAVCOM1_ORNAK", "XPDR_ORNAK", "KAVORN_FUEL", "KAVORN_CHT", "LUNDAR_TRIM"};
     std::string absent;
