@@ -139,9 +139,17 @@ GaugeCost MeasureGauge(host::PlacedGauge& gauge, const std::function<void()>& st
                        double overhead, int n) {
     std::vector<Timed> pieces{{"frame", [&gauge] { gauge.Frame(); }, step}};
     host::GaugeModule& module = gauge.module();
+    host::CallGuard& guard = gauge.host().guard();
+    // The module's parts are called as the host calls them: guarded, on the
+    // guard's thread, where the whole measurement runs.
+    auto part = [&](const char* what, const ElementHeader* element, std::function<void()> call) {
+        host::CallSite site{.kind = element ? host::CallSite::kElementCallback : host::CallSite::kGaugeCallback,
+                            .number = 6, .record = element, .module = &module};
+        pieces.push_back({what, [&guard, site, call] { guard.Call(site, call); }, {}});
+    };
     if (module.generation() == 2) {
         GaugeHeader* header = module.header();
-        pieces.push_back({"service 6", [header] { header->gauge_callback(nullptr, 6, nullptr); }, {}});
+        part("service 6", nullptr, [header] { header->gauge_callback(nullptr, 6, nullptr); });
     }
     host::VariableStore* store = &gauge.host().variables();
     for (auto [element, state] : module.tree) {
@@ -150,27 +158,31 @@ GaugeCost MeasureGauge(host::PlacedGauge& gauge, const std::function<void()>& st
             auto* needle = reinterpret_cast<NeedleElement*>(element);
             if (!needle->update_callback) break;
             // A callback may leave its reading in the source: refill it first, as the host does.
-            pieces.push_back({"needle callback", [needle] { needle->update_callback(&needle->source); },
-                              [needle, store] { store->Fill(needle->source.token, &needle->source.value); }});
+            part("needle callback", element, [needle] { needle->update_callback(&needle->source); });
+            pieces.back().before = [needle, store] { store->Fill(needle->source.token, &needle->source.value); };
             break;
         }
         case kString: {
             auto* string = reinterpret_cast<StringElement*>(element);
-            if (string->update_callback)
-                pieces.push_back({"string callback", [string] { string->update_callback(string); }, {}});
+            if (string->update_callback) part("string callback", element, [string] { string->update_callback(string); });
             break;
         }
         case kIcon: {
             auto* icon = reinterpret_cast<IconElement*>(element);
-            if (icon->update_callback)
-                pieces.push_back({"icon callback", [icon] { icon->update_callback(icon); }, {}});
+            if (icon->update_callback) part("icon callback", element, [icon] { icon->update_callback(icon); });
             break;
         }
         default:
             break;
         }
     }
-    std::vector<Spread> spreads = SampleTogether(n, pieces, timer, overhead);
+    std::vector<Spread> spreads;
+    host::CallOutcome outcome = guard.Run([&] { spreads = SampleTogether(n, pieces, timer, overhead); });
+    if (!outcome.completed) {
+        module.Stop(outcome.failure);
+        gauge.host().ReportStopped(module.path() + ": gauge stopped while measured: " + outcome.failure);
+        return {};
+    }
     GaugeCost cost{spreads[0]};
     for (size_t p = 1; p < pieces.size(); ++p) {
         cost.own += spreads[p].median;
@@ -278,22 +290,38 @@ int main(int argc, char** argv) {
     };
     std::printf("\nOne frame of update, through the host, no drawing (us, net of the timer's %.3f):\n", overhead);
     std::printf("  %-22s %8s %8s %12s %12s\n", "", "median", "p99", "module code", "host share");
+    // A few frames first, through the guard as everywhere: a gauge that
+    // faults or hangs is stopped here and measured no further.
+    for (int i = 0; i < 3; ++i) panel.Frame();
+    for (const std::string& stopped : host.stopped()) std::printf("  stopped: %s\n", stopped.c_str());
     std::vector<GaugeCost> costs;
     for (size_t i = 0; i < panel.size(); ++i) {
-        const GaugeCost& c = costs.emplace_back(MeasureGauge(panel.gauge(i), step, timer, overhead, o.frames));
+        const GaugeCost& c = costs.emplace_back(
+            panel.gauge(i).stopped() ? GaugeCost{} : MeasureGauge(panel.gauge(i), step, timer, overhead, o.frames));
+        if (panel.gauge(i).stopped()) {
+            std::printf("  %-22s stopped\n", panel.gauge(i).module().name().c_str());
+            continue;
+        }
         std::printf("  %-22s %8.3f %8.3f %12.3f %12.3f\n", panel.gauge(i).module().name().c_str(), c.frame.median,
                     c.frame.p99, c.own, c.frame.median - c.own);
     }
     auto whole_panel = [&] {
         for (size_t i = 0; i < panel.size(); ++i) panel.gauge(i).Frame();
     };
-    Spread update = measure(whole_panel, step);
+    // The panel's own work, measured where it runs: on the guard's thread.
+    Spread update;
+    host.guard().Run([&] { update = measure(whole_panel, step); });
     std::printf("  %-22s %8.3f %8.3f\n", "whole panel", update.median, update.p99);
+    Spread handoff = measure([&] { host.guard().Run([] {}); }, {});
+    std::printf("  %-22s %8.3f %8.3f   (a call handed to the guard's thread and back, once per gauge\n"
+                "  %-22s %8s %8s    operation; the panel's frame takes one per gauge)\n",
+                "guard handoff", handoff.median, handoff.p99, "", "", "");
     Spread empty = measure(step, {});
     std::printf("  %-22s %8.3f %8.3f   (the simulation's step, no gauge)\n", "empty host frame", empty.median,
                 empty.p99);
     host.record_calls = true;
-    Spread logged = measure(whole_panel, [&] { step(), host.ClearLogs(); });
+    Spread logged;
+    host.guard().Run([&] { logged = measure(whole_panel, [&] { step(), host.ClearLogs(); }); });
     host.record_calls = false;
     std::printf("  %-22s %8.3f %8.3f   (the host's call log on, as in tests)\n", "whole panel, logged",
                 logged.median, logged.p99);
