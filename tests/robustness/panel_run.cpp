@@ -633,6 +633,8 @@ private:
 
     void CheckAll() {
         ASSERT_TRUE(host_.faults().empty()) << host_.faults().front();
+        // The same guard as every front end: a module that faults or hangs is named, not a crash.
+        ASSERT_TRUE(host_.stopped().empty()) << host_.stopped().front();
         for (int m = 0; m < kModuleCount; ++m) {
             Watched& w = watched_[m];
             for (const host::ServiceCall& call : host_.calls()) {
