@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-ImportTableRecord ImportTable = {
+constinit ImportTableRecord ImportTable = {
     .import_id = kImportId,
     .services = nullptr,
     .end_id = 0,

@@ -1,5 +1,9 @@
 // What every module shares: the exported records, the module routines, the
 // services as the module calls them, the click and the real-to-integer rule.
+//
+// Every module-level record and cell is declared constinit: the entry point
+// is DllMain itself and no C runtime start-up runs, so a record that needed a
+// dynamic initialiser would load as zeros; constinit makes that a compile error.
 #pragma once
 
 #include "host_services.h"

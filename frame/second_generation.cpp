@@ -1,6 +1,6 @@
 #include "second_generation.h"
 
-int32_t ResetDone = 0;
+constinit int32_t ResetDone = 0;
 
 void HandleGaugeService(const SecondGenerationGauge& gauge, int32_t service) {
     if (service == kServiceUpdate) {

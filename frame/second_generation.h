@@ -21,9 +21,7 @@ extern int32_t ResetDone;
 void HandleGaugeService(const SecondGenerationGauge& gauge, int32_t service);
 
 // What every second-generation element of these gauges has alike: no pivot,
-// image_flags 0x83, and a failure list of its own. Records built by these
-// helpers must be declared constinit: no C runtime start-up runs in a
-// module, so a record left to a dynamic initialiser would stay zero.
+// image_flags 0x83, and a failure list of its own.
 constexpr uint32_t kSecondGenerationImageFlags = 0x83;
 
 constexpr ElementHeader SecondGenerationElement(ElementKind kind, int32_t resource_id, Point position,

@@ -10,13 +10,13 @@ double __stdcall CylTempValue(HostVariable* source);
 extern GaugeHeader CylTempHeader;
 extern NeedleElement CylTempNeedle;
 
-FailureRecord CylTempFailures[] = {
+constinit FailureRecord CylTempFailures[] = {
     {.failure_key = 2, .failure_action = 0},
     {.failure_key = 10, .failure_action = 1},
     {.failure_key = 0, .failure_action = 0},
 };
 
-NonlinearityRow CylTempNeedleTable[6] = {
+constinit NonlinearityRow CylTempNeedleTable[6] = {
     {.point_x = kScale[0].x, .point_y = kScale[0].y, .value = kScale[0].value},
     {.point_x = kScale[1].x, .point_y = kScale[1].y, .value = kScale[1].value},
     {.point_x = kScale[2].x, .point_y = kScale[2].y, .value = kScale[2].value},
@@ -25,7 +25,7 @@ NonlinearityRow CylTempNeedleTable[6] = {
     {.point_x = kScale[5].x, .point_y = kScale[5].y, .value = kScale[5].value},
 };
 
-NeedleElement CylTempNeedle = {
+constinit NeedleElement CylTempNeedle = {
     .header = {
         .element_kind = kNeedle,
         .resource_id = 8192,
@@ -47,9 +47,9 @@ NeedleElement CylTempNeedle = {
     .rate_limit = 0,
 };
 
-ElementHeader* CylTempDialChildren[] = {&CylTempNeedle.header, nullptr};
+constinit ElementHeader* CylTempDialChildren[] = {&CylTempNeedle.header, nullptr};
 
-StaticImage610 CylTempDial = {
+constinit StaticImage610 CylTempDial = {
     .header = {
         .element_kind = kStaticImage,
         .resource_id = 4096,
@@ -65,32 +65,32 @@ StaticImage610 CylTempDial = {
     .image = nullptr,
 };
 
-ElementHeader* CylTempRootList[] = {&CylTempDial.header};
+constinit ElementHeader* CylTempRootList[] = {&CylTempDial.header};
 
-MouseArea CylTempMouseAreas[] = {
+constinit MouseArea CylTempMouseAreas[] = {
     {.area_kind = kParent, .box_x = 0, .box_y = 0, .box_width = 0, .box_height = 0, .cursor_kind = -1, .help_id = 0xA022},
     {.area_kind = kParentEnd, .cursor_kind = -1},
     {.area_kind = kListEnd, .cursor_kind = -1},
 };
 
-HostVariable CylTempExtraVarA = {.token = 292};
-HostVariable CylTempExtraVarB = {.token = 298};
+constinit HostVariable CylTempExtraVarA = {.token = 292};
+constinit HostVariable CylTempExtraVarB = {.token = 298};
 
-HostVariable* const CylTempInitializedVariables[] = {&CylTempExtraVarA, &CylTempExtraVarB, nullptr};
-HostVariable* const CylTempLookedUpVariables[] = {nullptr};
+constinit HostVariable* const CylTempInitializedVariables[] = {&CylTempExtraVarA, &CylTempExtraVarB, nullptr};
+constinit HostVariable* const CylTempLookedUpVariables[] = {nullptr};
 
-char CylTempName[] = "KAVORN_CHT";
+constinit char CylTempName[] = "KAVORN_CHT";
 
 constinit GaugeHeader CylTempHeader = FirstGenerationHeader(CylTempName, CylTempRootList, 40);
 
-const FirstGenerationGauge ModuleGauge = {
+constinit const FirstGenerationGauge ModuleGauge = {
     .header = &CylTempHeader,
     .mouse_areas = CylTempMouseAreas,
     .initialized_variables = CylTempInitializedVariables,
     .looked_up_variables = CylTempLookedUpVariables,
 };
 
-ModuleLinkage Linkage = FirstGenerationLinkage(&CylTempHeader);
+constinit ModuleLinkage Linkage = FirstGenerationLinkage(&CylTempHeader);
 
 // The host has made the source current; the needle shows it unchanged.
 double __stdcall CylTempValue(HostVariable* source) { return source->value; }

@@ -14,20 +14,20 @@ extern GaugeHeader FuelHeader;
 
 // Looked up after every element update, so the needle's callback sees the
 // capacity fetched by the previous update.
-HostVariable FuelCapacity = {.token = 290};
+constinit HostVariable FuelCapacity = {.token = 290};
 
-FailureRecord FuelFailures[] = {
+constinit FailureRecord FuelFailures[] = {
     {.failure_key = 1, .failure_action = 2},
     {.failure_key = 10, .failure_action = 1},
     {.failure_key = 0, .failure_action = 0},
 };
 
-NonlinearityRow FuelNeedleTable[2] = {
+constinit NonlinearityRow FuelNeedleTable[2] = {
     {.point_x = kScale[0].x, .point_y = kScale[0].y, .value = kScale[0].value},
     {.point_x = kScale[1].x, .point_y = kScale[1].y, .value = kScale[1].value},
 };
 
-NeedleElement FuelNeedle = {
+constinit NeedleElement FuelNeedle = {
     .header = {
         .element_kind = kNeedle,
         .resource_id = 4096,
@@ -49,9 +49,9 @@ NeedleElement FuelNeedle = {
     .rate_limit = 6,
 };
 
-ElementHeader* FuelDialChildren[] = {&FuelNeedle.header, nullptr};
+constinit ElementHeader* FuelDialChildren[] = {&FuelNeedle.header, nullptr};
 
-StaticImage610 FuelDial = {
+constinit StaticImage610 FuelDial = {
     .header = {
         .element_kind = kStaticImage,
         .resource_id = 255,
@@ -67,36 +67,33 @@ StaticImage610 FuelDial = {
     .image = nullptr,
 };
 
-ElementHeader* FuelRootList[] = {&FuelDial.header};
+constinit ElementHeader* FuelRootList[] = {&FuelDial.header};
 
-MouseArea FuelMouseAreas[] = {
+constinit MouseArea FuelMouseAreas[] = {
     {.area_kind = kParent, .box_x = 0, .box_y = 0, .box_width = 0, .box_height = 0, .cursor_kind = -1, .help_id = 0},
     {.area_kind = kParentEnd, .cursor_kind = -1},
     {.area_kind = kListEnd, .cursor_kind = -1},
 };
 
-HostVariable* const FuelExtraVariables[] = {&FuelCapacity, nullptr};
+constinit HostVariable* const FuelExtraVariables[] = {&FuelCapacity, nullptr};
 
-char FuelName[] = "KAVORN_FUEL";
+constinit char FuelName[] = "KAVORN_FUEL";
 
 constinit GaugeHeader FuelHeader = FirstGenerationHeader(FuelName, FuelRootList, 100);
 
-const FirstGenerationGauge ModuleGauge = {
+constinit const FirstGenerationGauge ModuleGauge = {
     .header = &FuelHeader,
     .mouse_areas = FuelMouseAreas,
     .initialized_variables = FuelExtraVariables,
     .looked_up_variables = FuelExtraVariables,
 };
 
-ModuleLinkage Linkage = FirstGenerationLinkage(&FuelHeader);
+constinit ModuleLinkage Linkage = FirstGenerationLinkage(&FuelHeader);
 
 // Scales the quantity by 100 before dividing by the capacity, and leaves the
-// percentage in the source record as well as returning it. Every step is
-// stored into the record and read back from it, so each is rounded to a
-// double: the x87 unit would otherwise carry the wider intermediates, and a
-// product beyond the double range would divide to a finite reading.
+// percentage in the source record as well as returning it.
 double __stdcall FuelPercent(HostVariable* source) {
-    volatile double& value = source->value;
+    double& value = source->value;
     value = value * 100.0;
     value = value / FuelCapacity.value;
     if (value > 100.0) value = 100.0;

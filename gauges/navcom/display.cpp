@@ -85,27 +85,27 @@ constexpr IconElement Picture(int32_t resource_id, Point at, IconCallback callba
 }
 
 // Every element has a failure list of its own, holding only the end row.
-FailureRecord FaceFailures[1] = {};
-FailureRecord ComActiveTextFailures[1] = {};
-FailureRecord ComStandbyTextFailures[1] = {};
-FailureRecord ComSwapButtonFailures[1] = {};
-FailureRecord NavActiveTextFailures[1] = {};
-FailureRecord NavStandbyTextFailures[1] = {};
-FailureRecord NavSwapButtonFailures[1] = {};
-FailureRecord PowerKnobOffFailures[1] = {};
-FailureRecord Knob25kPulledFailures[1] = {};
-FailureRecord IdentKnobPulledFailures[1] = {};
+constinit FailureRecord FaceFailures[1] = {};
+constinit FailureRecord ComActiveTextFailures[1] = {};
+constinit FailureRecord ComStandbyTextFailures[1] = {};
+constinit FailureRecord ComSwapButtonFailures[1] = {};
+constinit FailureRecord NavActiveTextFailures[1] = {};
+constinit FailureRecord NavStandbyTextFailures[1] = {};
+constinit FailureRecord NavSwapButtonFailures[1] = {};
+constinit FailureRecord PowerKnobOffFailures[1] = {};
+constinit FailureRecord Knob25kPulledFailures[1] = {};
+constinit FailureRecord IdentKnobPulledFailures[1] = {};
 
 // The tree is a chain: each element's children are the next one alone.
-ElementHeader* FaceChildren[] = {&ComActiveText.header, nullptr};
-ElementHeader* ComActiveTextChildren[] = {&ComStandbyText.header, nullptr};
-ElementHeader* ComStandbyTextChildren[] = {&ComSwapButton.header, nullptr};
-ElementHeader* ComSwapButtonChildren[] = {&NavActiveText.header, nullptr};
-ElementHeader* NavActiveTextChildren[] = {&NavStandbyText.header, nullptr};
-ElementHeader* NavStandbyTextChildren[] = {&NavSwapButton.header, nullptr};
-ElementHeader* NavSwapButtonChildren[] = {&PowerKnobOff.header, nullptr};
-ElementHeader* PowerKnobOffChildren[] = {&Knob25kPulled.header, nullptr};
-ElementHeader* Knob25kPulledChildren[] = {&IdentKnobPulled.header, nullptr};
+constinit ElementHeader* FaceChildren[] = {&ComActiveText.header, nullptr};
+constinit ElementHeader* ComActiveTextChildren[] = {&ComStandbyText.header, nullptr};
+constinit ElementHeader* ComStandbyTextChildren[] = {&ComSwapButton.header, nullptr};
+constinit ElementHeader* ComSwapButtonChildren[] = {&NavActiveText.header, nullptr};
+constinit ElementHeader* NavActiveTextChildren[] = {&NavStandbyText.header, nullptr};
+constinit ElementHeader* NavStandbyTextChildren[] = {&NavSwapButton.header, nullptr};
+constinit ElementHeader* NavSwapButtonChildren[] = {&PowerKnobOff.header, nullptr};
+constinit ElementHeader* PowerKnobOffChildren[] = {&Knob25kPulled.header, nullptr};
+constinit ElementHeader* Knob25kPulledChildren[] = {&IdentKnobPulled.header, nullptr};
 
 }  // namespace
 
@@ -133,4 +133,4 @@ constinit IconElement Knob25kPulled =
 constinit IconElement IdentKnobPulled =
     Picture(4865, kIdentKnobPulled, IdentKnobUpdate, nullptr, IdentKnobPulledFailures);
 
-ElementHeader* RadioRootList[] = {&Face.header};
+constinit ElementHeader* RadioRootList[] = {&Face.header};

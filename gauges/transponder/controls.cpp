@@ -39,7 +39,6 @@ int32_t __stdcall CodeKnobSend(MousePoint*, uint32_t) {
     return 0;
 }
 
-// constinit: no C runtime start-up runs dynamic initialisers in this module.
 constinit MouseArea TransponderMouseAreas[] = {
     {.area_kind = kParent, .box_x = 0, .box_y = 0, .box_width = 0, .box_height = 0, .cursor_kind = -1, .help_id = 0},
     LeftClickArea(kModeKnobRightBox, kCursorRightHalf, ModeKnobRight),

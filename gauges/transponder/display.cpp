@@ -29,19 +29,19 @@ constexpr uint32_t kCarrierColour = 0x00FFFFFF;
 enum ChainPosition {
     kFace, kThousands, kHundreds, kTens, kOnes, kIdentGlass, kModeKnobIcon, kReplyLampIcon, kCarrier, kChainLength,
 };
-FailureRecord TransponderFailures[kChainLength][1] = {};
+constinit FailureRecord TransponderFailures[kChainLength][1] = {};
 
 extern StringElement DigitThousands, DigitHundreds, DigitTens, DigitOnes, CodeCarrier;
 extern IconElement IdentGlass, ModeKnobIcon, ReplyLampIcon;
 
-ElementHeader* FaceChildren[] = {&DigitThousands.header, nullptr};
-ElementHeader* ThousandsChildren[] = {&DigitHundreds.header, nullptr};
-ElementHeader* HundredsChildren[] = {&DigitTens.header, nullptr};
-ElementHeader* TensChildren[] = {&DigitOnes.header, nullptr};
-ElementHeader* OnesChildren[] = {&IdentGlass.header, nullptr};
-ElementHeader* IdentGlassChildren[] = {&ModeKnobIcon.header, nullptr};
-ElementHeader* ModeKnobChildren[] = {&ReplyLampIcon.header, nullptr};
-ElementHeader* ReplyLampChildren[] = {&CodeCarrier.header, nullptr};
+constinit ElementHeader* FaceChildren[] = {&DigitThousands.header, nullptr};
+constinit ElementHeader* ThousandsChildren[] = {&DigitHundreds.header, nullptr};
+constinit ElementHeader* HundredsChildren[] = {&DigitTens.header, nullptr};
+constinit ElementHeader* TensChildren[] = {&DigitOnes.header, nullptr};
+constinit ElementHeader* OnesChildren[] = {&IdentGlass.header, nullptr};
+constinit ElementHeader* IdentGlassChildren[] = {&ModeKnobIcon.header, nullptr};
+constinit ElementHeader* ModeKnobChildren[] = {&ReplyLampIcon.header, nullptr};
+constinit ElementHeader* ReplyLampChildren[] = {&CodeCarrier.header, nullptr};
 
 constexpr ElementHeader Header(ElementKind kind, int32_t resource_id, Point position, ElementHeader** children,
                                ChainPosition chain) {
@@ -54,7 +54,7 @@ constinit StaticImage800 Face = {
     .image = nullptr,
 };
 
-ElementHeader* TransponderRootList[] = {&Face.header};
+constinit ElementHeader* TransponderRootList[] = {&Face.header};
 
 constexpr StringElement DigitString(int place, ElementHeader** children, StringCallback update) {
     return {

@@ -3,19 +3,19 @@
 // refreshes the state on service 6 and resets it once on service 10.
 #include "transponder.h"
 
-int32_t ModeKnob = 0;
-int32_t PowerState = 0;
-int32_t IdentActive = 0;
-int32_t IdentTimerArmed = 0;
-int32_t IdentDeadline = 0;
-int32_t ReplyLamp = 0;
-int32_t TransponderCode = 0;
+constinit int32_t ModeKnob = 0;
+constinit int32_t PowerState = 0;
+constinit int32_t IdentActive = 0;
+constinit int32_t IdentTimerArmed = 0;
+constinit int32_t IdentDeadline = 0;
+constinit int32_t ReplyLamp = 0;
+constinit int32_t TransponderCode = 0;
 
 // The supply condition, a host counter that times the IDENT period, and the
 // value whose parity the reply lamp follows; looked up in this order.
-HostVariable PowerVariable = {.token = 773};
-HostVariable CounterVariable = {.token = 1};
-HostVariable ReplyVariable = {.token = 604};
+constinit HostVariable PowerVariable = {.token = 773};
+constinit HostVariable CounterVariable = {.token = 1};
+constinit HostVariable ReplyVariable = {.token = 604};
 
 // Length of the IDENT period, in counts of the host counter.
 constexpr double kIdentCounts = 72.0;
@@ -46,13 +46,13 @@ void IdentPress() {
     }
 }
 
-HostVariable* const TransponderVariables[] = {&PowerVariable, &CounterVariable, &ReplyVariable, nullptr};
+constinit HostVariable* const TransponderVariables[] = {&PowerVariable, &CounterVariable, &ReplyVariable, nullptr};
 
-int32_t* const TransponderStateCells[] = {
+constinit int32_t* const TransponderStateCells[] = {
     &ModeKnob, &PowerState, &IdentActive, &ReplyLamp, &IdentDeadline, &IdentTimerArmed, &TransponderCode, nullptr,
 };
 
-const SecondGenerationGauge TransponderGauge = {
+constinit const SecondGenerationGauge TransponderGauge = {
     .standalone_variables = TransponderVariables,
     .state_cells = TransponderStateCells,
     .recompute = TransponderRecompute,
@@ -60,9 +60,9 @@ const SecondGenerationGauge TransponderGauge = {
 
 void __stdcall TransponderCallback(void*, int32_t service, void*) { HandleGaugeService(TransponderGauge, service); }
 
-char TransponderName[] = "XPDR_ORNAK";
+constinit char TransponderName[] = "XPDR_ORNAK";
 
 constinit GaugeHeader800 TransponderHeader =
     SecondGenerationHeader(TransponderName, TransponderRootList, 100, TransponderMouseAreas, TransponderCallback);
 
-ModuleLinkage Linkage = SecondGenerationLinkage(&TransponderHeader.header);
+constinit ModuleLinkage Linkage = SecondGenerationLinkage(&TransponderHeader.header);

@@ -11,7 +11,7 @@ extern GaugeHeader TrimHeader;
 
 constexpr uint32_t kTrimSetEvent = 0x100E6;
 
-SliderElement TrimBall = {
+constinit SliderElement TrimBall = {
     .header = {
         .element_kind = kSlider,
         .resource_id = 8192,
@@ -32,9 +32,9 @@ SliderElement TrimBall = {
     .y_scale = kPixelsPerTrimUnit,
 };
 
-ElementHeader* TrimSlotChildren[] = {&TrimBall.header, nullptr};
+constinit ElementHeader* TrimSlotChildren[] = {&TrimBall.header, nullptr};
 
-StaticImage610 TrimSlot = {
+constinit StaticImage610 TrimSlot = {
     .header = {
         .element_kind = kStaticImage,
         .resource_id = 4096,
@@ -50,9 +50,9 @@ StaticImage610 TrimSlot = {
     .image = nullptr,
 };
 
-ElementHeader* TrimRootList[] = {&TrimSlot.header};
+constinit ElementHeader* TrimRootList[] = {&TrimSlot.header};
 
-MouseArea TrimMouseAreas[] = {
+constinit MouseArea TrimMouseAreas[] = {
     {.area_kind = kParent, .box_x = 0, .box_y = 0, .box_width = 0, .box_height = 0, .cursor_kind = -1, .help_id = 0xA02E},
     {.area_kind = kChild,
      .box_x = 0,
@@ -69,20 +69,20 @@ MouseArea TrimMouseAreas[] = {
     {.area_kind = kListEnd, .cursor_kind = -1},
 };
 
-HostVariable* const TrimNoVariables[] = {nullptr};
+constinit HostVariable* const TrimNoVariables[] = {nullptr};
 
-char TrimName[] = "Trim instelling";
+constinit char TrimName[] = "Trim instelling";
 
 constinit GaugeHeader TrimHeader = FirstGenerationHeader(TrimName, TrimRootList, 40);
 
-const FirstGenerationGauge ModuleGauge = {
+constinit const FirstGenerationGauge ModuleGauge = {
     .header = &TrimHeader,
     .mouse_areas = TrimMouseAreas,
     .initialized_variables = TrimNoVariables,
     .looked_up_variables = TrimNoVariables,
 };
 
-ModuleLinkage Linkage = FirstGenerationLinkage(&TrimHeader);
+constinit ModuleLinkage Linkage = FirstGenerationLinkage(&TrimHeader);
 
 // The top row sends 16363 and the value falls by 32766 / h per pixel, h being
 // the height the slot is installed at, read anew from the host's image record

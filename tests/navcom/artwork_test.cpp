@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bitmap.h"
 #include "radio.h"
@@ -68,12 +71,21 @@ TEST_F(RadioArtwork, SwapButtonIsLightGreyFramedInDarkGrey) {
     }
 }
 
+// Every pixel of every edge is pure black, so no knob picture cuts a
+// straight line through the face around it.
 TEST_F(RadioArtwork, KnobPicturesStandOnTransparentBlack) {
-    for (const host::Bitmap* b : {&power_off, &pulled_25k, &pulled_ident}) {
-        EXPECT_EQ(b->at(0, 0), kTransparent);
-        EXPECT_EQ(b->at(b->width - 1, 0), kTransparent);
-        EXPECT_EQ(b->at(0, b->height - 1), kTransparent);
-        EXPECT_EQ(b->at(b->width - 1, b->height - 1), kTransparent);
+    for (auto [id, b] : {std::pair{6144, &power_off}, {4609, &pulled_25k}, {4865, &pulled_ident}}) {
+        SCOPED_TRACE("bitmap " + std::to_string(id));
+        ASSERT_GT(b->width, 2);
+        ASSERT_GT(b->height, 2);
+        std::vector<std::pair<int, int>> coloured;
+        for (int y = 0; y < b->height; ++y)
+            for (int x = 0; x < b->width; ++x) {
+                const bool edge = x == 0 || y == 0 || x == b->width - 1 || y == b->height - 1;
+                if (edge && b->at(x, y) != kTransparent) coloured.push_back({x, y});
+            }
+        EXPECT_TRUE(coloured.empty()) << coloured.size() << " edge pixels not black, the first at "
+                                      << coloured.front().first << "," << coloured.front().second;
         EXPECT_NE(b->at(b->width / 2, b->height / 2), kTransparent);
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bcd.h"
 #include "elements.h"
 #include "loaded_module.h"
 #include "radio_model.h"
@@ -56,11 +57,6 @@ inline std::string FrequencyText(uint32_t word) {
         text += char('0' + ((word >> shift) & 0xF));
     }
     return text;
-}
-
-// The BCD word of a number 0 to 9999.
-inline uint32_t Bcd(int n) {
-    return uint32_t((n / 1000) << 12 | (n / 100 % 10) << 8 | (n / 10 % 10) << 4 | (n % 10));
 }
 
 class Radio : public ::testing::Test {

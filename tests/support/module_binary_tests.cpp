@@ -1,6 +1,9 @@
 // The binary checks of module_binary.h, shared by every module's test.
 #include <algorithm>
+#include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "module_binary.h"
 
@@ -42,6 +45,28 @@ TEST_P(ModuleBinary, ImportsOnlyWindowsSystemLibraries) {
         EXPECT_TRUE(allowed.count(name)) << "imports " << name;
     }
     EXPECT_EQ(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].VirtualAddress, 0u);
+}
+
+// No C runtime start-up runs in a module, so a record left to a constructor
+// would load as zeros. The link ends the code section with the constructor
+// list and then the destructor list, each -1, its entries, 0: both must be
+// empty. No section of start-up or thread-local data, and no TLS directory
+// (its callbacks would run code at load).
+TEST_P(ModuleBinary, CarriesNoConstructors) {
+    const IMAGE_SECTION_HEADER* code = nullptr;
+    const IMAGE_SECTION_HEADER* s = IMAGE_FIRST_SECTION(nt);
+    for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++s) {
+        std::string name(reinterpret_cast<const char*>(s->Name), strnlen(reinterpret_cast<const char*>(s->Name), 8));
+        if (name == ".text") code = s;
+        for (const char* start_up : {".ctors", ".dtors", ".init_array", ".fini_array", ".CRT", ".tls"})
+            EXPECT_NE(name.rfind(start_up, 0), 0u) << "section " << name;
+    }
+    ASSERT_NE(code, nullptr);
+    ASSERT_GE(code->Misc.VirtualSize, 16u);
+    const uint8_t* end = base + code->VirtualAddress + code->Misc.VirtualSize;
+    const uint32_t* lists = reinterpret_cast<const uint32_t*>(end - 16);
+    EXPECT_EQ(std::vector<uint32_t>(lists, lists + 4), (std::vector<uint32_t>{0xFFFFFFFF, 0, 0xFFFFFFFF, 0}))
+        << "the constructor and destructor lists that end the code are not empty";
     EXPECT_EQ(nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_TLS].VirtualAddress, 0u);
 }
 

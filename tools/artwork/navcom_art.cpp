@@ -47,6 +47,16 @@ public:
     int left() const { return left_; }
     int top() const { return top_; }
     Image Resolve() const { return canvas_.Resolve(); }
+    // Resolved with its outermost pixels pure black, so that the knob it
+    // shows stands on a transparent surround even where the face's part runs
+    // past the picture: there the face's own drawing of it shows through.
+    Image ResolveInsideBlackEdge() const {
+        Image image = canvas_.Resolve();
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (x == 0 || y == 0 || x == image.width - 1 || y == image.height - 1) image.at(x, y) = Pixel{};
+        return image;
+    }
 
 private:
     int left_, top_;
@@ -278,7 +288,8 @@ Image Knob25kPulledPicture() {
     Part p(kKnob25kPulled.x, kKnob25kPulled.y, kKnob25kWidth, kKnob25kHeight);
     ComOuterKnob(p);
     ComInnerKnobPulled(p);
-    return p.Resolve();
+    // The outer knob reaches past the left, top and bottom edges.
+    return p.ResolveInsideBlackEdge();
 }
 
 // Pulled towards the viewer the cap moves down and the skirt shows above it.

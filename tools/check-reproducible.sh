@@ -1,0 +1,30 @@
+#!/bin/sh
+# Builds the gauge modules again, from a copy of the sources in another folder
+# into another build folder, and fails unless every .gau is byte for byte the
+# one already built: a module may depend on its sources, the tools and the
+# flags, never on where or when it was built.
+# Usage: tools/check-reproducible.sh <modules folder> <build type> <module>...
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+built=$1
+build_type=$2
+shift 2
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/gauge-rebuild.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+# What configuring the project reads; no build folder, no repository data.
+mkdir "$scratch/sources"
+(cd "$root" && tar cf - CMakeLists.txt cmake frame gauges host tools) | (cd "$scratch/sources" && tar xf -)
+cmake -S "$scratch/sources" -B "$scratch/build" -DCMAKE_TOOLCHAIN_FILE="$scratch/sources/cmake/mingw-i686.cmake" \
+  -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$scratch/build" -j 2 --target "$@" >/dev/null
+
+status=0
+for module in "$@"; do
+  if ! cmp "$built/$module.gau" "$scratch/build/modules/$module.gau"; then
+    echo "$module.gau differs when built in $scratch" >&2
+    status=1
+  fi
+done
+[ $status -eq 0 ] && echo "$# modules rebuilt elsewhere are byte for byte the same"
+exit $status
