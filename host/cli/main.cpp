@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "area_overlay.h"
 #include "elements.h"
 #include "layout_setup.h"
 #include "panel.h"
@@ -35,6 +36,10 @@ const char kUsage[] =
     "      --size WxH             draw a single module at this size\n"
     "      --bus on|off           the electrical bus, variable 773 (default: on)\n"
     "      --background RRGGBB|transparent   what the panel shows between gauges\n"
+    "      --areas                draw every child mouse area over the picture: its box\n"
+    "                             coloured by the clicks it takes (green left, magenta\n"
+    "                             right, yellow both, orange drag, white other) and\n"
+    "                             labelled with its position in the area list\n"
     "      --modules FOLDER       where a layout's module files are looked up after the\n"
     "                             layout's own folder (default: modules beside panelhost.exe)\n"
     "  -q, --quiet                print only errors and faults\n"
@@ -52,6 +57,7 @@ struct Options {
     host::PanelLayout overrides;  // values given on the command line
     std::optional<std::pair<int, int>> size;
     bool quiet = false;
+    bool areas = false;
 };
 
 int Usage(const std::string& why) {
@@ -81,6 +87,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
             return 0;
         } else if (a == "-q" || a == "--quiet") {
             o->quiet = true;
+        } else if (a == "--areas") {
+            o->areas = true;
         } else if (a == "-o" || a == "--output" || a == "-f" || a == "--frames" || a == "-s" || a == "--set" ||
                    a == "-c" || a == "--click" || a == "--size" || a == "--bus" || a == "--background" ||
                    a == "--modules") {
@@ -227,6 +235,7 @@ int Run(const Options& o) {
     host::Canvas canvas;
     canvas.Reset(width, height, layout.background.value_or(host::kDefaultPanelBackground));
     panel.Draw(canvas);
+    if (o.areas) host::DrawAreaOverlay(canvas, panel);
     bool written = host::WritePng(canvas, o.output, &error);
     Report(host, o.quiet);
     if (!written) return Failure(error);
