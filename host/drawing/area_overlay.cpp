@@ -80,11 +80,13 @@ void DrawAreaOverlay(Canvas& canvas, const PlacedGauge& gauge) {
         if (box.empty()) continue;
         uint32_t colour = AreaColour(a->area->event_flags);
         FillRect(canvas, clip, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, Faint(colour));
+        // The outline goes over the label: in a box too small for it, the
+        // box's edges still show.
+        DrawLabel(canvas, clip, box, a->index, colour);
         FillRect(canvas, clip, {box.left, box.top, box.right, box.top + 1}, colour);
         FillRect(canvas, clip, {box.left, box.bottom - 1, box.right, box.bottom}, colour);
         FillRect(canvas, clip, {box.left, box.top, box.left + 1, box.bottom}, colour);
         FillRect(canvas, clip, {box.right - 1, box.top, box.right, box.bottom}, colour);
-        DrawLabel(canvas, clip, box, a->index, colour);
     }
 }
 
