@@ -12,7 +12,7 @@ namespace {
 
 // No gauge comes near these; they only keep a malformed module from making
 // the describer walk for ever.
-constexpr int kMostElements = 256;  // as the problem below says
+constexpr int kMostElements = 256;
 constexpr int kDeepestTree = 64;
 constexpr int kMostChildren = 64;
 constexpr int kMostFailureRows = 64;
@@ -133,7 +133,7 @@ private:
 
     void Element(const ElementHeader* e, int depth, int parent, std::set<const void*>& seen) {
         if (int(d_->elements.size()) >= kMostElements) {
-            Problem("more than 256 elements; the rest are not listed");
+            Problem("more than " + std::to_string(kMostElements) + " elements; the rest are not listed");
             return;
         }
         if (depth > kDeepestTree) {
