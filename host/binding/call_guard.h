@@ -27,7 +27,7 @@ struct CallSite {
     enum Kind { kEntryPoint, kRoutine, kGaugeCallback, kElementCallback, kMouseFunction };
     Kind kind = kRoutine;
     const char* routine = nullptr;   // kRoutine: "update routine"...
-    int32_t number = 0;              // kGaugeCallback: the service; kMouseFunction: list position from 1
+    int32_t number = 0;              // kGaugeCallback: the service; kMouseFunction: list position (parent 0)
     const void* record = nullptr;    // kElementCallback: the element; kMouseFunction: the area
     const GaugeModule* module = nullptr;
 };

@@ -169,22 +169,30 @@ const MouseArea* PlacedGauge::ActiveList() const {
     return nullptr;
 }
 
-PlacedGauge::Hit PlacedGauge::HitTest(int x, int y, uint32_t kind) const {
+std::vector<PlacedGauge::PlacedArea> PlacedGauge::ChildAreas() const {
+    std::vector<PlacedArea> areas;
     const MouseArea* list = ActiveList();
-    int width = this->width(), height = this->height();
-    if (!list || natural_width_ <= 0 || natural_height_ <= 0) return {};
+    if (!list || natural_width_ <= 0 || natural_height_ <= 0) return areas;
     // Boxes are in background-bitmap pixels; the gauge may be installed larger
     // or smaller. Edges are worked out in reals, so no box overflows an integer.
-    double sx = double(width) / natural_width_, sy = double(height) / natural_height_;
+    double sx = double(width()) / natural_width_, sy = double(height()) / natural_height_;
     auto edge = [](double v) { return std::clamp(std::floor(v), -1e9, 1e9); };
     for (int i = 0; i < kLongestMouseList; ++i) {
         const MouseArea& area = list[i];
         if (area.area_kind == kListEnd || area.area_kind == kParentEnd) break;
-        if (area.area_kind != kChild || !(area.event_flags & kind)) continue;
-        double left = edge(area.box_x * sx), top = edge(area.box_y * sy);
-        double right = edge((double(area.box_x) + area.box_width) * sx);
-        double bottom = edge((double(area.box_y) + area.box_height) * sy);
-        if (x >= left && x < right && y >= top && y < bottom) return {&area, int(x - left), int(y - top), i + 1};
+        if (area.area_kind != kChild) continue;
+        areas.push_back({i, &area, edge(area.box_x * sx), edge(area.box_y * sy),
+                         edge((double(area.box_x) + area.box_width) * sx),
+                         edge((double(area.box_y) + area.box_height) * sy)});
+    }
+    return areas;
+}
+
+PlacedGauge::Hit PlacedGauge::HitTest(int x, int y, uint32_t kind) const {
+    for (const PlacedArea& a : ChildAreas()) {
+        if (!(a.area->event_flags & kind)) continue;
+        if (x >= a.left && x < a.right && y >= a.top && y < a.bottom)
+            return {a.area, int(x - a.left), int(y - a.top), a.index};
     }
     return {};
 }

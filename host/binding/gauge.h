@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "host.h"
 #include "gauge_module.h"
@@ -65,12 +66,24 @@ public:
     // The child area a click would reach, or nullptr.
     const MouseArea* AreaAt(int x, int y, uint32_t kind = kLeftClick) const;
 
+    // A child area as hit testing sees it: its position in the list (the
+    // parent is 0) and its box in pixels of the installed size, right and
+    // bottom exclusive.
+    struct PlacedArea {
+        int index = 0;
+        const MouseArea* area = nullptr;
+        double left = 0, top = 0, right = 0, bottom = 0;
+    };
+    // Every child area clicks can reach, in list order: the header's list
+    // (second generation) or the one the install routine registered (first).
+    std::vector<PlacedArea> ChildAreas() const;
+
 private:
     struct Hit {
         const MouseArea* area = nullptr;
         int relative_x = 0;
         int relative_y = 0;
-        int position = 0;  // in the mouse-area list, from 1
+        int position = 0;  // in the mouse-area list: the parent is 0, its first child 1
     };
     Hit HitTest(int x, int y, uint32_t kind) const;
     template <typename Work>

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "area_overlay.h"
+#include "describe_output.h"
 #include "elements.h"
+#include "frame_files.h"
 #include "layout_setup.h"
 #include "panel.h"
 #include "png_file.h"
+#include "standard_run.h"
 
 namespace {
 
@@ -21,13 +25,16 @@ constexpr int kBadUsage = 2;  // a bad command line
 
 const char kUsage[] =
     "usage: panelhost [options] MODULE.gau | LAYOUT.ini\n"
+    "       panelhost --describe MODULE.gau [--json]\n"
     "Runs one gauge module, or the panel a layout file describes, for some frames\n"
     "and draws it to a PNG; prints the key events and sounds the gauges produced.\n"
     "\n"
     "  -o, --output FILE          PNG to write (default: panel.png)\n"
     "  -f, --frames N             frames to run after the clicks (default: 2)\n"
     "  -s, --set TOKEN=VALUE      a variable's value: a real, or word:N for a BCD word\n"
-    "                             (-s 146=420, -s 38=word:0x7700); may be repeated\n"
+    "                             (-s 146=420, -s 38=word:0x7700); may be repeated;\n"
+    "                             FIRST..LAST ramps a real from the run's first frame\n"
+    "                             to its last (-s 146=200..500)\n"
     "  -c, --click [GAUGE:]X,Y[,KIND]\n"
     "                             a click after the first frame, in panel pixels or in\n"
     "                             the pixels of GAUGE (module name or number from 1);\n"
@@ -35,6 +42,14 @@ const char kUsage[] =
     "      --size WxH             draw a single module at this size\n"
     "      --bus on|off           the electrical bus, variable 773 (default: on)\n"
     "      --background RRGGBB|transparent   what the panel shows between gauges\n"
+    "      --areas                draw every child mouse area over the picture: its box\n"
+    "                             coloured by the clicks it takes (green left, magenta\n"
+    "                             right, yellow both, orange drag, white other) and\n"
+    "                             labelled with its position in the area list\n"
+    "      --frames-to FOLDER     also write every frame as FOLDER/frame-0001.png...\n"
+    "      --describe             print what the module's records say and what a short\n"
+    "                             run of it observes (tokens, what each area's click\n"
+    "                             sends); --json prints it as JSON\n"
     "      --modules FOLDER       where a layout's module files are looked up after the\n"
     "                             layout's own folder (default: modules beside panelhost.exe)\n"
     "      --hang-limit SECONDS   a call into a gauge that runs longer is a hang: the gauge\n"
@@ -58,6 +73,10 @@ struct Options {
     std::optional<std::pair<int, int>> size;
     double hang_seconds = host::kDefaultHangSeconds;
     bool quiet = false;
+    bool areas = false;
+    std::string frames_to;
+    bool describe = false;
+    bool json = false;
 };
 
 int Usage(const std::string& why) {
@@ -87,9 +106,15 @@ int ParseOptions(int argc, char** argv, Options* o) {
             return 0;
         } else if (a == "-q" || a == "--quiet") {
             o->quiet = true;
+        } else if (a == "--areas") {
+            o->areas = true;
+        } else if (a == "--describe") {
+            o->describe = true;
+        } else if (a == "--json") {
+            o->json = true;
         } else if (a == "-o" || a == "--output" || a == "-f" || a == "--frames" || a == "-s" || a == "--set" ||
                    a == "-c" || a == "--click" || a == "--size" || a == "--bus" || a == "--background" ||
-                   a == "--modules" || a == "--hang-limit") {
+                   a == "--modules" || a == "--hang-limit" || a == "--frames-to") {
             if (!value(&v)) return Usage("option " + a + " needs a value");
             bool good = true;
             if (a == "-o" || a == "--output") {
@@ -120,6 +145,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
                 o->overrides.background = colour;
             } else if (a == "--hang-limit") {
                 good = host::ParseSeconds(v, &o->hang_seconds, &why);
+            } else if (a == "--frames-to") {
+                o->frames_to = v;
             } else {
                 o->module_folder = v;
             }
@@ -133,6 +160,11 @@ int ParseOptions(int argc, char** argv, Options* o) {
         }
     }
     if (o->input.empty()) return Usage("no module or layout file given");
+    if (o->json && !o->describe) return Usage("--json goes with --describe");
+    if (o->describe && (o->areas || !o->frames_to.empty() || o->size || o->output != "panel.png" ||
+                        o->overrides.frames || o->overrides.bus || o->overrides.background ||
+                        !o->overrides.variables.empty() || !o->overrides.clicks.empty()))
+        return Usage("--describe runs the module its own standard way; it takes only --json and -q");
     if (o->module_folder.empty()) o->module_folder = host::ExecutableFolder() + "\\modules";
     return -1;
 }
@@ -231,17 +263,44 @@ int Run(const Options& o) {
     error = PlaceGauges(panel, layout, o.module_folder);
     if (!error.empty()) return Failure(error);
     host::ApplyLayoutValues(panel, layout);
-    RunFrames(panel, layout, o.quiet);
 
     auto [width, height] = host::LayoutPictureSize(panel, layout);
     host::Canvas canvas;
-    canvas.Reset(width, height, layout.background.value_or(host::kDefaultPanelBackground));
-    panel.Draw(canvas);
+    auto draw = [&] {
+        canvas.Reset(width, height, layout.background.value_or(host::kDefaultPanelBackground));
+        panel.Draw(canvas);
+        if (o.areas) host::DrawAreaOverlay(canvas, panel);
+    };
+    FrameFiles frame_files;
+    std::string frame_error;
+    if (!o.frames_to.empty()) {
+        if (!frame_files.Open(o.frames_to, host::LayoutRunFrames(layout), &error)) return Failure(error);
+        panel.after_frame = [&] {
+            draw();
+            if (frame_error.empty()) frame_files.Write(canvas, &frame_error);
+        };
+    }
+    RunFrames(panel, layout, o.quiet);
+    panel.after_frame = nullptr;
+
+    draw();
     bool written = host::WritePng(canvas, o.output, &error);
     Report(host, o.quiet);
+    if (!frame_error.empty()) return Failure(frame_error);
     if (!written) return Failure(error);
+    if (!o.quiet && !o.frames_to.empty())
+        std::printf("wrote %d frames to %s\n", frame_files.written(), o.frames_to.c_str());
     if (!o.quiet) std::printf("wrote %s, %d x %d pixels\n", o.output.c_str(), width, height);
     return host.stopped().empty() ? 0 : kFailed;
+}
+
+int Describe(const Options& o) {
+    host::ModuleDescription description;
+    std::string error;
+    if (!host::LooksLikeModule(o.input)) return Usage("--describe takes a module file, not a layout");
+    if (!host::DescribeModule(o.input, &description, &error)) return Failure(error);
+    std::fputs((o.json ? host::DescriptionJson(description) : host::DescriptionText(description)).c_str(), stdout);
+    return 0;
 }
 
 }  // namespace
@@ -250,5 +309,5 @@ int main(int argc, char** argv) {
     Options options;
     int status = ParseOptions(argc, argv, &options);
     if (status >= 0) return status;
-    return Run(options);
+    return options.describe ? Describe(options) : Run(options);
 }

@@ -31,14 +31,22 @@ bool LooksLikeModule(const std::string& path) {
     return read == 2 && magic[0] == 'M' && magic[1] == 'Z';
 }
 
+int LayoutRunFrames(const PanelLayout& layout) {
+    return 1 + int(layout.clicks.size()) + layout.frames.value_or(kDefaultLayoutFrames);
+}
+
 void ApplyLayoutValues(Panel& panel, const PanelLayout& layout) {
     if (layout.bus) panel.simulation().SetBus(*layout.bus);
     VariableStore& store = panel.host().variables();
-    for (const VariableSetting& v : layout.variables) {
-        if (v.is_word)
-            store.SetWord(v.token, v.word);
+    const std::vector<VariableSetting>& settings = layout.variables;
+    for (auto v = settings.begin(); v != settings.end(); ++v) {
+        if (std::any_of(v + 1, settings.end(), [&](const VariableSetting& later) { return later.token == v->token; }))
+            continue;
+        if (v->ramp_to) panel.simulation().Ramp(v->token, v->real, *v->ramp_to, LayoutRunFrames(layout));
+        if (v->is_word)
+            store.SetWord(v->token, v->word);
         else
-            store.SetReal(v.token, v.real);
+            store.SetReal(v->token, v->real);
     }
 }
 

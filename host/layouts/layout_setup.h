@@ -27,7 +27,13 @@ constexpr uint32_t kDefaultPanelBackground = 0xFF312D2A;
 // Frames a layout runs after its clicks unless it says how many.
 constexpr int kDefaultLayoutFrames = 2;
 
-// The layout's bus switch, then its variables, over whatever the store holds.
+// Frames a run of the layout makes: the first, one after each click, then
+// the frames it asks for.
+int LayoutRunFrames(const PanelLayout& layout);
+
+// The layout's bus switch, then its variables, over whatever the store holds;
+// a later setting of a token wins. A ramp starts at its first value and
+// reaches its last at the run's last frame.
 void ApplyLayoutValues(Panel& panel, const PanelLayout& layout);
 
 // Starts every gauge, runs one frame, then makes the layout's clicks, each

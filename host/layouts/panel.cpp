@@ -106,6 +106,7 @@ void Panel::Start() {
 void Panel::Frame() {
     simulation_.Step();
     for (auto& p : placements_) p->gauge.Frame();
+    if (after_frame) after_frame();
 }
 
 bool Panel::Click(int x, int y, uint32_t kind) {

@@ -3,6 +3,7 @@
 // clicks go to the gauge under the mouse, and the whole panel is drawn.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     int height() const;
     // Draws every gauge, first placed at the bottom, over the canvas as it is.
     void Draw(Canvas& canvas);
+
+    // Called at the end of every frame, once every gauge has run it.
+    std::function<void()> after_frame;
 
 private:
     struct Placement {

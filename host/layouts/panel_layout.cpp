@@ -128,6 +128,12 @@ bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std
     setting->token = uint32_t(number);
     char* end = nullptr;
     errno = 0;
+    size_t dots = value.find("..");
+    if (dots != std::string::npos && Lower(value).find("word:") != std::string::npos) {
+        *why = "variable " + token + ": a BCD word cannot ramp ('" + value +
+               "'); its values in between would not be BCD. Ramp a real, or set the word alone";
+        return false;
+    }
     if (Lower(value).rfind("word:", 0) == 0) {
         std::string digits = Trim(value.substr(5));
         unsigned long long word = digits.empty() || digits[0] == '-' ? 0 : std::strtoull(digits.c_str(), &end, 0);
@@ -139,13 +145,24 @@ bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std
         setting->word = uint32_t(word);
         return true;
     }
-    double real = value.empty() ? 0 : std::strtod(value.c_str(), &end);
-    if (value.empty() || *end || errno == ERANGE) {
-        *why = "value '" + value + "' of variable " + token + " is not a number (a BCD word is written word:0x1850)";
+    std::string first = Trim(value.substr(0, dots));
+    double real = first.empty() ? 0 : std::strtod(first.c_str(), &end);
+    if (first.empty() || *end || errno == ERANGE) {
+        *why = "value '" + value + "' of variable " + token +
+               " is not a number or a ramp FIRST..LAST (a BCD word is written word:0x1850)";
         return false;
     }
     setting->is_word = false;
     setting->real = real;
+    setting->ramp_to.reset();
+    if (dots == std::string::npos) return true;
+    std::string last = Trim(value.substr(dots + 2));
+    double last_real = last.empty() ? 0 : std::strtod(last.c_str(), &end);
+    if (last.empty() || *end || errno == ERANGE) {
+        *why = "ramp '" + value + "' of variable " + token + " does not end in a number (write FIRST..LAST, e.g. 200..500)";
+        return false;
+    }
+    setting->ramp_to = last_real;
     return true;
 }
 

@@ -4,7 +4,8 @@
 //   [panel]       frames = 30, bus = on|off, background = RRGGBB|transparent,
 //                 size = WIDTH, HEIGHT (default: just around the gauges)
 //   [gauges]      module file, x, y[, width, height]     one line per gauge
-//   [variables]   TOKEN = REAL  or  TOKEN = word:INTEGER (a BCD word)
+//   [variables]   TOKEN = REAL, TOKEN = FIRST..LAST (a real ramping over the
+//                 run's frames) or TOKEN = word:INTEGER (a BCD word)
 //   [clicks]      [GAUGE:] X, Y[, left|right|middle|drag]
 //
 // ';' or '#' starts a comment. A click without a gauge is in panel pixels;
@@ -31,6 +32,9 @@ struct VariableSetting {
     bool is_word = false;
     double real = 0;
     uint32_t word = 0;
+    // A real written FIRST..LAST: it ramps from `real` at the run's first
+    // frame to this at its last.
+    std::optional<double> ramp_to;
 };
 
 struct ClickRequest {
@@ -56,7 +60,7 @@ bool ReadLayout(const std::string& path, PanelLayout* layout, std::string* error
 bool ParseLayout(const std::string& text, const std::string& name, PanelLayout* layout, std::string* error);
 
 // The pieces shared with the command line; false and *why on a bad value.
-bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std::string* why);  // "146=380"
+bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std::string* why);  // "146=380", "146=200..500"
 bool ParseClick(const std::string& text, ClickRequest* click, std::string* why);  // "XPDR_ORNAK: 60, 50, left"
 bool ParseBackground(const std::string& text, uint32_t* colour, std::string* why);  // "1e2126", "transparent"
 bool ParseSwitch(const std::string& text, bool* on, std::string* why);               // "on", "off"

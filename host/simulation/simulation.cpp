@@ -1,6 +1,7 @@
 #include "simulation.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace host {
 
@@ -135,12 +136,24 @@ void Simulation::Reset() {
     }
     frames_ = 0;
     bus_ = true;
+    ramps_.clear();
 }
 
 void Simulation::Step() {
     VariableStore& store = host_.variables();
     store.SetReal(kFrameCounter, store.Real(kFrameCounter) + 1.0);
     if (bus_ && ++frames_ % kFramesPerReplyPulse == 0) store.SetReal(kReplyPulses, store.Real(kReplyPulses) + 1.0);
+    for (RampState& r : ramps_) {
+        // The last frame sets `last` itself, so a ramp ends exactly where asked.
+        double t = r.frames <= 1 ? 1.0 : double(r.done) / (r.frames - 1);
+        store.SetReal(r.token, t >= 1.0 ? r.last : r.first + (r.last - r.first) * t);
+        ++r.done;
+    }
+}
+
+void Simulation::Ramp(uint32_t token, double first, double last, int frames) {
+    std::erase_if(ramps_, [token](const RampState& r) { return r.token == token; });
+    ramps_.push_back({token, first, last, frames, 0});
 }
 
 void Simulation::SetBus(bool on) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host.h"
 
@@ -71,9 +72,21 @@ public:
     bool bus() const { return bus_; }
     // Acts on one key event; false when no rule knows it.
     bool Apply(uint32_t key_event, int32_t value);
+    // A variable that moves linearly from `first` at the next frame to `last`
+    // at the frames-th frame from now, and stays there; over one frame it
+    // takes `last` at once. Reset ends every ramp.
+    void Ramp(uint32_t token, double first, double last, int frames);
 
 private:
+    struct RampState {
+        uint32_t token;
+        double first, last;
+        int frames;
+        int done;
+    };
+
     Host& host_;
+    std::vector<RampState> ramps_;
     bool bus_ = true;
     uint32_t frames_ = 0;
 };

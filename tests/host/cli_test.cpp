@@ -7,13 +7,13 @@
 #include <fstream>
 #include <string>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
+#include "png_image.h"
 #include "tool_run.h"
 
 namespace {
 
+using test::Png;
+using test::ReadPng;
 using test::ToolRun;
 
 ToolRun Panelhost(const std::string& arguments) { return test::RunTool("panelhost", arguments); }
@@ -23,25 +23,6 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-struct Png {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    const uint8_t* at(int x, int y) const { return rgba.data() + (size_t(y) * width + x) * 4; }
-};
-
-Png ReadPng(const std::string& path) {
-    Png png;
-    int channels = 0;
-    uint8_t* data = stbi_load(path.c_str(), &png.width, &png.height, &channels, 4);
-    if (!data) {
-        ADD_FAILURE() << path << " is not a PNG: " << stbi_failure_reason();
-        return png;
-    }
-    png.rgba.assign(data, data + size_t(png.width) * png.height * 4);
-    stbi_image_free(data);
-    return png;
-}
 
 TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
     WriteFile("cli_bad_line.ini", "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nmodules/KAVORN_CHT.gau, 10\n");

@@ -27,7 +27,7 @@ const FaultCase kFaultCases[] = {
     {"faulty_entry", Action::kLoad, "its entry point failed"},
     {"faulty_start", Action::kStart, "in the gauge callback, service 10"},
     {"faulty_service", Action::kFrame, "in the gauge callback, service 6"},
-    {"faulty_mouse", Action::kClick, "in the mouse function of mouse area 2 (box 0, 0, 120 x 60)"},
+    {"faulty_mouse", Action::kClick, "in the mouse function of mouse area 1 (box 0, 0, 120 x 60)"},
     {"faulty_routine", Action::kFrame, "in the update routine"},
     {"faulty_divide", Action::kFrame, "in the update callback of element 2 (icon)"},
     {"faulty_loop", Action::kFrame, "did not return within 2 s from the gauge callback, service 6", true},

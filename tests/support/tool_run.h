@@ -11,6 +11,12 @@
 
 namespace test {
 
+// A file or folder name no other test run uses: stem, this process, a count.
+inline std::string UniqueName(const std::string& stem, const std::string& extension = "") {
+    static int names = 0;
+    return stem + "_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++names) + extension;
+}
+
 struct ToolRun {
     DWORD status = 0;
     std::string output;  // standard output and error together
@@ -19,7 +25,8 @@ struct ToolRun {
 // A program that has not ended within a minute is stopped and a failure noted.
 inline ToolRun RunTool(const std::string& program, const std::string& arguments) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const std::string log = program + "_test_output.txt";
+    // Tests that run at once never share one.
+    const std::string log = UniqueName(program + "_output", ".txt");
     HANDLE file = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
     EXPECT_NE(file, INVALID_HANDLE_VALUE);
     STARTUPINFOA startup{};
@@ -44,6 +51,8 @@ inline ToolRun RunTool(const std::string& program, const std::string& arguments)
     CloseHandle(file);
     std::ifstream in(log, std::ios::binary);
     run.output.assign(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    DeleteFileA(log.c_str());
     return run;
 }
 

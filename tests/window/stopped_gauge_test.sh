@@ -51,7 +51,7 @@ await_output "stopped: .*faulty_loop.gau: gauge \"faulty gauge\" stopped: did no
 echo "ok: the faulting and the hanging gauge are named with the call"
 
 click_panel $((MOUSE_X + 10)) $((MOUSE_Y + 10))
-await_output "stopped: .*faulty_mouse.gau: .* in the mouse function of mouse area 2" \
+await_output "stopped: .*faulty_mouse.gau: .* in the mouse function of mouse area 1" \
   "the gauge whose mouse function faults is not named"
 echo "ok: the gauge that faults when clicked is named"
 

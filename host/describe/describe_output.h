@@ -1,0 +1,19 @@
+// A module description as text for people and as JSON for programs.
+#pragma once
+
+#include <string>
+
+#include "module_description.h"
+
+namespace host {
+
+std::string DescriptionText(const ModuleDescription& description);
+
+// The shape is documented in the README ("Describing a gauge").
+std::string DescriptionJson(const ModuleDescription& description);
+
+// Names shared by both forms.
+std::string ElementKindName(uint32_t kind);    // "static image", "needle"...; "unknown"
+std::string AreaKindName(uint32_t kind);       // "parent", "child", "parent end", "list end"; "unknown"
+
+}  // namespace host

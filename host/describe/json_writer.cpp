@@ -1,0 +1,113 @@
+#include "json_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace host {
+
+void JsonWriter::BeforeValue() {
+    if (after_key_) {
+        after_key_ = false;
+        return;
+    }
+    if (first_.empty()) return;
+    if (!first_.back()) out_ += ',';
+    first_.back() = false;
+    out_ += '\n';
+    out_.append(first_.size() * 2, ' ');
+}
+
+void JsonWriter::Open(char bracket) {
+    BeforeValue();
+    out_ += bracket;
+    first_.push_back(true);
+}
+
+void JsonWriter::Close(char bracket) {
+    bool empty = first_.back();
+    first_.pop_back();
+    if (!empty) {
+        out_ += '\n';
+        out_.append(first_.size() * 2, ' ');
+    }
+    out_ += bracket;
+    if (first_.empty()) out_ += '\n';
+}
+
+JsonWriter& JsonWriter::Key(const std::string& name) {
+    Text(name);
+    out_ += ": ";
+    after_key_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::BeginObject() {
+    Open('{');
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndObject() {
+    Close('}');
+    return *this;
+}
+
+JsonWriter& JsonWriter::BeginArray() {
+    Open('[');
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndArray() {
+    Close(']');
+    return *this;
+}
+
+// Bytes from 0x80 up are taken as Latin-1, the code page of the gauges' names.
+JsonWriter& JsonWriter::Text(const std::string& text) {
+    BeforeValue();
+    out_ += '"';
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out_ += '\\';
+            out_ += char(c);
+        } else if (c < 0x20 || c >= 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+            out_ += escaped;
+        } else {
+            out_ += char(c);
+        }
+    }
+    out_ += '"';
+    return *this;
+}
+
+JsonWriter& JsonWriter::Number(int64_t value) {
+    BeforeValue();
+    out_ += std::to_string(value);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Real(double value) {
+    if (!std::isfinite(value)) return Null();
+    BeforeValue();
+    // The shortest text that reads back as the same double.
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    out_.append(text, result.ptr);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Bool(bool value) {
+    BeforeValue();
+    out_ += value ? "true" : "false";
+    return *this;
+}
+
+JsonWriter& JsonWriter::Null() {
+    BeforeValue();
+    out_ += "null";
+    return *this;
+}
+
+}  // namespace host

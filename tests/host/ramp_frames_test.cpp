@@ -1,0 +1,126 @@
+// Ramps, in a layout and on panelhost's command line, reach their end values
+// at the run's first and last frames; --frames-to writes one PNG per frame.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "layout_setup.h"
+#include "loaded_module.h"
+#include "panel.h"
+#include "panel_layout.h"
+#include "png_image.h"
+#include "tool_run.h"
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The value the temperature needle's source held at each frame of the layout's run.
+std::vector<double> NeedleValuesPerFrame(const std::string& layout_text) {
+    host::PanelLayout layout;
+    std::string error;
+    EXPECT_TRUE(host::ParseLayout(layout_text, "ramp.ini", &layout, &error)) << error;
+    host::Host host;
+    host.pass_sounds_on = false;
+    host::Panel panel(host);
+    EXPECT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 0, 0, &error)) << error;
+    host::ApplyLayoutValues(panel, layout);
+    test::Raw needle = test::Raw(panel.gauge(0).module().root()).at(0x28).at(0);
+    std::vector<double> values;
+    panel.after_frame = [&] { values.push_back(needle.f64(0x3c + 0x0c)); };
+    host::StartWithLayoutClicks(panel, layout);
+    for (int i = 0; i < layout.frames.value_or(host::kDefaultLayoutFrames); ++i) panel.Frame();
+    EXPECT_EQ(int(values.size()), host::LayoutRunFrames(layout));
+    return values;
+}
+
+const char kRampLayout[] = "[panel]\nframes = 3\n[gauges]\nKAVORN_CHT.gau, 0, 0\n[variables]\n146 = 200..500\n";
+
+TEST(Ramp, RunsFromTheFirstFrameToTheLast) {
+    // One frame, a click (and its frame), then three: five frames in all.
+    EXPECT_EQ(NeedleValuesPerFrame(std::string(kRampLayout) + "[clicks]\n5, 5\n"),
+              (std::vector<double>{200, 275, 350, 425, 500}));
+    // Downwards, over the fewest frames a run has: a start and its first frame.
+    EXPECT_EQ(NeedleValuesPerFrame("[panel]\nframes = 0\n[gauges]\nKAVORN_CHT.gau, 0, 0\n[variables]\n146 = 500..200\n"),
+              (std::vector<double>{200}));
+    // A later setting of the same variable wins over the ramp.
+    EXPECT_EQ(NeedleValuesPerFrame(std::string(kRampLayout) + "146 = 300\n"), (std::vector<double>{300, 300, 300, 300}));
+}
+
+TEST(Ramp, SettingsAreReadOrRefusedClearly) {
+    const struct {
+        const char* text;
+        bool good;
+        double first, last;
+        const char* message;
+    } cases[] = {
+        {"146=200..500", true, 200, 500, ""},
+        {"146 = -5.5 .. -2", true, -5.5, -2, ""},
+        {"38=word:0x1200..0x1300", false, 0, 0, "a BCD word cannot ramp"},
+        {"38=1200..word:0x1300", false, 0, 0, "a BCD word cannot ramp"},
+        {"146=200..", false, 0, 0, "does not end in a number"},
+        {"146=200..hot", false, 0, 0, "does not end in a number"},
+        {"146=..500", false, 0, 0, "is not a number or a ramp FIRST..LAST"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        host::VariableSetting setting;
+        std::string why;
+        ASSERT_EQ(host::ParseVariableSetting(c.text, &setting, &why), c.good) << why;
+        if (c.good) {
+            EXPECT_EQ(setting.real, c.first);
+            ASSERT_TRUE(setting.ramp_to);
+            EXPECT_EQ(*setting.ramp_to, c.last);
+        } else {
+            EXPECT_TRUE(Contains(why, c.message)) << why;
+        }
+    }
+}
+
+// A run's first and last frames are the pictures of runs held at the ramp's
+// end values; the frames are numbered from 1 and nothing of an earlier run stays.
+TEST(FramesTo, WritesEveryFrameOfTheRampedRun) {
+    std::string folder = test::UniqueName("frames");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    std::ofstream(folder + "/frame-0009.png") << "left by an earlier run";
+    std::ofstream(folder + "/notes.txt") << "the user's own";
+    std::string last = test::UniqueName("last", ".png");
+    test::ToolRun run = test::RunTool(
+        "panelhost", "modules/KAVORN_CHT.gau -s 146=200..500 -f 3 -c 5,5 --frames-to " + folder + " -o " + last);
+    ASSERT_EQ(run.status, 0u) << run.output;
+    EXPECT_TRUE(Contains(run.output, "wrote 5 frames to " + folder)) << run.output;
+    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(Exists(folder + "/frame-000" + std::to_string(i) + ".png")) << i;
+    EXPECT_FALSE(Exists(folder + "/frame-0006.png"));
+    EXPECT_FALSE(Exists(folder + "/frame-0009.png"));
+    EXPECT_TRUE(Exists(folder + "/notes.txt"));
+
+    auto held = [](const char* value) {
+        std::string png = test::UniqueName("held", ".png");
+        test::ToolRun r = test::RunTool("panelhost", std::string("modules/KAVORN_CHT.gau -f 0 -s 146=") + value + " -o " + png);
+        EXPECT_EQ(r.status, 0u) << r.output;
+        test::Png picture = test::ReadPng(png);
+        DeleteFileA(png.c_str());
+        return picture.rgba;
+    };
+    std::vector<uint8_t> first = test::ReadPng(folder + "/frame-0001.png").rgba;
+    std::vector<uint8_t> fifth = test::ReadPng(folder + "/frame-0005.png").rgba;
+    EXPECT_TRUE(first == held("200"));
+    EXPECT_TRUE(fifth == held("500"));
+    EXPECT_FALSE(first == fifth);
+    EXPECT_TRUE(fifth == test::ReadPng(last).rgba);
+}
+
+TEST(FramesTo, RefusesAFileForAFolder) {
+    std::string file = test::UniqueName("not_a_folder", ".png");
+    std::ofstream(file) << "x";
+    test::ToolRun run = test::RunTool("panelhost", "modules/KAVORN_CHT.gau --frames-to " + file);
+    EXPECT_EQ(run.status, 1u) << run.output;
+    EXPECT_TRUE(Contains(run.output, file + ": is a file, not a folder for the frames")) << run.output;
+    DeleteFileA(file.c_str());
+}
+
+}  // namespace
