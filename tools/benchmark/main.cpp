@@ -76,7 +76,10 @@ bool BuildPanel(host::Panel& panel, const host::PanelLayout& layout, std::vector
             *error = "module " + g.module + " not found (looked for " + looked + ")";
             return false;
         }
-        if (!panel.Place(path, g.x, g.y, g.width, g.height, error)) return false;
+        if (!panel.Place(path, g.x, g.y, g.width, g.height, error)) {
+            *error = layout.path + ":" + std::to_string(g.line) + ": " + *error;
+            return false;
+        }
         paths->push_back(path);
     }
     *error = host::PanelSizeFault(panel, layout);
