@@ -8,7 +8,8 @@ bool FitsPicture(int64_t width, int64_t height) {
 
 std::string PictureLimits() {
     return "at most " + std::to_string(kLargestPictureSide) + " pixels a side and " +
-           std::to_string(kMostPicturePixels) + " pixels in all (4096 x 4096)";
+           std::to_string(kMostPicturePixels) + " pixels in all (" + std::to_string(kSquarePictureSide) + " x " +
+           std::to_string(kSquarePictureSide) + ")";
 }
 
 }  // namespace host

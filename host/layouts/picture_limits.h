@@ -10,7 +10,9 @@
 namespace host {
 
 constexpr int kLargestPictureSide = 8192;
-constexpr int64_t kMostPicturePixels = int64_t(4096) * 4096;
+// In all, as many pixels as a square this wide.
+constexpr int kSquarePictureSide = 4096;
+constexpr int64_t kMostPicturePixels = int64_t(kSquarePictureSide) * kSquarePictureSide;
 
 // Whether a picture of width x height pixels (none negative) is within the limits.
 bool FitsPicture(int64_t width, int64_t height);
