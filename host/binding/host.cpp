@@ -121,7 +121,7 @@ void __stdcall SendKeyEventService(uint32_t id, int32_t value) {
     // The event names no record; the sender is the module the call returns to.
     const void* caller = __builtin_return_address(0);
     host.Log(36, {id, uint32_t(value)}, caller);
-    host.key_events().push_back({id, value, host.NameOf(caller)});
+    host.key_events().push_back({id, value, host.NameOf(caller), host.NextSequence()});
     if (host.on_key_event) host.on_key_event(host.key_events().back());
 }
 
@@ -178,6 +178,19 @@ void Host::ClearLogs() {
     key_events_.clear();
     sounds_.clear();
     faults_.clear();
+}
+
+std::vector<GaugeOutput> Host::KeyEventsAndSounds() const {
+    std::vector<GaugeOutput> outputs;
+    auto key = key_events_.begin();
+    auto sound = sounds_.begin();
+    while (key != key_events_.end() || sound != sounds_.end()) {
+        if (sound == sounds_.end() || (key != key_events_.end() && key->sequence < sound->sequence))
+            outputs.push_back({&*key++, nullptr});
+        else
+            outputs.push_back({nullptr, &*sound++});
+    }
+    return outputs;
 }
 
 void Host::Attach(GaugeModule* module) { modules_.push_back(module); }

@@ -27,6 +27,7 @@ struct KeyEvent {
     uint32_t id;
     int32_t value;
     std::string module;
+    uint64_t sequence = 0;  // place among the key events and sounds, from Host::NextSequence
 };
 
 struct SoundCall {
@@ -34,6 +35,13 @@ struct SoundCall {
     uint32_t module_handle;
     uint32_t flags;
     std::string module;
+    uint64_t sequence = 0;
+};
+
+// One key event or one sound, the other null.
+struct GaugeOutput {
+    const KeyEvent* key_event = nullptr;
+    const SoundCall* sound = nullptr;
 };
 
 // Services the host does not offer stop the process: a module that calls one
@@ -65,6 +73,11 @@ public:
     // Interface faults the host noticed (a text overrun, a missing image...).
     std::vector<std::string>& faults() { return faults_; }
     void ClearLogs();
+    // Numbers key events and sounds as they come, so that the two logs can be
+    // told in the order things happened.
+    uint64_t NextSequence() { return ++sequence_; }
+    // Both logs as they happened, oldest first.
+    std::vector<GaugeOutput> KeyEventsAndSounds() const;
 
     // What QueryElements answers.
     uint32_t query_result = 0;
@@ -102,6 +115,7 @@ private:
     std::vector<std::string> faults_;
     std::vector<std::string> stopped_;
     std::vector<GaugeModule*> modules_;
+    uint64_t sequence_ = 0;
 };
 
 }  // namespace host

@@ -22,7 +22,7 @@ BOOL WINAPI HostPlaySoundA(LPCSTR sound, HMODULE module_handle, DWORD flags) {
     // The caller is found from the return address: every module shares this hook.
     void* caller = __builtin_return_address(0);
     host.sounds().push_back({sound ? sound : "", uint32_t(reinterpret_cast<uintptr_t>(module_handle)), flags,
-                             host.NameOf(caller)});
+                             host.NameOf(caller), host.NextSequence()});
     if (!host.pass_sounds_on) return TRUE;
     PlaySoundFn system = SystemPlaySound();
     return system ? system(sound, module_handle, flags) : FALSE;

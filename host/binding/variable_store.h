@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace host {
 
@@ -34,14 +35,23 @@ public:
     // Writes the current value into a record's value field (token 0 stays untouched).
     void Fill(uint32_t token, void* value_field) const {
         if (token == 0) return;
+        if (noting_reads_) read_.insert(token);
         uint64_t raw = Raw(token);
         std::memcpy(value_field, &raw, sizeof raw);
     }
 
     const std::map<uint32_t, uint64_t>& all() const { return values_; }
 
+    // While on, every token filled into a gauge's record is noted, so that a
+    // front end can tell a value set by hand that no gauge reads. Off by
+    // default: a panel that runs for long pays nothing for it.
+    void NoteReads(bool on) { noting_reads_ = on; }
+    bool WasRead(uint32_t token) const { return read_.count(token) != 0; }
+
 private:
     std::map<uint32_t, uint64_t> values_;
+    bool noting_reads_ = false;
+    mutable std::set<uint32_t> read_;
 };
 
 }  // namespace host

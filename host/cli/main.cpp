@@ -50,11 +50,11 @@ const char kUsage[] =
     "      --describe             print what the module's records say and what a short\n"
     "                             run of it observes (tokens, what each area's click\n"
     "                             sends); --json prints it as JSON\n"
-    "      --modules FOLDER       where a layout's module files are looked up after the\n"
-    "                             layout's own folder (default: modules beside panelhost.exe)\n"
+    "      --modules FOLDER       where module files are looked up when not found as written\n"
+    "                             or beside the layout (default: modules beside panelhost.exe)\n"
     "      --hang-limit SECONDS   a call into a gauge that runs longer is a hang: the gauge\n"
     "                             is stopped (default: 5)\n"
-    "  -q, --quiet                print only errors and faults\n"
+    "  -q, --quiet                print only warnings, errors and faults\n"
     "  -h, --help                 this text\n"
     "\n"
     "A gauge that faults or hangs is stopped: it gets no further calls, its place is\n"
@@ -89,6 +89,16 @@ int Failure(const std::string& why) {
     return kFailed;
 }
 
+bool IsFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return (!path.empty() && (path.back() == '/' || path.back() == '\\')) ||
+           (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+}
+
+bool EndsInPng(const std::string& path) {
+    return path.size() > 4 && lstrcmpiA(path.c_str() + path.size() - 4, ".png") == 0;
+}
+
 // Returns -1 when the options are good, else the exit status.
 int ParseOptions(int argc, char** argv, Options* o) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -119,6 +129,11 @@ int ParseOptions(int argc, char** argv, Options* o) {
             bool good = true;
             if (a == "-o" || a == "--output") {
                 o->output = v;
+                if (IsFolder(v))
+                    return Failure(v + ": is a folder; -o takes the file to write, such as " +
+                                   (v.back() == '/' || v.back() == '\\' ? v : v + "/") + "panel.png");
+                good = EndsInPng(v);
+                if (!good) why = "'" + v + "' does not end in .png: panelhost writes PNG files only";
             } else if (a == "-f" || a == "--frames") {
                 int frames;
                 good = host::ParseCount(v, &frames, &why);
@@ -187,14 +202,16 @@ std::string PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, con
     std::string missing;
     for (const host::GaugePlacement& g : layout.gauges) {
         std::string looked;
-        paths.push_back(layout.path.empty() ? g.module
-                                            : host::Panel::FindModule(g.module, layout.path, module_folder, &looked));
-        if (paths.back().empty())
-            missing += "\n" + layout.path + ":" + std::to_string(g.line) + ": module '" + g.module +
-                       "' not found (looked for " + looked + ")";
+        paths.push_back(host::Panel::FindModule(g.module, layout.path, module_folder, &looked));
+        if (paths.back().empty()) {
+            if (!layout.path.empty()) missing += "\n" + layout.path + ":" + std::to_string(g.line) + ":";
+            missing += " module '" + g.module + "' not found (looked for " + looked + ")";
+        }
     }
     if (!missing.empty())
-        return "the layout names modules that are not built" + missing + "\nbuild them first, or give --modules FOLDER";
+        return layout.path.empty() ? missing.substr(1) + "\nbuild it first, or give --modules FOLDER"
+                                   : "the layout names modules that are not built" + missing +
+                                         "\nbuild them first, or give --modules FOLDER";
     for (size_t i = 0; i < paths.size(); ++i) {
         const host::GaugePlacement& g = layout.gauges[i];
         std::string error;
@@ -219,11 +236,14 @@ void RunFrames(host::Panel& panel, const host::PanelLayout& layout, bool quiet) 
 
 void Report(host::Host& host, bool quiet) {
     if (!quiet) {
-        for (const host::KeyEvent& e : host.key_events())
-            std::printf("key event %s, value %d, from %s\n", host::DescribeKeyEvent(e.id).c_str(), int(e.value),
-                        e.module.c_str());
-        for (const host::SoundCall& s : host.sounds())
-            std::printf("sound \"%s\", flags %s, from %s\n", s.file.c_str(), Hex(s.flags).c_str(), s.module.c_str());
+        for (const host::GaugeOutput& output : host.KeyEventsAndSounds()) {
+            if (const host::KeyEvent* e = output.key_event)
+                std::printf("key event %s, value %d, from %s\n", host::DescribeKeyEvent(e->id).c_str(), int(e->value),
+                            e->module.c_str());
+            else if (const host::SoundCall* s = output.sound)
+                std::printf("sound \"%s\", flags %s, from %s\n", s->file.c_str(), Hex(s->flags).c_str(),
+                            s->module.c_str());
+        }
     }
     // A faulty element repeats its fault at every frame: each is told once.
     std::vector<std::pair<std::string, int>> faults;
@@ -261,6 +281,7 @@ int Run(const Options& o) {
     host.guard().set_hang_seconds(o.hang_seconds);
     host::Panel panel(host);
     error = PlaceGauges(panel, layout, o.module_folder);
+    if (error.empty()) error = host::PanelSizeFault(panel, layout);
     if (!error.empty()) return Failure(error);
     host::ApplyLayoutValues(panel, layout);
 
@@ -282,6 +303,8 @@ int Run(const Options& o) {
     }
     RunFrames(panel, layout, o.quiet);
     panel.after_frame = nullptr;
+    for (const std::string& warning : host::VariableWarnings(panel, layout))
+        std::fprintf(stderr, "panelhost: warning: %s\n", warning.c_str());
 
     draw();
     bool written = host::WritePng(canvas, o.output, &error);

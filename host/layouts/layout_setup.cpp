@@ -3,8 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "picture_limits.h"
+#include "simulation.h"
 
 namespace host {
 
@@ -52,8 +56,13 @@ void ApplyLayoutValues(Panel& panel, const PanelLayout& layout) {
 
 void StartWithLayoutClicks(Panel& panel, const PanelLayout& layout,
                            const std::function<void(const ClickRequest&)>& missed) {
+    // What the gauges read is noted over their start and first frame, when
+    // each has named every variable it reads.
+    VariableStore& store = panel.host().variables();
+    store.NoteReads(true);
     panel.Start();
     panel.Frame();
+    store.NoteReads(false);
     for (const ClickRequest& c : layout.clicks) {
         PlacedGauge* gauge = c.gauge.empty() ? nullptr : panel.FindGauge(c.gauge);
         if (!c.gauge.empty() && !gauge) continue;
@@ -61,6 +70,65 @@ void StartWithLayoutClicks(Panel& panel, const PanelLayout& layout,
         if (!taken && missed) missed(c);
         panel.Frame();
     }
+}
+
+namespace {
+
+// The word that means what a real given to a BCD variable was meant to say:
+// 7700 for a code is word:0x7700, 121.5 for a frequency word:0x2150. "" when
+// the real is no such value.
+std::string WordMeant(WordKind kind, double real) {
+    char text[32] = "";
+    if (kind == WordKind::kCode && real >= 0 && real <= 7777 && real == std::floor(real)) {
+        std::snprintf(text, sizeof text, "%04d", int(real));
+        if (std::strpbrk(text, "89")) return {};
+    } else if (kind == WordKind::kFrequency && real >= 100 && real < 200) {
+        // Two decimals, as the radio carries them: 118.025 is 118.02.
+        int hundredths = int(std::floor(real * 100 + 1e-6));
+        std::snprintf(text, sizeof text, "%02d%02d", hundredths / 100 - 100, hundredths % 100);
+    } else {
+        return {};
+    }
+    return std::string("word:0x") + text;
+}
+
+std::string Meaning(uint32_t token) {
+    size_t count = 0;
+    const StartingValue* values = StartingValues(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (values[i].token == token) return values[i].meaning;
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> VariableWarnings(Panel& panel, const PanelLayout& layout) {
+    std::vector<std::string> warnings;
+    const VariableStore& store = panel.host().variables();
+    for (const VariableSetting& v : layout.variables) {
+        char text[160];
+        if (!store.WasRead(v.token)) {
+            if (v.is_word)
+                std::snprintf(text, sizeof text, "word:0x%X", unsigned(v.word));
+            else
+                std::snprintf(text, sizeof text, "%.10g", v.real);
+            warnings.push_back("variable " + std::to_string(v.token) + " is read by no gauge on this panel: setting it to " +
+                               text + " changes nothing");
+            continue;
+        }
+        WordKind kind = WordKindOf(v.token);
+        if (v.is_word || kind == WordKind::kNotAWord) continue;
+        uint64_t raw;
+        std::memcpy(&raw, &v.real, sizeof raw);
+        std::string meant = WordMeant(kind, v.real);
+        if (meant.empty())
+            meant = kind == WordKind::kCode ? "the code's four digits, as word:0x7700 for 7700"
+                                            : "the digits after the leading 1, as word:0x1850 for 118.50";
+        std::snprintf(text, sizeof text, "the real %.10g reads as the word 0x%X; write ", v.real, unsigned(uint32_t(raw)));
+        warnings.push_back("variable " + std::to_string(v.token) + " (" + Meaning(v.token) + ") is a BCD word: " + text +
+                           meant);
+    }
+    return warnings;
 }
 
 std::pair<int, int> LayoutPictureSize(Panel& panel, const PanelLayout& layout) {
@@ -73,6 +141,20 @@ std::pair<int, int> LayoutPictureSize(Panel& panel, const PanelLayout& layout) {
         top = std::min(top, std::max(0, panel.gauge(i).y()));
     }
     return {width + left, height + top};
+}
+
+std::string PanelSizeFault(Panel& panel, const PanelLayout& layout) {
+    std::string where = layout.path.empty() ? "" : layout.path + ": ";
+    auto [width, height] = LayoutPictureSize(panel, layout);
+    if (!FitsPicture(width, height))
+        return where + "the panel at " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels is too large to draw: a picture is " + PictureLimits();
+    int64_t gauge_pixels = 0;
+    for (size_t i = 0; i < panel.size(); ++i) gauge_pixels += int64_t(panel.gauge(i).width()) * panel.gauge(i).height();
+    if (gauge_pixels > kMostPicturePixels)
+        return where + "the gauges placed come to " + std::to_string(gauge_pixels) +
+               " pixels, too many to draw: at most " + std::to_string(kMostPicturePixels) + " in all";
+    return {};
 }
 
 }  // namespace host

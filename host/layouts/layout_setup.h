@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "panel.h"
 #include "panel_layout.h"
@@ -42,8 +43,18 @@ void ApplyLayoutValues(Panel& panel, const PanelLayout& layout);
 void StartWithLayoutClicks(Panel& panel, const PanelLayout& layout,
                            const std::function<void(const ClickRequest&)>& missed = {});
 
+// Warnings about the layout's variables, after StartWithLayoutClicks: one
+// that no placed gauge read in the start and first frame, and one the model
+// keeps as a BCD word given a real, with the word form that works.
+std::vector<std::string> VariableWarnings(Panel& panel, const PanelLayout& layout);
+
 // As the layout says, or just around the gauges with the margin left and
 // above repeated right and below; a single module (no layout file) fills it.
 std::pair<int, int> LayoutPictureSize(Panel& panel, const PanelLayout& layout);
+
+// "" when the panel can be drawn: its picture and its gauges' pictures
+// together within the picture limits (each gauge alone is checked as it is
+// placed); else why not, naming the layout, the size asked for and the limit.
+std::string PanelSizeFault(Panel& panel, const PanelLayout& layout);
 
 }  // namespace host

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "picture_limits.h"
+
 namespace host {
 
 namespace {
@@ -86,7 +88,14 @@ bool Panel::Place(const std::string& module_path, int x, int y, int width, int h
         if (!loaded) return false;
         module = modules_.emplace_back(std::move(loaded)).get();
     }
-    placements_.push_back(std::make_unique<Placement>(host_, *module, x, y, width, height));
+    auto placement = std::make_unique<Placement>(host_, *module, x, y, width, height);
+    int placed_width = placement->gauge.width(), placed_height = placement->gauge.height();
+    if (!FitsPicture(placed_width, placed_height)) {
+        *error = module_path + ": placed at " + std::to_string(placed_width) + " x " + std::to_string(placed_height) +
+                 " pixels, too large to draw: a gauge is " + PictureLimits();
+        return false;
+    }
+    placements_.push_back(std::move(placement));
     return true;
 }
 

@@ -37,32 +37,47 @@ std::string Lower(std::string text) {
     return text;
 }
 
-bool ParseInt(const std::string& text, long low, long high, long* value, int base = 10) {
-    if (text.empty()) return false;
+// Why a text is not a whole number within its range, for messages that say
+// which of the two is wrong.
+enum class WholeFault { kNone, kNotANumber, kOutOfRange };
+
+WholeFault ParseWhole(const std::string& text, long low, long high, long* value, int base = 10) {
+    if (text.empty()) return WholeFault::kNotANumber;
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(text.c_str(), &end, base);
-    if (errno || *end || v < low || v > high) return false;
+    if (end == text.c_str() || *end) return WholeFault::kNotANumber;
+    if (errno == ERANGE || v < low || v > high) return WholeFault::kOutOfRange;
     *value = v;
-    return true;
+    return WholeFault::kNone;
+}
+
+// "x 'abc' is not a whole number of pixels", "x 99999 is outside -8192..8192".
+bool ParseBoundedWhole(const std::string& text, const std::string& what, long low, long high, const char* unit,
+                       long* value, std::string* why) {
+    switch (ParseWhole(text, low, high, value)) {
+    case WholeFault::kNone:
+        return true;
+    case WholeFault::kNotANumber:
+        *why = what + " '" + text + "' is not a whole number" + unit;
+        return false;
+    case WholeFault::kOutOfRange:
+        *why = what + " " + text + " is outside " + std::to_string(low) + ".." + std::to_string(high);
+        return false;
+    }
+    return false;
 }
 
 bool ParseCoordinate(const std::string& text, const char* what, int* value, std::string* why) {
     long v;
-    if (!ParseInt(text, -kLargestPanel, kLargestPanel, &v)) {
-        *why = std::string(what) + " '" + text + "' is not a whole number of pixels";
-        return false;
-    }
+    if (!ParseBoundedWhole(text, what, -kLargestPanel, kLargestPanel, " of pixels", &v, why)) return false;
     *value = int(v);
     return true;
 }
 
 bool ParseExtent(const std::string& text, const char* what, int* value, std::string* why) {
     long v;
-    if (!ParseInt(text, 1, kLargestPanel, &v)) {
-        *why = std::string(what) + " '" + text + "' is not a size from 1 to " + std::to_string(kLargestPanel) + " pixels";
-        return false;
-    }
+    if (!ParseBoundedWhole(text, what, 1, kLargestPanel, " of pixels", &v, why)) return false;
     *value = int(v);
     return true;
 }
@@ -121,8 +136,14 @@ bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std
     }
     std::string token = Trim(text.substr(0, equals)), value = Trim(text.substr(equals + 1));
     long number;
-    if (!ParseInt(token, 1, 0x7FFFFFFF, &number, 0)) {
+    switch (ParseWhole(token, 1, 0x7FFFFFFF, &number, 0)) {
+    case WholeFault::kNone:
+        break;
+    case WholeFault::kNotANumber:
         *why = "variable token '" + token + "' is not a positive whole number (decimal, or hexadecimal as 0x...)";
+        return false;
+    case WholeFault::kOutOfRange:
+        *why = "variable token " + token + " is outside 1..0x7FFFFFFF";
         return false;
     }
     setting->token = uint32_t(number);
@@ -136,9 +157,15 @@ bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std
     }
     if (Lower(value).rfind("word:", 0) == 0) {
         std::string digits = Trim(value.substr(5));
-        unsigned long long word = digits.empty() || digits[0] == '-' ? 0 : std::strtoull(digits.c_str(), &end, 0);
-        if (digits.empty() || digits[0] == '-' || *end || errno || word > 0xFFFFFFFFull) {
+        // The sign is read apart: strtoull would turn -1 into a huge positive word.
+        const char* number = digits.c_str() + (!digits.empty() && digits[0] == '-');
+        unsigned long long word = std::strtoull(number, &end, 0);
+        if (end == number || *end) {
             *why = "word value '" + digits + "' is not a 32-bit unsigned number (e.g. word:0x1850)";
+            return false;
+        }
+        if ((number != digits.c_str() && word != 0) || errno == ERANGE || word > 0xFFFFFFFFull) {
+            *why = "word value " + digits + " is outside 0..0xFFFFFFFF";
             return false;
         }
         setting->is_word = true;
@@ -147,9 +174,14 @@ bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std
     }
     std::string first = Trim(value.substr(0, dots));
     double real = first.empty() ? 0 : std::strtod(first.c_str(), &end);
-    if (first.empty() || *end || errno == ERANGE) {
+    if (first.empty() || *end) {
         *why = "value '" + value + "' of variable " + token +
                " is not a number or a ramp FIRST..LAST (a BCD word is written word:0x1850)";
+        return false;
+    }
+    // Too small to tell from zero is taken as the zero it becomes; too large is not.
+    if (errno == ERANGE && std::isinf(real)) {
+        *why = "value " + value + " of variable " + token + " is outside the range of a real (about -1.8e308..1.8e308)";
         return false;
     }
     setting->is_word = false;
@@ -157,9 +189,14 @@ bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std
     setting->ramp_to.reset();
     if (dots == std::string::npos) return true;
     std::string last = Trim(value.substr(dots + 2));
+    errno = 0;
     double last_real = last.empty() ? 0 : std::strtod(last.c_str(), &end);
-    if (last.empty() || *end || errno == ERANGE) {
+    if (last.empty() || *end) {
         *why = "ramp '" + value + "' of variable " + token + " does not end in a number (write FIRST..LAST, e.g. 200..500)";
+        return false;
+    }
+    if (errno == ERANGE && std::isinf(last_real)) {
+        *why = "ramp " + value + " of variable " + token + " ends outside the range of a real (about -1.8e308..1.8e308)";
         return false;
     }
     setting->ramp_to = last_real;
@@ -230,10 +267,7 @@ bool ParseSwitch(const std::string& text, bool* on, std::string* why) {
 
 bool ParseCount(const std::string& text, int* count, std::string* why) {
     long v;
-    if (!ParseInt(Trim(text), 0, 1000000, &v)) {
-        *why = "frame count '" + text + "' is not a whole number from 0 to 1000000";
-        return false;
-    }
+    if (!ParseBoundedWhole(Trim(text), "frame count", 0, 1000000, "", &v, why)) return false;
     *count = int(v);
     return true;
 }
@@ -260,7 +294,13 @@ bool ParseSize(const std::string& text, int* width, int* height, std::string* wh
 }
 
 bool ParseLayout(const std::string& text, const std::string& name, PanelLayout* layout, std::string* error) {
-    std::stringstream stream(text);
+    // Notepad may save with a byte-order mark: UTF-8's is skipped (line ends,
+    // CRLF or LF, are trimmed with the blanks); UTF-16 is not text we read.
+    if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0) {
+        *error = name + ": saved as UTF-16; save it as UTF-8 or ANSI text";
+        return false;
+    }
+    std::stringstream stream(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
     std::string raw, section;
     int number = 0;
     auto fail = [&](const std::string& why) {
@@ -308,7 +348,7 @@ bool ParseLayout(const std::string& text, const std::string& name, PanelLayout* 
 }
 
 bool ReadLayout(const std::string& path, PanelLayout* layout, std::string* error) {
-    std::ifstream file(path);
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         *error = path + ": cannot be read: " + std::strerror(errno);
         return false;

@@ -16,7 +16,7 @@ constexpr uint32_t kNavActive = 24, kNavStandby = 872;
 constexpr uint32_t kNavIdent = 877;
 
 // Frequencies are four BCD digits after a leading 1 (0x1850 is 118.50 MHz);
-// COM tunes 118 to 136 MHz in 25 kHz steps, NAV 108 to 117 MHz in 50 kHz.
+// each radio tunes within its band.
 constexpr KeyRule kKeyRules[] = {
     {0x100E6, "trim set", kSetToValue, kTrim},
     {0x10073, "transponder thousands up", kStepCodeDigit, kTransponderCode, +1, 12},
@@ -27,14 +27,14 @@ constexpr KeyRule kKeyRules[] = {
     {0x10398, "transponder hundreds down", kStepCodeDigit, kTransponderCode, -1, 8},
     {0x10399, "transponder tens down", kStepCodeDigit, kTransponderCode, -1, 4},
     {0x1039A, "transponder ones down", kStepCodeDigit, kTransponderCode, -1, 0},
-    {0x10064, "COM standby MHz down", kStepWholeMhz, kComStandby, -1, 0, 118, 136},
-    {0x10065, "COM standby MHz up", kStepWholeMhz, kComStandby, +1, 0, 118, 136},
-    {0x10066, "COM standby kHz down", kStepFraction, kComStandby, -1, 0, 25},
-    {0x10067, "COM standby kHz up", kStepFraction, kComStandby, +1, 0, 25},
-    {0x10068, "NAV standby MHz down", kStepWholeMhz, kNavStandby, -1, 0, 108, 117},
-    {0x10069, "NAV standby MHz up", kStepWholeMhz, kNavStandby, +1, 0, 108, 117},
-    {0x1006A, "NAV standby kHz down", kStepFraction, kNavStandby, -1, 0, 50},
-    {0x1006B, "NAV standby kHz up", kStepFraction, kNavStandby, +1, 0, 50},
+    {0x10064, "COM standby MHz down", kStepWholeMhz, kComStandby, -1, 0, kComBand.low_mhz, kComBand.high_mhz},
+    {0x10065, "COM standby MHz up", kStepWholeMhz, kComStandby, +1, 0, kComBand.low_mhz, kComBand.high_mhz},
+    {0x10066, "COM standby kHz down", kStepFraction, kComStandby, -1, 0, kComBand.step_khz},
+    {0x10067, "COM standby kHz up", kStepFraction, kComStandby, +1, 0, kComBand.step_khz},
+    {0x10068, "NAV standby MHz down", kStepWholeMhz, kNavStandby, -1, 0, kNavBand.low_mhz, kNavBand.high_mhz},
+    {0x10069, "NAV standby MHz up", kStepWholeMhz, kNavStandby, +1, 0, kNavBand.low_mhz, kNavBand.high_mhz},
+    {0x1006A, "NAV standby kHz down", kStepFraction, kNavStandby, -1, 0, kNavBand.step_khz},
+    {0x1006B, "NAV standby kHz up", kStepFraction, kNavStandby, +1, 0, kNavBand.step_khz},
     {0x10344, "COM swap", kSwap, kComActive, 0, 0, 0, 0, kComStandby},
     {0x10390, "NAV swap", kSwap, kNavActive, 0, 0, 0, 0, kNavStandby},
     {0x10132, "NAV ident toggle", kToggle, kNavIdent},
@@ -106,6 +106,20 @@ const KeyRule* RuleFor(uint32_t key_event) {
     for (const KeyRule& rule : kKeyRules)
         if (rule.id == key_event) return &rule;
     return nullptr;
+}
+
+WordKind WordKindOf(uint32_t token) {
+    switch (token) {
+    case kTransponderCode:
+        return WordKind::kCode;
+    case kComActive:
+    case kComStandby:
+    case kNavActive:
+    case kNavStandby:
+        return WordKind::kFrequency;
+    default:
+        return WordKind::kNotAWord;
+    }
 }
 
 const StartingValue* StartingValues(size_t* count) {

@@ -11,6 +11,23 @@
 
 namespace host {
 
+// A radio's band: whole MHz from low to high, channels step_khz apart
+// (COM 118.000 to 136.975, NAV 108.00 to 117.95).
+struct RadioBand {
+    const char* name;
+    int low_mhz;
+    int high_mhz;
+    int step_khz;
+};
+constexpr RadioBand kComBand{"COM", 118, 136, 25};
+constexpr RadioBand kNavBand{"NAV", 108, 117, 50};
+
+// How the digits of a variable the model keeps as a BCD word read: a
+// transponder code's four octal digits (0x7700 is 7700), or a frequency's
+// four digits after its leading 1 (0x1850 is 118.50 MHz).
+enum class WordKind { kNotAWord, kCode, kFrequency };
+WordKind WordKindOf(uint32_t token);
+
 // What a key event does to the model.
 enum class KeyAction {
     kSetToValue,     // token := the event's value

@@ -108,11 +108,11 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
     y += kRow;
 
     entries_ = {
-        {kTransponderCode, "Transponder code", EntryKind::kCode},
-        {kComActive, "COM active", EntryKind::kFrequency},
-        {kComStandby, "standby", EntryKind::kFrequency},
-        {kNavActive, "NAV active", EntryKind::kFrequency},
-        {kNavStandby, "standby", EntryKind::kFrequency},
+        {kTransponderCode, "Transponder code", EntryKind::kCode, nullptr},
+        {kComActive, "COM active", EntryKind::kFrequency, &host::kComBand},
+        {kComStandby, "standby", EntryKind::kFrequency, &host::kComBand},
+        {kNavActive, "NAV active", EntryKind::kFrequency, &host::kNavBand},
+        {kNavStandby, "standby", EntryKind::kFrequency, &host::kNavBand},
     };
     // The code alone on its row with the reply pulses; the radios two to a row.
     auto place_entry = [&](Entry& e, int x, int label_width, int id) {
@@ -226,7 +226,7 @@ void ControlStrip::ApplyEntry(Entry& entry) {
     if (!SendMessageA(entry.edit, EM_GETMODIFY, 0, 0)) return;
     std::string text = WindowText(entry.edit), why;
     std::optional<uint32_t> word =
-        entry.kind == EntryKind::kCode ? ParseCode(text, &why) : ParseFrequency(text, &why);
+        entry.kind == EntryKind::kCode ? ParseCode(text, &why) : ParseFrequency(text, *entry.band, &why);
     if (word) {
         session_.panel().host().variables().SetWord(entry.token, *word);
         Say(std::string(entry.label) + " set to " + (entry.kind == EntryKind::kCode ? CodeText(*word) : FrequencyText(*word)));

@@ -49,6 +49,7 @@ private:
         uint32_t token;
         const char* label;
         EntryKind kind;
+        const host::RadioBand* band;  // frequencies: the values taken
         HWND edit = nullptr;
         uint32_t shown = 0;
         bool has_shown = false;

@@ -46,12 +46,29 @@ void Say(const std::string& text) {
     std::fflush(stdout);
 }
 
-std::string DefaultLayout() {
+// The default layout's path, or "" and *looked listing where it was sought.
+std::string DefaultLayout(std::string* looked) {
     for (const std::string& folder : {std::string("."), host::ExecutableFolder(), host::ExecutableFolder() + "\\.."}) {
         std::string path = folder + "\\" + kDefaultLayout;
         if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+        *looked += (looked->empty() ? "" : ", ") + path;
     }
-    return kDefaultLayout;  // the reader then says it is missing
+    return {};
+}
+
+// Why no window could be made: under Wine a window needs the X display that
+// DISPLAY names, and the Wine session's desktop must have been started with one.
+std::string WithoutWindow(const std::string& error) {
+    char display[256];
+    DWORD length = GetEnvironmentVariableA("DISPLAY", display, sizeof display);
+    std::string which =
+        length && length < sizeof display
+            ? "DISPLAY is '" + std::string(display) +
+                  "': check that an X server answers there. If one does, another Wine program started this "
+                  "Wine session's desktop without a display: end the session (wineserver -k), or give the window "
+                  "a desktop of its own (wine explorer /desktop=panel,1600x1000 panelwindow.exe)"
+            : "DISPLAY is not set: start an X server (or Xvfb) and set it, e.g. DISPLAY=:0";
+    return error + "; panelwindow needs an X display (DISPLAY) under Wine. " + which;
 }
 
 // -1 when the options are good, else the exit status.
@@ -88,7 +105,15 @@ int ParseOptions(int argc, char** argv, Options* o) {
             o->input = a;
         }
     }
-    if (o->input.empty()) o->input = DefaultLayout();
+    if (o->input.empty()) {
+        std::string looked;
+        o->input = DefaultLayout(&looked);
+        if (o->input.empty()) {
+            std::fprintf(stderr, "panelwindow: no layout given, and the default %s is in none of the places looked: %s\n",
+                         kDefaultLayout, looked.c_str());
+            return kFailed;
+        }
+    }
     if (o->module_folder.empty()) o->module_folder = host::ExecutableFolder() + "\\modules";
     return -1;
 }
@@ -113,11 +138,17 @@ int Run(const Options& o) {
     Say(o.input + ": " + std::to_string(session.panel().size()) + " of " + std::to_string(layout.gauges.size()) +
         " gauges running");
     for (const panelwindow::GaugeFailure& f : session.failures()) Say("not running: " + f.Describe());
+    error = host::PanelSizeFault(session.panel(), layout);
+    if (!error.empty()) {
+        std::fprintf(stderr, "panelwindow: %s\n", error.c_str());
+        return kFailed;
+    }
     session.Start();
+    for (const std::string& warning : session.warnings()) Say("warning: " + warning);
 
     panelwindow::PanelWindow window(session);
     if (!window.Create("panelwindow - " + FileName(o.input), &error)) {
-        std::fprintf(stderr, "panelwindow: %s\n", error.c_str());
+        std::fprintf(stderr, "panelwindow: %s\n", WithoutWindow(error).c_str());
         return kFailed;
     }
     auto [width, height] = session.PictureSize();

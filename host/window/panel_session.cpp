@@ -27,7 +27,10 @@ PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& m
     host::ApplyLayoutValues(panel_, layout_);
 }
 
-void PanelSession::Start() { host::StartWithLayoutClicks(panel_, layout_); }
+void PanelSession::Start() {
+    host::StartWithLayoutClicks(panel_, layout_);
+    warnings_ = host::VariableWarnings(panel_, layout_);
+}
 
 void PanelSession::ResetValues() {
     panel_.simulation().Reset();
@@ -50,10 +53,14 @@ uint32_t PanelSession::background() const { return layout_.background.value_or(h
 
 std::vector<std::string> PanelSession::TakeLog() {
     std::vector<std::string> lines;
-    for (const host::KeyEvent& e : host_.key_events())
-        lines.push_back("key " + host::DescribeKeyEvent(e.id) + (e.value ? ", value " + std::to_string(e.value) : "") +
-                        " from " + e.module);
-    for (const host::SoundCall& s : host_.sounds()) lines.push_back("sound " + s.file + " from " + s.module);
+    for (; warnings_told_ < warnings_.size(); ++warnings_told_) lines.push_back("warning: " + warnings_[warnings_told_]);
+    for (const host::GaugeOutput& output : host_.KeyEventsAndSounds()) {
+        if (const host::KeyEvent* e = output.key_event)
+            lines.push_back("key " + host::DescribeKeyEvent(e->id) + (e->value ? ", value " + std::to_string(e->value) : "") +
+                            " from " + e->module);
+        else if (const host::SoundCall* s = output.sound)
+            lines.push_back("sound " + s->file + " from " + s->module);
+    }
     for (const std::string& fault : host_.faults())
         if (faults_told_.insert(fault).second) lines.push_back("host fault: " + fault);
     for (; stopped_told_ < host_.stopped().size(); ++stopped_told_) lines.push_back("stopped: " + host_.stopped()[stopped_told_]);

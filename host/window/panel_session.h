@@ -44,14 +44,17 @@ public:
     // Starts every gauge, runs one frame, then makes the layout's clicks, each
     // followed by a frame. Clicks for a gauge that is not running are skipped.
     void Start();
+    // What is doubtful in the layout's variables, known once started.
+    const std::vector<std::string>& warnings() const { return warnings_; }
     // Every variable back to where the simulation starts it, then the layout's values.
     void ResetValues();
     // The size of the panel picture and what shows between the gauges.
     std::pair<int, int> PictureSize();
     uint32_t background() const;
 
-    // Key events, sounds, host faults and stopped gauges since the last call,
-    // one line each, oldest first; a fault that repeats is told once.
+    // The warnings once, then key events, sounds, host faults and stopped
+    // gauges since the last call, one line each, oldest first; a fault that
+    // repeats is told once.
     std::vector<std::string> TakeLog();
 
 private:
@@ -59,6 +62,8 @@ private:
     host::Host host_;
     host::Panel panel_;
     std::vector<GaugeFailure> failures_;
+    std::vector<std::string> warnings_;
+    size_t warnings_told_ = 0;
     std::set<std::string> faults_told_;
     size_t stopped_told_ = 0;
 };

@@ -24,7 +24,18 @@ std::string FrequencyText(uint32_t word) {
     return text;
 }
 
-std::optional<uint32_t> ParseFrequency(const std::string& input, std::string* why) {
+std::string BandText(const host::RadioBand& band) {
+    bool third_decimal = band.step_khz % 10 != 0;
+    int top_khz = 1000 - band.step_khz;
+    char text[48];
+    if (third_decimal)
+        std::snprintf(text, sizeof text, "%d.000 to %d.%03d", band.low_mhz, band.high_mhz, top_khz);
+    else
+        std::snprintf(text, sizeof text, "%d.00 to %d.%02d", band.low_mhz, band.high_mhz, top_khz / 10);
+    return text;
+}
+
+std::optional<uint32_t> ParseFrequency(const std::string& input, const host::RadioBand& band, std::string* why) {
     std::string text = Trimmed(input);
     size_t point = text.find('.');
     std::string whole = text.substr(0, point);
@@ -35,11 +46,12 @@ std::optional<uint32_t> ParseFrequency(const std::string& input, std::string* wh
         *why = "'" + input + "' is not a frequency in MHz like 118.30";
         return std::nullopt;
     }
-    if (whole[0] != '1') {
-        *why = "'" + input + "' is outside 100.00 to 199.99 MHz";
+    decimals.resize(3, '0');
+    int khz = std::stoi(whole) * 1000 + std::stoi(decimals);
+    if (khz < band.low_mhz * 1000 || khz > band.high_mhz * 1000 + 1000 - band.step_khz) {
+        *why = "'" + input + "' is outside the " + band.name + " band, " + BandText(band) + " MHz";
         return std::nullopt;
     }
-    decimals.resize(3, '0');
     auto digit = [](char c) { return uint32_t(c - '0'); };
     return digit(whole[1]) << 12 | digit(whole[2]) << 8 | digit(decimals[0]) << 4 | digit(decimals[1]);
 }

@@ -3,32 +3,37 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "png_image.h"
+#include "scratch_file.h"
 #include "tool_run.h"
 
 namespace {
 
 using test::Png;
 using test::ReadPng;
+using test::ScratchFile;
 using test::ToolRun;
 
 ToolRun Panelhost(const std::string& arguments) { return test::RunTool("panelhost", arguments); }
 
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
-    WriteFile("cli_bad_line.ini", "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nmodules/KAVORN_CHT.gau, 10\n");
-    WriteFile("cli_missing_module.ini", "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nNO_SUCH_GAUGE.gau, 150, 0\n");
-    WriteFile("cli_unknown_gauge_click.ini", "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\n[clicks]\nXPDR_ORNAK: 1, 2\n");
-    WriteFile("cli_text.gau", "not a module\n");
+    ScratchFile bad_line("cli_bad_line", ".ini", "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nmodules/KAVORN_CHT.gau, 10\n");
+    ScratchFile far_off("cli_far_off", ".ini", "[gauges]\nmodules/KAVORN_CHT.gau, 99999, 0\n");
+    ScratchFile missing_module("cli_missing_module", ".ini",
+                               "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nNO_SUCH_GAUGE.gau, 150, 0\n");
+    ScratchFile unknown_gauge_click("cli_unknown_gauge_click", ".ini",
+                                    "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\n[clicks]\nXPDR_ORNAK: 1, 2\n");
+    ScratchFile text_module("cli_text", ".gau", "not a module\n");
+    // Every number within its own limits, but far too much to draw.
+    ScratchFile huge_panel("cli_huge_panel", ".ini", "[gauges]\nmodules/KAVORN_CHT.gau, 4000, 4000, 4000, 4000\n");
+    ScratchFile huge_gauge("cli_huge_gauge", ".ini", "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nmodules/KAVORN_CHT.gau, 0, 0, 8192, 2049\n");
+    ScratchFile stacked("cli_stacked", ".ini",
+                        "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0, 4096, 4096\nmodules/KAVORN_CHT.gau, 0, 0, 4096, 4096\n");
+    const std::string limits = "at most 8192 pixels a side and 16777216 pixels in all (4096 x 4096)";
     const struct {
         const char* what;
         std::string arguments;
@@ -38,35 +43,58 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
         {"nothing to draw", "", 2, {"no module or layout file given", "--help"}},
         {"unknown option", "modules/KAVORN_CHT.gau --zoom 2", 2, {"unknown option '--zoom'"}},
         {"option without its value", "modules/KAVORN_CHT.gau --frames", 2, {"option --frames needs a value"}},
-        {"bad frame count", "modules/KAVORN_CHT.gau -f lots", 2, {"-f: frame count 'lots'"}},
+        {"bad frame count", "modules/KAVORN_CHT.gau -f lots", 2, {"-f: frame count 'lots' is not a whole number"}},
+        {"frame count out of range", "modules/KAVORN_CHT.gau -f 2000000", 2, {"-f: frame count 2000000 is outside 0..1000000"}},
         {"bad variable", "modules/KAVORN_CHT.gau -s 146=hot", 2, {"-s: value 'hot' of variable 146 is not a number"}},
+        {"variable beyond a real", "modules/KAVORN_CHT.gau -s 146=1e400", 2,
+         {"-s: value 1e400 of variable 146 is outside the range of a real"}},
         {"bad click", "modules/KAVORN_CHT.gau -c 10", 2, {"-c: expected a click as [GAUGE:]X,Y[,KIND]"}},
-        {"two inputs", "modules/KAVORN_CHT.gau cli_bad_line.ini", 2, {"one module or layout file at a time"}},
-        {"missing module", "modules/NO_SUCH_GAUGE.gau", 1, {"modules/NO_SUCH_GAUGE.gau: no such file"}},
-        {"not a DLL", "cli_text.gau", 1, {"cli_text.gau: not a 32-bit Windows DLL"}},
+        {"click out of range", "modules/KAVORN_CHT.gau -c 10,-9000", 2, {"-c: click y -9000 is outside -8192..8192"}},
+        {"size out of range", "modules/KAVORN_CHT.gau --size 99999x10", 2, {"--size: width 99999 is outside 1..8192"}},
+        {"two inputs", "modules/KAVORN_CHT.gau " + bad_line.path(), 2, {"one module or layout file at a time"}},
+        {"missing module", "modules/NO_SUCH_GAUGE.gau", 1,
+         {"module 'modules/NO_SUCH_GAUGE.gau' not found (looked for modules/NO_SUCH_GAUGE.gau, ", "build it first"}},
+        {"not a DLL", text_module.path(), 1, {text_module.path() + ": not a 32-bit Windows DLL"}},
         {"DLL that is no gauge", "fixtures/not_a_gauge.dll", 1, {"fixtures/not_a_gauge.dll: not a gauge module"}},
-        {"malformed layout line", "cli_bad_line.ini", 1, {"cli_bad_line.ini:3: expected 'module file, x, y'"}},
-        {"layout naming a module not built", "cli_missing_module.ini", 1,
-         {"not built", "cli_missing_module.ini:3: module 'NO_SUCH_GAUGE.gau' not found", "build them first"}},
-        {"click naming a gauge not on the panel", "cli_unknown_gauge_click.ini", 1, {"gauge 'XPDR_ORNAK'"}},
+        {"malformed layout line", bad_line.path(), 1, {bad_line.path() + ":3: expected 'module file, x, y'"}},
+        {"layout number out of range", far_off.path(), 1, {far_off.path() + ":2: x 99999 is outside -8192..8192"}},
+        {"layout naming a module not built", missing_module.path(), 1,
+         {"not built", missing_module.path() + ":3: module 'NO_SUCH_GAUGE.gau' not found", "build them first"}},
+        {"click naming a gauge not on the panel", unknown_gauge_click.path(), 1, {"gauge 'XPDR_ORNAK'"}},
+        {"panel too large to draw", huge_panel.path(), 1,
+         {huge_panel.path() + ": the panel at 12000 x 12000 pixels is too large to draw: a picture is " + limits}},
+        {"gauge too large to draw", huge_gauge.path(), 1,
+         {huge_gauge.path() + ":3: modules/KAVORN_CHT.gau: placed at 8192 x 2049 pixels, too large to draw: a gauge is " +
+          limits}},
+        {"single module too large to draw", "modules/KAVORN_CHT.gau --size 4097x4097", 1,
+         {"modules/KAVORN_CHT.gau: placed at 4097 x 4097 pixels, too large to draw"}},
+        {"gauges too many pixels together", stacked.path(), 1,
+         {stacked.path() + ": the gauges placed come to 33554432 pixels, too many to draw: at most 16777216 in all"}},
         {"unwritable output", "modules/KAVORN_CHT.gau -o no_such_folder/out.png", 1,
          {"no_such_folder/out.png: cannot be written"}},
-        {"--size with a layout", "cli_missing_module.ini --size 10x10", 2, {"--size places a single module"}},
+        {"output naming a folder", "modules/KAVORN_CHT.gau -o fixtures", 1,
+         {"fixtures: is a folder; -o takes the file to write, such as fixtures/panel.png"}},
+        {"output naming a folder with a slash", "modules/KAVORN_CHT.gau -o no_such_folder/", 1,
+         {"no_such_folder/: is a folder"}},
+        {"output not a PNG", "modules/KAVORN_CHT.gau -o cht.jpg", 2,
+         {"-o: 'cht.jpg' does not end in .png: panelhost writes PNG files only"}},
+        {"--size with a layout", missing_module.path() + " --size 10x10", 2, {"--size places a single module"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ToolRun run = Panelhost(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.output;
-        for (const std::string& part : c.message) EXPECT_TRUE(Contains(run.output, part)) << run.output;
+        for (const std::string& part : c.message) EXPECT_TRUE(Contains(run.output, part)) << part << "\n" << run.output;
+        EXPECT_FALSE(Contains(run.output, "terminate called")) << run.output;
     }
 }
 
 TEST(Panelhost, DrawsAModuleWithTheGivenValuesToAPng) {
-    std::remove("cli_cht.png");
-    ToolRun run = Panelhost("modules/KAVORN_CHT.gau -s 146=500 --background ffffff -o cli_cht.png");
+    ScratchFile picture("cli_cht", ".png");
+    ToolRun run = Panelhost("modules/KAVORN_CHT.gau -s 146=500 --background ffffff -o " + picture.path());
     ASSERT_EQ(run.status, 0u) << run.output;
-    EXPECT_TRUE(Contains(run.output, "wrote cli_cht.png, 138 x 138 pixels")) << run.output;
-    Png png = ReadPng("cli_cht.png");
+    EXPECT_TRUE(Contains(run.output, "wrote " + picture.path() + ", 138 x 138 pixels")) << run.output;
+    Png png = ReadPng(picture.path());
     ASSERT_EQ(png.width, 138);
     ASSERT_EQ(png.height, 138);
     const uint8_t* corner = png.at(0, 0);
@@ -84,16 +112,18 @@ TEST(Panelhost, DrawsAModuleWithTheGivenValuesToAPng) {
     EXPECT_GT(red_right, 50);
     EXPECT_EQ(red_left, 0);
 
-    run = Panelhost("modules/KAVORN_CHT.gau --size 69x69 --background transparent -q -o cli_cht.png");
+    // Named without its folder, a module is also sought in modules beside panelhost.
+    ScratchFile small("cli_cht_small", ".png");
+    run = Panelhost("KAVORN_CHT.gau --size 69x69 --background transparent -q -o " + small.path());
     ASSERT_EQ(run.status, 0u) << run.output;
     EXPECT_EQ(run.output, "") << "quiet";
-    png = ReadPng("cli_cht.png");
+    png = ReadPng(small.path());
     EXPECT_EQ(png.width, 69);
     EXPECT_EQ(png.at(0, 0)[3], 0) << "transparent background";
 }
 
 TEST(Panelhost, RunsALayoutWithClicksAndPrintsKeyEventsAndFaults) {
-    WriteFile("cli_panel.ini",
+    ScratchFile layout("cli_panel", ".ini",
               "[panel]\nframes = 3\nbackground = 000000\n"
               "[gauges]\n"
               "modules/KAVORN_CHT.gau, 10, 10\n"
@@ -101,7 +131,8 @@ TEST(Panelhost, RunsALayoutWithClicksAndPrintsKeyEventsAndFaults) {
               "fixtures/fixture_first_generation.gau, 160, 80, 160, 160\n"
               "[variables]\n0x7201 = 1\n"
               "[clicks]\n200, 20\nfixture_first_generation: 100, 60, drag\n2: 10, 10, right\n");
-    ToolRun run = Panelhost("cli_panel.ini -o cli_panel.png -c 5,5");
+    ScratchFile picture("cli_panel", ".png");
+    ToolRun run = Panelhost(layout.path() + " -o " + picture.path() + " -c 5,5");
     ASSERT_EQ(run.status, 0u) << run.output;
     for (const char* line : {
              "key event 0x1F0B0 (not simulated), value 10010, from fixture_second_generation",
@@ -110,10 +141,10 @@ TEST(Panelhost, RunsALayoutWithClicksAndPrintsKeyEventsAndFaults) {
              "click at 5,5 reached no mouse area",
              "host fault: fixture_second_generation element at",
              "text written past its 8-byte buffer (8 times)",
-             "wrote cli_panel.png, 330 x 250 pixels",
          })
         EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
-    Png png = ReadPng("cli_panel.png");
+    EXPECT_TRUE(Contains(run.output, "wrote " + picture.path() + ", 330 x 250 pixels")) << run.output;
+    Png png = ReadPng(picture.path());
     ASSERT_EQ(png.width, 330);
     // The icon of the second gauge shows image 1, yellow, at its place.
     const uint8_t* icon = png.at(160 + 7, 10 + 7);
@@ -125,32 +156,32 @@ TEST(Panelhost, RunsALayoutWithClicksAndPrintsKeyEventsAndFaults) {
 // with the call they failed in, the picture is still written, with their
 // places crossed out, and the status says something went wrong.
 TEST(Panelhost, StopsGaugesThatFaultOrHangAndStillDrawsThePanel) {
-    WriteFile("cli_stopped.ini",
-              "[panel]\nframes = 2\nbackground = 000000\n"
-              "[gauges]\n"
-              "modules/KAVORN_CHT.gau, 0, 0\n"
-              "fixtures/faulty_service.gau, 140, 0\n"
-              "fixtures/faulty_loop.gau, 140, 70\n");
-    std::remove("cli_stopped.png");
-    ToolRun run = Panelhost("cli_stopped.ini --hang-limit 1 -o cli_stopped.png");
+    ScratchFile layout("cli_stopped", ".ini",
+                       "[panel]\nframes = 2\nbackground = 000000\n"
+                       "[gauges]\n"
+                       "modules/KAVORN_CHT.gau, 0, 0\n"
+                       "fixtures/faulty_service.gau, 140, 0\n"
+                       "fixtures/faulty_loop.gau, 140, 70\n");
+    ScratchFile png_file("cli_stopped", ".png");
+    ToolRun run = Panelhost(layout.path() + " --hang-limit 1 -o " + png_file.path());
     EXPECT_EQ(run.status, 1u) << run.output;
-    for (const char* line : {
-             "stopped: fixtures/faulty_service.gau: gauge \"faulty gauge\" stopped: ",
-             " at faulty_service.gau+0x",
-             " in the gauge callback, service 6",
-             "stopped: fixtures/faulty_loop.gau: gauge \"faulty gauge\" stopped: did not return within 1 s from the "
-             "gauge callback, service 6",
-             "wrote cli_stopped.png, 260 x 138 pixels",
+    for (std::string line : {
+             std::string("stopped: fixtures/faulty_service.gau: gauge \"faulty gauge\" stopped: "),
+             std::string(" at faulty_service.gau+0x"),
+             std::string(" in the gauge callback, service 6"),
+             std::string("stopped: fixtures/faulty_loop.gau: gauge \"faulty gauge\" stopped: did not return within 1 s "
+                         "from the gauge callback, service 6"),
+             "wrote " + png_file.path() + ", 260 x 138 pixels",
          })
         EXPECT_TRUE(Contains(run.output, line)) << line << "\n" << run.output;
-    Png png = ReadPng("cli_stopped.png");
+    Png png = ReadPng(png_file.path());
     ASSERT_EQ(png.width, 260);
     for (int y : {0, 70}) {
         const uint8_t* corner = png.at(140, y);
         EXPECT_EQ(corner[0] * 65536 + corner[1] * 256 + corner[2], 0xFF2828) << "the stopped gauge at y " << y;
     }
 
-    run = Panelhost("cli_stopped.ini --hang-limit 0");
+    run = Panelhost(layout.path() + " --hang-limit 0");
     EXPECT_EQ(run.status, 2u) << run.output;
     EXPECT_TRUE(Contains(run.output, "--hang-limit: time limit '0' is not a number of seconds above 0")) << run.output;
 }
@@ -162,10 +193,11 @@ TEST(Panelhost, DrawsTheDefaultPanelOrNamesTheModulesNotYetBuilt) {
         if (GetFileAttributesA(("modules/" + std::string(name) + ".gau").c_str()) == INVALID_FILE_ATTRIBUTES)
             absent += std::string(" ") + name;
     std::string layout = std::string(PANELS_DIR) + "/in_flight.ini";
-    ToolRun run = Panelhost("\"" + layout + "\" -o cli_in_flight.png");
+    ScratchFile picture("cli_in_flight", ".png");
+    ToolRun run = Panelhost("\"" + layout + "\" -o " + picture.path());
     if (absent.empty()) {
         ASSERT_EQ(run.status, 0u) << run.output;
-        Png png = ReadPng("cli_in_flight.png");
+        Png png = ReadPng(picture.path());
         EXPECT_GT(png.width, 900);
         EXPECT_TRUE(run.output.find("host fault") == std::string::npos) << run.output;
     } else {
@@ -176,6 +208,47 @@ TEST(Panelhost, DrawsTheDefaultPanelOrNamesTheModulesNotYetBuilt) {
             EXPECT_EQ(Contains(run.output, "module '" + std::string(name) + ".gau' not found"), missing) << run.output;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What the gauges did, in the order they did it: the mode knob clicks (a
+// sound) around a code knob click (a key event).
+TEST(Panelhost, PrintsKeyEventsAndSoundsInTheOrderTheyHappened) {
+    ScratchFile picture("cli_order", ".png");
+    ToolRun run = Panelhost("modules/XPDR_ORNAK.gau -c 60,50 -c 181,55 -c 60,50 -o " + picture.path());
+    ASSERT_EQ(run.status, 0u) << run.output;
+    size_t first_sound = run.output.find("sound \"");
+    size_t key = run.output.find("key event 0x10073 transponder thousands up");
+    size_t second_sound = run.output.find("sound \"", first_sound + 1);
+    ASSERT_NE(first_sound, std::string::npos) << run.output;
+    ASSERT_NE(key, std::string::npos) << run.output;
+    ASSERT_NE(second_sound, std::string::npos) << run.output;
+    EXPECT_LT(first_sound, key) << run.output;
+    EXPECT_LT(key, second_sound) << run.output;
+}
+
+// Values no placed gauge reads, and reals given to BCD words, are warned of;
+// the run still draws.
+TEST(Panelhost, WarnsOfVariablesThatDoNotReachTheGauges) {
+    ScratchFile layout("cli_radios", ".ini",
+                       "[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nmodules/NAVCOM1_ORNAK.gau, 0, 120\n"
+                       "[variables]\n23 = 121.5\n");
+    ScratchFile picture("cli_radios", ".png");
+    ToolRun run = Panelhost(layout.path() + " -s 38=7700 -s 24=word:0x1330 -s 146=400 -s 999=1 -q -o " + picture.path());
+    EXPECT_EQ(run.status, 0u) << run.output;
+    for (const char* warning : {
+             "panelhost: warning: variable 23 (COM active, BCD) is a BCD word: the real 121.5 reads as the word 0x0; "
+             "write word:0x2150",
+             "panelhost: warning: variable 38 (transponder code, BCD) is a BCD word: the real 7700 reads as the word "
+             "0x0; write word:0x7700",
+             "panelhost: warning: variable 146 is read by no gauge on this panel: setting it to 400 changes nothing",
+             "panelhost: warning: variable 999 is read by no gauge on this panel",
+         })
+        EXPECT_TRUE(Contains(run.output, warning)) << warning << "\n" << run.output;
+    EXPECT_FALSE(Contains(run.output, "variable 24")) << run.output;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "gauge.h"
 #include "panel_layout.h"
+#include "scratch_file.h"
 
 namespace {
 
@@ -69,12 +70,19 @@ TEST(Layout, NamesTheFileLineAndFaultOfABadLine) {
         {"[gauges]\nA.gau, 1, 2, 3\n", "p.ini:2: expected 'module file, x, y'"},
         {"[gauges]\n\n; note\nA.gau, 10, abc\n", "p.ini:4: y 'abc' is not a whole number of pixels"},
         {"[gauges]\nA.gau, 1.5, 2\n", "p.ini:2: x '1.5' is not a whole number"},
-        {"[gauges]\nA.gau, 1, 2, 0, 5\n", "p.ini:2: width '0' is not a size from 1 to 8192 pixels"},
+        {"[gauges]\nA.gau, 1, 2, 0, 5\n", "p.ini:2: width 0 is outside 1..8192"},
+        {"[gauges]\nA.gau, 99999, 2\n", "p.ini:2: x 99999 is outside -8192..8192"},
+        {"[gauges]\nA.gau, 1, -8193\n", "p.ini:2: y -8193 is outside -8192..8192"},
+        {"[gauges]\nA.gau, 1, 2, 5, 99999999999999999999\n", "p.ini:2: height 99999999999999999999 is outside 1..8192"},
+        {"[gauges]\nA.gau, 1, 2, 5, 8193\n", "p.ini:2: height 8193 is outside 1..8192"},
         {"[gauges]\n, 1, 2\n", "p.ini:2: the module file is missing"},
         {"[gaugez]\n", "p.ini:1: unknown section [gaugez]"},
         {"[gauges\n", "p.ini:1: section header '[gauges' has no closing ']'"},
         {"A.gau, 1, 2\n", "p.ini:1: 'A.gau, 1, 2' stands before any [section]"},
-        {"[panel]\nframes = -1\n", "p.ini:2: frame count '-1' is not a whole number"},
+        {"[panel]\nframes = -1\n", "p.ini:2: frame count -1 is outside 0..1000000"},
+        {"[panel]\nframes = 1000001\n", "p.ini:2: frame count 1000001 is outside 0..1000000"},
+        {"[panel]\nframes = many\n", "p.ini:2: frame count 'many' is not a whole number"},
+        {"[panel]\nsize = 640x9000\n", "p.ini:2: height 9000 is outside 1..8192"},
         {"[panel]\nzoom = 2\n", "p.ini:2: unknown setting 'zoom'"},
         {"[panel]\nframes 3\n", "p.ini:2: expected 'setting = value'"},
         {"[panel]\nbus = maybe\n", "p.ini:2: 'maybe' is neither on nor off"},
@@ -83,12 +91,19 @@ TEST(Layout, NamesTheFileLineAndFaultOfABadLine) {
         {"[variables]\n146 = hot\n", "p.ini:2: value 'hot' of variable 146 is not a number"},
         {"[variables]\n146\n", "p.ini:2: expected TOKEN=VALUE"},
         {"[variables]\nCHT = 3\n", "p.ini:2: variable token 'CHT' is not a positive whole number"},
-        {"[variables]\n38 = word:0x1FFFFFFFF\n", "p.ini:2: word value '0x1FFFFFFFF' is not a 32-bit unsigned number"},
-        {"[variables]\n38 = word:-1\n", "p.ini:2: word value '-1' is not a 32-bit unsigned number"},
+        {"[variables]\n0 = 3\n", "p.ini:2: variable token 0 is outside 1..0x7FFFFFFF"},
+        {"[variables]\n0x80000000 = 3\n", "p.ini:2: variable token 0x80000000 is outside 1..0x7FFFFFFF"},
+        {"[variables]\n146 = 1e400\n", "p.ini:2: value 1e400 of variable 146 is outside the range of a real"},
+        {"[variables]\n146 = -1e400\n", "p.ini:2: value -1e400 of variable 146 is outside the range of a real"},
+        {"[variables]\n38 = word:0x1FFFFFFFF\n", "p.ini:2: word value 0x1FFFFFFFF is outside 0..0xFFFFFFFF"},
+        {"[variables]\n38 = word:-1\n", "p.ini:2: word value -1 is outside 0..0xFFFFFFFF"},
+        {"[variables]\n38 = word:0x77zz\n", "p.ini:2: word value '0x77zz' is not a 32-bit unsigned number"},
+        {"[variables]\n38 = word:\n", "p.ini:2: word value '' is not a 32-bit unsigned number"},
         {"[clicks]\n10, 20, sideways\n", "p.ini:2: click kind 'sideways' is not left, right, middle or drag"},
         {"[clicks]\n10\n", "p.ini:2: expected a click as [GAUGE:]X,Y[,KIND]"},
         {"[clicks]\n: 10, 20\n", "p.ini:2: no gauge before ':'"},
         {"[panel]\nframes = 3\n", "p.ini: no gauge placed"},
+        {"\xFF\xFE[", "p.ini: saved as UTF-16; save it as UTF-8 or ANSI text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -97,6 +112,32 @@ TEST(Layout, NamesTheFileLineAndFaultOfABadLine) {
         EXPECT_FALSE(host::ParseLayout(c.text, "p.ini", &layout, &error));
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }
+}
+
+// As Notepad saves: a UTF-8 byte-order mark and CRLF line ends, read as the
+// plain file is.
+TEST(Layout, ReadsAFileWithAByteOrderMarkAndCrlfLineEnds) {
+    const std::string plain =
+        "[panel]\nframes = 4 ; four\nsize = 300, 200\n[gauges]\nA.gau, 1, 2\n\nB.gau, 3, 4, 5, 6\n"
+        "[variables]\n38 = word:0x7700\n[clicks]\nA: 1, 2, right\n";
+    std::string notepad = "\xEF\xBB\xBF";
+    for (char c : plain) notepad += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    test::ScratchFile file("layout_notepad", ".ini", notepad);
+    host::PanelLayout read, parsed;
+    std::string error;
+    ASSERT_TRUE(host::ReadLayout(file.path(), &read, &error)) << error;
+    ASSERT_TRUE(host::ParseLayout(plain, "plain.ini", &parsed, &error)) << error;
+    EXPECT_EQ(read.frames, 4);
+    EXPECT_EQ(read.size, parsed.size);
+    ASSERT_EQ(read.gauges.size(), 2u);
+    EXPECT_EQ(read.gauges[0].module, "A.gau");
+    EXPECT_EQ(read.gauges[1].module, "B.gau");
+    EXPECT_EQ(read.gauges[1].height, 6);
+    EXPECT_EQ(read.gauges[1].line, 7);
+    ASSERT_EQ(read.variables.size(), 1u);
+    EXPECT_EQ(read.variables[0].word, 0x7700u);
+    ASSERT_EQ(read.clicks.size(), 1u);
+    EXPECT_EQ(read.clicks[0].kind, host::kRightClick);
 }
 
 TEST(Layout, AFileThatCannotBeReadIsNamed) {

@@ -2,10 +2,10 @@
 // error naming the file and the reason, never a crash.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "loaded_module.h"
+#include "scratch_file.h"
 
 namespace {
 
@@ -29,13 +29,11 @@ TEST(Loader, BindsAGaugeModuleToTheServicesTable) {
 }
 
 TEST(Loader, RefusesWhatIsNotAGaugeModule) {
-    std::FILE* text = std::fopen("not_a_dll.gau", "w");
-    std::fputs("this is text, not a DLL\n", text);
-    std::fclose(text);
+    test::ScratchFile text("not_a_dll", ".gau", "this is text, not a DLL\n");
     const BadFile cases[] = {
         {"missing file", "modules/NO_SUCH_GAUGE.gau", "no such file"},
         {"directory", "modules", "is a directory"},
-        {"text file", "not_a_dll.gau", "not a 32-bit Windows DLL"},
+        {"text file", text.path(), "not a 32-bit Windows DLL"},
         {"DLL without gauge records", "fixtures/not_a_gauge.dll", "exports no Linkage"},
         {"wrong module id", "fixtures/wrong_module_id.dll", "module_id is 0x12, not 0x13"},
     };
@@ -47,7 +45,6 @@ TEST(Loader, RefusesWhatIsNotAGaugeModule) {
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
-    std::remove("not_a_dll.gau");
 }
 
 }  // namespace

@@ -23,17 +23,24 @@ struct ToolRun {
 };
 
 // A program that has not ended within a minute is stopped and a failure noted.
-inline ToolRun RunTool(const std::string& program, const std::string& arguments) {
+// Each run writes to a file of its own: Wine may still hold an earlier
+// child's output file for a moment after that child has ended.
+// A desktop name, if given, starts the program on a Wine desktop of its own.
+inline ToolRun RunTool(const std::string& program, const std::string& arguments, std::string desktop = "") {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    // Tests that run at once never share one.
-    const std::string log = UniqueName(program + "_output", ".txt");
-    HANDLE file = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    char folder[MAX_PATH], log[MAX_PATH];
+    if (!GetTempPathA(sizeof folder, folder) || !GetTempFileNameA(folder, "run", 0, log)) {
+        ADD_FAILURE() << "no file for the output of " << program << ": error " << GetLastError();
+        return {};
+    }
+    HANDLE file = CreateFileA(log, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
     EXPECT_NE(file, INVALID_HANDLE_VALUE);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = startup.hStdError = file;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    if (!desktop.empty()) startup.lpDesktop = desktop.data();
     std::string command = program + ".exe " + arguments;
     PROCESS_INFORMATION process{};
     ToolRun run;
@@ -49,10 +56,11 @@ inline ToolRun RunTool(const std::string& program, const std::string& arguments)
         CloseHandle(process.hProcess);
     }
     CloseHandle(file);
-    std::ifstream in(log, std::ios::binary);
-    run.output.assign(std::istreambuf_iterator<char>(in), {});
-    in.close();
-    DeleteFileA(log.c_str());
+    {
+        std::ifstream in(log, std::ios::binary);
+        run.output.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    DeleteFileA(log);  // may fail while Wine still holds it; the temporary folder keeps it then
     return run;
 }
 

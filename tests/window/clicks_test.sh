@@ -1,12 +1,13 @@
 #!/bin/sh
 # The live window clicked with a real mouse: on the default panel, with its
 # scripted clicks left out so that the radio is off and the transponder at
-# OFF, xdotool clicks the transponder's mode knob, the right half of its
-# first code knob and the radio's power knob, and drags in the trim slot.
+# OFF, xdotool clicks the transponder's mode knob, twice the right half of
+# its first code knob (at one spot: each click counts), and the radio's power
+# knob, and drags in the trim slot.
 # Each picture must change as the gauges say, to exactly what panelhost draws
 # for that state:
 #   - the mode knob turns from OFF to SBY (its knob picture);
-#   - the thousands digit above the clicked knob steps from 4 to 5, and the
+#   - the thousands digit above the clicked knob steps from 4 to 6, and the
 #     hundreds digit beside it stays;
 #   - the radio's windows, dark while it is off, show the four frequencies;
 #   - the trim ball follows the drag to where it was let go;
@@ -36,7 +37,7 @@ COM_ACTIVE_ENTRY_IN_STRIP="121 177"
 
 sed '/^\[clicks\]/,$d' "$SOURCE_DIR/panels/in_flight.ini" >"$SCRATCH/panel.ini"
 reference before "$SCRATCH/panel.ini" --modules modules
-reference after "$SCRATCH/panel.ini" --modules modules -s 38=word:0x5521 \
+reference after "$SCRATCH/panel.ini" --modules modules -s 38=word:0x6521 \
   -c XPDR_ORNAK:60,50 -c NAVCOM1_ORNAK:66,117 -c LUNDAR_TRIM:32,180,drag
 reference typed "$SCRATCH/panel.ini" --modules modules -s 23=word:0x2150 -c NAVCOM1_ORNAK:66,117
 
@@ -53,6 +54,7 @@ start_window "$SCRATCH/panel.ini" --modules modules
 
   click_panel $MODE_KNOB_RIGHT_HALF
   click_panel $THOUSANDS_KNOB_RIGHT_HALF
+  click_panel $THOUSANDS_KNOB_RIGHT_HALF
   click_panel $POWER_KNOB_RIGHT_SIDE
   # Pressed high in the slot, dragged down, let go low: the last place counts.
   timeout 10 xdotool mousemove --sync $((PANEL_X + TRIM_X + 32)) $((PANEL_Y + TRIM_Y + 40)) mousedown 1 \
@@ -60,7 +62,7 @@ start_window "$SCRATCH/panel.ini" --modules modules
     mousemove --sync $((PANEL_X + TRIM_X + 32)) $((PANEL_Y + TRIM_Y + 180)) mouseup 1
 
   await_region after $MODE_KNOB "mode knob at SBY after a click on its right half"
-  await_region after $THOUSANDS_DIGIT "thousands digit 5 after a click on the right half of the knob below it"
+  await_region after $THOUSANDS_DIGIT "thousands digit 6 after two clicks at one spot on the right half of the knob below it"
   await_region after $HUNDREDS_DIGIT "hundreds digit unchanged"
   await_region after $COM_WINDOW "COM frequencies shown once the radio is powered"
   await_region after $NAV_WINDOW "NAV frequencies shown once the radio is powered"
@@ -86,6 +88,9 @@ close_window
 summary=$(grep "frames in" "$SCRATCH/window.out")
 echo "$summary"
 rate=$(echo "$summary" | sed 's/.*(\([0-9.]*\) frames\/s.*/\1/')
-# Paced at 18 a second; a loaded machine may fall a little behind, never ahead.
-awk -v r="$rate" 'BEGIN { exit !(r >= 14 && r <= 18.3) }' || fail "ran at $rate frames/s, not 18"
+work=$(echo "$summary" | sed 's/.*, \([0-9.]*\) ms of work each.*/\1/')
+# Paced at 18 a second, never ahead. It may fall behind only when frames take
+# longer than their turn, as on a loaded machine: then it works all the time.
+awk -v r="$rate" -v w="$work" 'BEGIN { exit !(r <= 18.3 && (r >= 14 || r * w >= 800)) }' ||
+  fail "ran at $rate frames/s, not 18, though a frame took $work ms"
 echo "window clicks: all checks passed"

@@ -145,10 +145,13 @@ TEST_F(StripTest, EnterAppliesTheEntryWithTheFocus) {
 }
 
 TEST_F(StripTest, ARefusedValueIsPutBackWithTheReason) {
-    Type(edits_[kComActive], "250.00");
+    Type(edits_[kComActive], "137.00");
     EXPECT_EQ(store().Word(23), 0x1830u);
     EXPECT_EQ(Text(edits_[kComActive]), "118.30");
-    EXPECT_NE(Labelled(strip_.hwnd(), "'250.00' is outside 100.00 to 199.99 MHz"), nullptr);
+    EXPECT_NE(Labelled(strip_.hwnd(), "'137.00' is outside the COM band, 118.000 to 136.975 MHz"), nullptr);
+    Type(edits_[kNavStandby], "121.50");  // a COM frequency in a NAV entry
+    EXPECT_EQ(store().Word(872), 0x1090u);
+    EXPECT_NE(Labelled(strip_.hwnd(), "'121.50' is outside the NAV band, 108.00 to 117.95 MHz"), nullptr);
     Type(edits_[kCode], "7780");
     EXPECT_EQ(store().Word(38), 0x4521u);
     EXPECT_EQ(Text(edits_[kCode]), "4521");

@@ -74,11 +74,53 @@ TEST(PanelSession, LogTellsKeyEventsSoundsAndEachFaultOnce) {
     session.host().Fault("an overrun");
     session.host().Fault("an overrun");
     std::vector<std::string> log = session.TakeLog();
-    EXPECT_EQ(log, (std::vector<std::string>{"key 0x10397 transponder thousands down from XPDR_ORNAK",
-                                             "sound sound\\click.wav from XPDR_ORNAK", "host fault: an overrun"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"sound sound\\click.wav from XPDR_ORNAK",
+                                             "key 0x10397 transponder thousands down from XPDR_ORNAK",
+                                             "host fault: an overrun"}))
+        << "in the order they happened";
     session.host().Fault("an overrun");
     EXPECT_TRUE(session.TakeLog().empty()) << "a fault already told";
     EXPECT_FALSE(session.host().record_calls) << "a window runs for long: no per-call log";
+}
+
+// A value set by hand that no gauge on the panel reads, or a real where the
+// gauges read a BCD word, is warned of once the panel has started; the
+// warning names the word that means what the real said, where there is one.
+TEST(PanelSession, WarnsOfVariablesThatDoNotReachTheGauges) {
+    const struct {
+        const char* setting;
+        const char* warning;  // "" for none
+    } cases[] = {
+        {"38 = word:0x7700", ""},
+        {"773 = 0", ""},
+        {"604 = 3", ""},
+        {"38 = 7700", "variable 38 (transponder code, BCD) is a BCD word: the real 7700 reads as the word 0x0; write word:0x7700"},
+        {"38 = 12", "write word:0x0012"},
+        {"38 = 7800", "write the code's four digits, as word:0x7700 for 7700"},
+        {"38 = 12.5", "write the code's four digits"},
+        {"617 = 118.025", "variable 617 (COM standby, BCD) is a BCD word: the real 118.025 reads as the word 0x"},
+        {"617 = 118.025", "; write word:0x1802"},
+        {"872 = 117.95", "write word:0x1795"},
+        {"24 = 5", "write the digits after the leading 1, as word:0x1850 for 118.50"},
+        {"146 = 400", "variable 146 is read by no gauge on this panel: setting it to 400 changes nothing"},
+        {"999 = word:0x12", "variable 999 is read by no gauge on this panel: setting it to word:0x12 changes nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        PanelSession session(Layout(std::string("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nmodules/NAVCOM1_ORNAK.gau, 0, 150\n"
+                                                "[variables]\n") + c.setting + "\n"),
+                             "modules");
+        session.Start();
+        if (!*c.warning) {
+            EXPECT_TRUE(session.warnings().empty()) << session.warnings().front();
+            continue;
+        }
+        ASSERT_EQ(session.warnings().size(), 1u);
+        EXPECT_TRUE(Contains(session.warnings()[0], c.warning)) << session.warnings()[0];
+        std::vector<std::string> log = session.TakeLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log[0], "warning: " + session.warnings()[0]) << "the strip lists it first";
+    }
 }
 
 TEST(PanelSession, ResetPutsTheSimulationsStartingValuesBackUnderTheLayouts) {

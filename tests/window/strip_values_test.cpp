@@ -17,34 +17,46 @@ struct TextCase {
     const char* why_contains = "";
 };
 
-TEST(StripValues, FrequenciesTakenAsTheRadioShowsThem) {
-    const TextCase cases[] = {
-        {"118.30", 0x1830},
-        {"121.5", 0x2150},
-        {"121", 0x2100},
-        {" 136.97 ", 0x3697},
-        {"100.00", 0x0000},
-        {"199.99", 0x9999},
-        {"118.025", 0x1802, ""},  // a 25 kHz channel: its first two decimals
-        {"121.725", 0x2172, ""},
-        {"99.50", std::nullopt, "not a frequency"},
-        {"200.00", std::nullopt, "outside 100.00 to 199.99"},
-        {"018.30", std::nullopt, "outside"},
-        {"118.", std::nullopt, "not a frequency"},
-        {"118.3000", std::nullopt, "not a frequency"},
-        {"118,30", std::nullopt, "not a frequency"},
-        {"1183", std::nullopt, "not a frequency"},
-        {"", std::nullopt, "not a frequency"},
-        {"abc", std::nullopt, "not a frequency"},
-        {"-18.30", std::nullopt, "not a frequency"},
+TEST(StripValues, FrequenciesTakenAsTheRadioShowsThemWithinTheirBand) {
+    const struct {
+        const host::RadioBand& band;
+        TextCase text;
+    } cases[] = {
+        {host::kComBand, {"118.30", 0x1830}},
+        {host::kComBand, {"121.5", 0x2150}},
+        {host::kComBand, {"121", 0x2100}},
+        {host::kComBand, {" 136.97 ", 0x3697}},
+        {host::kComBand, {"118.000", 0x1800}},
+        {host::kComBand, {"136.975", 0x3697}},  // a 25 kHz channel: its first two decimals
+        {host::kComBand, {"118.025", 0x1802}},
+        {host::kComBand, {"121.725", 0x2172}},
+        {host::kComBand, {"136.98", std::nullopt, "'136.98' is outside the COM band, 118.000 to 136.975 MHz"}},
+        {host::kComBand, {"117.975", std::nullopt, "outside the COM band"}},
+        {host::kComBand, {"108.00", std::nullopt, "outside the COM band"}},
+        {host::kComBand, {"250.00", std::nullopt, "outside the COM band"}},
+        {host::kNavBand, {"108.00", 0x0800}},
+        {host::kNavBand, {"117.95", 0x1795}},
+        {host::kNavBand, {"113.3", 0x1330}},
+        {host::kNavBand, {"117.96", std::nullopt, "'117.96' is outside the NAV band, 108.00 to 117.95 MHz"}},
+        {host::kNavBand, {"107.95", std::nullopt, "outside the NAV band"}},
+        {host::kNavBand, {"118.00", std::nullopt, "outside the NAV band"}},
+        {host::kNavBand, {"018.30", std::nullopt, "outside the NAV band"}},
+        {host::kComBand, {"99.50", std::nullopt, "not a frequency"}},
+        {host::kComBand, {"118.", std::nullopt, "not a frequency"}},
+        {host::kComBand, {"118.3000", std::nullopt, "not a frequency"}},
+        {host::kComBand, {"118,30", std::nullopt, "not a frequency"}},
+        {host::kComBand, {"1183", std::nullopt, "not a frequency"}},
+        {host::kComBand, {"", std::nullopt, "not a frequency"}},
+        {host::kComBand, {"abc", std::nullopt, "not a frequency"}},
+        {host::kNavBand, {"-18.30", std::nullopt, "not a frequency"}},
     };
-    for (const TextCase& c : cases) {
-        SCOPED_TRACE(c.text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.band.name) + " " + c.text.text);
         std::string why;
-        std::optional<uint32_t> word = ParseFrequency(c.text, &why);
-        EXPECT_EQ(word, c.word);
-        if (!c.word) {
-            EXPECT_NE(why.find(c.why_contains), std::string::npos) << why;
+        std::optional<uint32_t> word = ParseFrequency(c.text.text, c.band, &why);
+        EXPECT_EQ(word, c.text.word);
+        if (!c.text.word) {
+            EXPECT_NE(why.find(c.text.why_contains), std::string::npos) << why;
         }
     }
 }
@@ -73,9 +85,9 @@ TEST(StripValues, ShownAsTheGaugesShowThemFromTheLowSixteenBits) {
     EXPECT_EQ(CodeText(0x0012), "0012");
     EXPECT_EQ(CodeText(0xFFFF4521), "4521");
     // What is shown reads back to the same value.
-    for (uint32_t word : {0x1830u, 0x2175u, 0x0000u, 0x9999u}) {
+    for (uint32_t word : {0x1830u, 0x2175u, 0x3697u}) {
         std::string why;
-        EXPECT_EQ(ParseFrequency(FrequencyText(word), &why), word);
+        EXPECT_EQ(ParseFrequency(FrequencyText(word), host::kComBand, &why), word);
     }
 }
 

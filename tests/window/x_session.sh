@@ -87,10 +87,24 @@ start_window() {
   PANEL_Y=$(( ${at#* } + ${desktop_at#* } ))
 }
 
+# pointer_at: where the pointer is on the screen, "X Y".
+pointer_at() {
+  timeout 10 xdotool getmouselocation | sed -n 's/^x:\([0-9-]*\) y:\([0-9-]*\) .*/\1 \2/p'
+}
+
+# move_pointer X Y: moves the pointer to screen pixels and waits until it is
+# there. xdotool's --sync waits for a move, so it would wait for ever when the
+# pointer is there already.
+move_pointer() {
+  [ "$(pointer_at)" = "$1 $2" ] || timeout 10 xdotool mousemove --sync "$1" "$2" ||
+    fail "the pointer did not move to $1,$2"
+}
+
 # click_panel X Y [BUTTON]: a click at panel pixels (button 1 left, 3 right).
+# X hands the window its events in order, so one click may follow another at once.
 click_panel() {
-  timeout 10 xdotool mousemove --sync $((PANEL_X + $1)) $((PANEL_Y + $2)) click "${3:-1}"
-  sleep 0.15
+  move_pointer $((PANEL_X + $1)) $((PANEL_Y + $2))
+  timeout 10 xdotool click "${3:-1}" || fail "xdotool could not click at $1,$2"
 }
 
 # shoot NAME: a screenshot of the whole display, $SCRATCH/NAME.png.

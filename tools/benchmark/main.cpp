@@ -76,9 +76,14 @@ bool BuildPanel(host::Panel& panel, const host::PanelLayout& layout, std::vector
             *error = "module " + g.module + " not found (looked for " + looked + ")";
             return false;
         }
-        if (!panel.Place(path, g.x, g.y, g.width, g.height, error)) return false;
+        if (!panel.Place(path, g.x, g.y, g.width, g.height, error)) {
+            *error = layout.path + ":" + std::to_string(g.line) + ": " + *error;
+            return false;
+        }
         paths->push_back(path);
     }
+    *error = host::PanelSizeFault(panel, layout);
+    if (!error->empty()) return false;
     host::ApplyLayoutValues(panel, layout);
     host::StartWithLayoutClicks(panel, layout);
     for (int i = 0; i < layout.frames.value_or(host::kDefaultLayoutFrames); ++i) panel.Frame();
@@ -225,17 +230,6 @@ void PrintRoutineCosts(host::Host& host, const CycleTimer& timer, double overhea
         std::printf("  %-28s %8.3f\n", r.what, SpreadOf(Sample(n, r.call), timer, overhead).median);
 }
 
-// As panelhost draws it: the margin left and above repeated right and below.
-std::pair<int, int> PictureSize(host::Panel& panel, const host::PanelLayout& layout) {
-    if (layout.size) return *layout.size;
-    int left = panel.width(), top = panel.height();
-    for (size_t i = 0; i < panel.size(); ++i) {
-        left = std::min(left, std::max(0, panel.gauge(i).x()));
-        top = std::min(top, std::max(0, panel.gauge(i).y()));
-    }
-    return {panel.width() + left, panel.height() + top};
-}
-
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
 }  // namespace
@@ -334,7 +328,7 @@ int main(int argc, char** argv) {
     }
     PrintRoutineCosts(host, timer, overhead, o.frames);
 
-    auto [width, height] = PictureSize(panel, layout);
+    auto [width, height] = host::LayoutPictureSize(panel, layout);
     host::Canvas canvas;
     uint32_t background = layout.background.value_or(host::kDefaultPanelBackground);
     Spread draw = SpreadOf(Sample(o.draws, [&] {
