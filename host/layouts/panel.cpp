@@ -69,16 +69,58 @@ std::string Panel::FindModule(const std::string& written, const std::string& lay
 }
 
 bool Panel::Place(const std::string& module_path, int x, int y, int width, int height, std::string* error) {
+    Spot spot{FullPath(module_path), turns_++, x, y, width, height};
     GaugeModule* module = nullptr;
-    std::string full = FullPath(module_path);
-    for (auto& m : modules_)
-        if (lstrcmpiA(FullPath(m->path()).c_str(), full.c_str()) == 0) module = m.get();
+    for (LoadedModule& m : modules_)
+        if (lstrcmpiA(m.module_path.c_str(), spot.module_path.c_str()) == 0) module = m.module.get();
     if (!module) {
         std::unique_ptr<GaugeModule> loaded = GaugeModule::Load(host_, module_path, error);
-        if (!loaded) return false;
-        module = modules_.emplace_back(std::move(loaded)).get();
+        if (!loaded) {
+            empty_spots_.push_back(spot);
+            return false;
+        }
+        module = modules_.emplace_back(LoadedModule{spot.module_path, std::move(loaded)}).module.get();
     }
-    placements_.push_back(std::make_unique<Placement>(host_, *module, x, y, width, height));
+    Put(*module, spot);
+    return true;
+}
+
+void Panel::Put(GaugeModule& module, const Spot& spot) {
+    auto at = std::find_if(placements_.begin(), placements_.end(),
+                           [&](const std::unique_ptr<Placement>& p) { return p->spot.turn > spot.turn; });
+    placements_.insert(at, std::make_unique<Placement>(host_, module, spot));
+}
+
+bool Panel::Replace(const std::string& module_path, const std::string& new_path, std::string* error) {
+    std::string full = FullPath(module_path);
+    auto answers = [&](const Spot& p) { return lstrcmpiA(p.module_path.c_str(), full.c_str()) == 0; };
+    std::vector<Spot> spots;
+    std::erase_if(placements_, [&](std::unique_ptr<Placement>& p) {
+        if (!answers(p->spot)) return false;
+        p->gauge.Stop();
+        spots.push_back(p->spot);
+        return true;
+    });
+    std::erase_if(empty_spots_, [&](const Spot& p) {
+        if (!answers(p)) return false;
+        spots.push_back(p);
+        return true;
+    });
+    if (spots.empty()) {
+        if (error) *error = module_path + ": no gauge on the panel was placed from it";
+        return false;
+    }
+    // Unloaded only once no placement refers to it.
+    std::erase_if(modules_, [&](const LoadedModule& m) { return answers({m.module_path}); });
+    std::unique_ptr<GaugeModule> loaded = GaugeModule::Load(host_, new_path, error);
+    if (!loaded) {
+        empty_spots_.insert(empty_spots_.end(), spots.begin(), spots.end());
+        return false;
+    }
+    GaugeModule& module = *modules_.emplace_back(LoadedModule{full, std::move(loaded)}).module;
+    for (const Spot& spot : spots) Put(module, spot);
+    for (auto& p : placements_)
+        if (&p->gauge.module() == &module) p->gauge.Start();
     return true;
 }
 
@@ -105,10 +147,12 @@ bool Panel::Click(int x, int y, uint32_t kind) {
     return OfferTopmostFirst(placements_, x, y, [kind](PlacedGauge& g, int gx, int gy) { return g.Click(gx, gy, kind); });
 }
 
-const MouseArea* Panel::AreaAt(int x, int y, uint32_t kinds) const {
+const MouseArea* Panel::AreaAt(int x, int y, uint32_t kinds, const PlacedGauge** gauge) const {
     const MouseArea* area = nullptr;
     OfferTopmostFirst(placements_, x, y, [&](const PlacedGauge& g, int gx, int gy) {
-        return (area = g.AreaAt(gx, gy, kinds)) != nullptr;
+        area = g.AreaAt(gx, gy, kinds);
+        if (area && gauge) *gauge = &g;
+        return area != nullptr;
     });
     return area;
 }

@@ -75,7 +75,8 @@ protected:
         ASSERT_TRUE(strip_.Create(parent_, 0, strip_.MinimumHeight(), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
         session_.Start();
         strip_.Refresh();
-        edits_ = Controls(strip_.hwnd(), "Edit");
+        for (HWND edit : Controls(strip_.hwnd(), "Edit"))  // the entries, not the read-only list of failures
+            if (!(GetWindowLongA(edit, GWL_STYLE) & ES_READONLY)) edits_.push_back(edit);
         bars_ = Controls(strip_.hwnd(), TRACKBAR_CLASSA);
     }
     void TearDown() override {
@@ -246,7 +247,7 @@ protected:
 
 TEST_F(StripWithFailuresTest, SaysWhichGaugesAreNotRunningAndWhy) {
     std::string listed;
-    for (HWND edit : edits_) listed += Text(edit) + "\n";
+    for (HWND edit : Controls(strip_.hwnd(), "Edit")) listed += Text(edit) + "\n";
     EXPECT_NE(listed.find("1 of 3 gauges running; not running:"), std::string::npos) << listed;
     EXPECT_NE(listed.find("modules/NOWHERE.gau (line 3): not found"), std::string::npos) << listed;
     EXPECT_NE(listed.find("not_a_gauge.dll (line 4): "), std::string::npos) << listed;
