@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control_strip.h"
+#include "own_desktop.h"
 #include "panel_layout.h"
 #include "panel_session.h"
 
@@ -49,17 +50,6 @@ HWND Labelled(HWND strip, const char* label) {
     for (HWND child = GetWindow(strip, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (Text(child) == label) return child;
     return nullptr;
-}
-
-// Windows of this test go on a desktop of its own, which Wine sets up on the
-// test's display even when another process set up the default one without.
-bool OnOwnDesktop() {
-    static const bool switched = [] {
-        std::string name = "window-strip-test-" + std::to_string(GetCurrentProcessId());
-        HDESK desktop = CreateDesktopA(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-        return desktop && SetThreadDesktop(desktop);
-    }();
-    return switched;
 }
 
 class StripTest : public ::testing::Test {
