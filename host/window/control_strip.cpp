@@ -240,6 +240,7 @@ void ControlStrip::ShowGaugesRunning() {
     MoveWindow(log_label_, left, y, width, kTextHeight, TRUE);
     y += kTextHeight + 4;
     MoveWindow(log_, left, y, width, height_ - kMargin - y, TRUE);
+    InvalidateRect(hwnd_, nullptr, TRUE);  // where the moved controls stood
 }
 
 void ControlStrip::ShowPointerArea(const std::string& text) {
