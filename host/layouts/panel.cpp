@@ -1,13 +1,12 @@
 #include "panel.h"
 
+#include "picture_limits.h"
 #include "stopped_mark.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
-
-#include "picture_limits.h"
 
 namespace host {
 
@@ -73,29 +72,73 @@ std::string Panel::FindModule(const std::string& written, const std::string& lay
 }
 
 bool Panel::Place(const std::string& module_path, int x, int y, int width, int height, std::string* error) {
+    Spot spot{FullPath(module_path), turns_++, x, y, width, height};
     GaugeModule* module = nullptr;
-    std::string full = FullPath(module_path);
-    for (auto& m : modules_)
-        if (lstrcmpiA(FullPath(m->path()).c_str(), full.c_str()) == 0) module = m.get();
+    for (LoadedModule& m : modules_)
+        if (lstrcmpiA(m.module_path.c_str(), spot.module_path.c_str()) == 0) module = m.module.get();
     if (!module) {
-        bool entry_point_failed = false;
-        std::unique_ptr<GaugeModule> loaded = GaugeModule::Load(host_, module_path, error, &entry_point_failed);
-        if (!loaded && entry_point_failed) {
-            host_.ReportStopped(*error);
-            stopped_places_.push_back({x, y, width ? width : kStoppedSize, height ? height : kStoppedSize});
-            return true;
-        }
-        if (!loaded) return false;
-        module = modules_.emplace_back(std::move(loaded)).get();
+        std::vector<Spot> spots{spot};
+        std::unique_ptr<GaugeModule> loaded = Load(module_path, spots, error);
+        if (!loaded) return !spots.front().stopped.empty();
+        module = modules_.emplace_back(LoadedModule{spot.module_path, std::move(loaded)}).module.get();
     }
-    auto placement = std::make_unique<Placement>(host_, *module, x, y, width, height);
+    return Put(*module, spot, error);
+}
+
+// A module for the spots; when it does not load they stay empty, and when
+// its entry point failed they are stopped gauges.
+std::unique_ptr<GaugeModule> Panel::Load(const std::string& path, std::vector<Spot>& spots, std::string* error) {
+    bool entry_point_failed = false;
+    std::unique_ptr<GaugeModule> loaded = GaugeModule::Load(host_, path, error, &entry_point_failed);
+    if (loaded) return loaded;
+    if (entry_point_failed) host_.ReportStopped(*error);
+    for (Spot& spot : spots) spot.stopped = entry_point_failed ? *error : std::string();
+    empty_spots_.insert(empty_spots_.end(), spots.begin(), spots.end());
+    return nullptr;
+}
+
+bool Panel::Put(GaugeModule& module, const Spot& spot, std::string* error) {
+    auto placement = std::make_unique<Placement>(host_, module, spot);
     int placed_width = placement->gauge.width(), placed_height = placement->gauge.height();
     if (!FitsPicture(placed_width, placed_height)) {
-        *error = module_path + ": placed at " + std::to_string(placed_width) + " x " + std::to_string(placed_height) +
-                 " pixels, too large to draw: a gauge is " + PictureLimits();
+        if (error)
+            *error = spot.module_path + ": placed at " + std::to_string(placed_width) + " x " +
+                     std::to_string(placed_height) + " pixels, too large to draw: a gauge is " + PictureLimits();
         return false;
     }
-    placements_.push_back(std::move(placement));
+    auto at = std::find_if(placements_.begin(), placements_.end(),
+                           [&](const std::unique_ptr<Placement>& p) { return p->spot.turn > spot.turn; });
+    placements_.insert(at, std::move(placement));
+    return true;
+}
+
+bool Panel::Replace(const std::string& module_path, const std::string& new_path, std::string* error) {
+    std::string full = FullPath(module_path);
+    auto answers = [&](const Spot& p) { return lstrcmpiA(p.module_path.c_str(), full.c_str()) == 0; };
+    std::vector<Spot> spots;
+    std::erase_if(placements_, [&](std::unique_ptr<Placement>& p) {
+        if (!answers(p->spot)) return false;
+        p->gauge.Stop();
+        spots.push_back(p->spot);
+        return true;
+    });
+    std::erase_if(empty_spots_, [&](const Spot& p) {
+        if (!answers(p)) return false;
+        spots.push_back(p);
+        return true;
+    });
+    if (spots.empty()) {
+        if (error) *error = module_path + ": no gauge on the panel was placed from it";
+        return false;
+    }
+    // Unloaded only once no placement refers to it.
+    std::erase_if(modules_, [&](const LoadedModule& m) { return answers({m.module_path}); });
+    std::unique_ptr<GaugeModule> loaded = Load(new_path, spots, error);
+    if (!loaded) return false;
+    GaugeModule& module = *modules_.emplace_back(LoadedModule{full, std::move(loaded)}).module;
+    for (const Spot& spot : spots) Put(module, spot, error);
+    for (auto& p : placements_)
+        if (&p->gauge.module() == &module) p->gauge.Start();
     return true;
 }
 
@@ -122,30 +165,47 @@ bool Panel::Click(int x, int y, uint32_t kind) {
     return OfferTopmostFirst(placements_, x, y, [kind](PlacedGauge& g, int gx, int gy) { return g.Click(gx, gy, kind); });
 }
 
-const MouseArea* Panel::AreaAt(int x, int y, uint32_t kinds) const {
+const MouseArea* Panel::AreaAt(int x, int y, uint32_t kinds, const PlacedGauge** gauge) const {
     const MouseArea* area = nullptr;
     OfferTopmostFirst(placements_, x, y, [&](const PlacedGauge& g, int gx, int gy) {
-        return (area = g.AreaAt(gx, gy, kinds)) != nullptr;
+        area = g.AreaAt(gx, gy, kinds);
+        if (area && gauge) *gauge = &g;
+        return area != nullptr;
     });
     return area;
 }
 
+std::vector<std::string> Panel::Stopped() const {
+    std::vector<std::string> stopped;
+    for (const Spot& spot : empty_spots_)
+        if (!spot.stopped.empty() && std::find(stopped.begin(), stopped.end(), spot.stopped) == stopped.end())
+            stopped.push_back(spot.stopped);
+    for (const LoadedModule& m : modules_)
+        if (m.module->stopped())
+            stopped.push_back(m.module_path + ": gauge \"" + m.module->gauge_name() + "\" stopped: " +
+                              m.module->stop_reason());
+    return stopped;
+}
+
 int Panel::width() const {
     int w = 0;
-    for (const StoppedPlace& p : stopped_places_) w = std::max(w, p.x + p.width);
+    for (const Spot& s : empty_spots_)
+        if (!s.stopped.empty()) w = std::max(w, s.x + Width(s));
     for (auto& p : placements_) w = std::max(w, p->gauge.x() + p->gauge.width());
     return w;
 }
 
 int Panel::height() const {
     int h = 0;
-    for (const StoppedPlace& p : stopped_places_) h = std::max(h, p.y + p.height);
+    for (const Spot& s : empty_spots_)
+        if (!s.stopped.empty()) h = std::max(h, s.y + Height(s));
     for (auto& p : placements_) h = std::max(h, p->gauge.y() + p->gauge.height());
     return h;
 }
 
 void Panel::Draw(Canvas& canvas) {
-    for (const StoppedPlace& p : stopped_places_) DrawStoppedMark(canvas, p.x, p.y, p.width, p.height);
+    for (const Spot& s : empty_spots_)
+        if (!s.stopped.empty()) DrawStoppedMark(canvas, s.x, s.y, Width(s), Height(s));
     for (auto& p : placements_) p->renderer.Draw(canvas);
 }
 

@@ -26,10 +26,20 @@ public:
     Panel& operator=(const Panel&) = delete;
 
     // Loads the module (once per file, however often it is placed) and places
-    // it. false and *error naming the file and the reason. A module whose own
-    // entry point fails is a stopped gauge: its place is kept, drawn crossed
-    // out, and the host reports it.
+    // it. false and *error naming the file and the reason; the place is then
+    // kept empty, for Replace to fill. A module whose own entry point fails
+    // is a stopped gauge: true, its place drawn crossed out, and the host
+    // reports it.
     bool Place(const std::string& module_path, int x, int y, int width, int height, std::string* error);
+
+    // A rebuilt module: every placement of the module placed from
+    // module_path is stopped as the host would, the module unloaded and the
+    // one at new_path loaded, placed where they stood and started. Their
+    // places keep answering to module_path. false and *error when no place
+    // answers to it or the new file does not load: the places then stay empty
+    // (crossed out, if the new module's entry point failed) until a later
+    // Replace.
+    bool Replace(const std::string& module_path, const std::string& new_path, std::string* error);
 
     // Finds a layout line's module file: as written (absolute, or relative to
     // the current folder), beside the layout file, or in the module folder.
@@ -51,36 +61,56 @@ public:
     // A click at panel pixels goes to the topmost gauge whose area takes it.
     bool Click(int x, int y, uint32_t kind);
     // The child area such a click would reach for any of the kinds given
-    // (their event-flag bits or'ed), or nullptr: what a window shows a cursor for.
-    const MouseArea* AreaAt(int x, int y, uint32_t kinds) const;
+    // (their event-flag bits or'ed), or nullptr: what a window shows a cursor
+    // for. *gauge, if asked for, is the placement it belongs to.
+    const MouseArea* AreaAt(int x, int y, uint32_t kinds, const PlacedGauge** gauge = nullptr) const;
 
-    // Just around the gauges: from the panel origin to the furthest edge.
+    // Just around the running gauges: from the panel origin to the furthest edge.
     int width() const;
     int height() const;
     // Draws every gauge, first placed at the bottom, over the canvas as it is.
     void Draw(Canvas& canvas);
 
+    // Every gauge that is stopped now, each once: "FILE: gauge "NAME" stopped:
+    // WHY", or the file's load error when its entry point failed.
+    std::vector<std::string> Stopped() const;
+
     // Called at the end of every frame, once every gauge has run it.
     std::function<void()> after_frame;
 
 private:
+    // Where a gauge was asked to go, and in which turn, so that a replaced
+    // module's placements come back in their drawing order.
+    struct Spot {
+        std::string module_path;  // full path as placed
+        size_t turn = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+        std::string stopped;  // why, when the module's entry point failed
+    };
+    // The size of a stopped place the layout leaves to a bitmap never read.
+    static constexpr int kStoppedSize = 100;
+    static int Width(const Spot& s) { return s.width ? s.width : kStoppedSize; }
+    static int Height(const Spot& s) { return s.height ? s.height : kStoppedSize; }
+    std::unique_ptr<GaugeModule> Load(const std::string& path, std::vector<Spot>& spots, std::string* error);
     struct Placement {
+        Spot spot;
         PlacedGauge gauge;
         GaugeRenderer renderer;
-        Placement(Host& host, GaugeModule& module, int x, int y, int w, int h)
-            : gauge(host, module, x, y, w, h), renderer(gauge) {}
+        Placement(Host& host, GaugeModule& module, const Spot& p)
+            : spot(p), gauge(host, module, p.x, p.y, p.width, p.height), renderer(gauge) {}
     };
-    // A stopped gauge with no module behind it; its size as placed, or a
-    // square of kStoppedSize when the layout leaves it to the bitmap.
-    struct StoppedPlace {
-        int x, y, width, height;
+    struct LoadedModule {
+        std::string module_path;  // full path its placements were placed from
+        std::unique_ptr<GaugeModule> module;
     };
-    static constexpr int kStoppedSize = 100;
+    bool Put(GaugeModule& module, const Spot& spot, std::string* error);
+
     Host& host_;
     Simulation simulation_;
-    std::vector<StoppedPlace> stopped_places_;
-    std::vector<std::unique_ptr<GaugeModule>> modules_;
-    std::vector<std::unique_ptr<Placement>> placements_;
+    std::vector<LoadedModule> modules_;
+    std::vector<std::unique_ptr<Placement>> placements_;  // in turn order
+    std::vector<Spot> empty_spots_;                      // modules that did not load
+    size_t turns_ = 0;
 };
 
 }  // namespace host

@@ -27,6 +27,8 @@ enum ControlId : int {
     kBusBox = 300,
     kIdentBox,
     kSoundBox,
+    kShowAreasBox,
+    kFitBox,
     kReplyButton = 400,
     kResetButton,
 };
@@ -40,9 +42,10 @@ constexpr int kTextHeight = 16;
 constexpr int kLogLinesKept = 300;
 constexpr int kLeastLogHeight = 150;
 
-// Room for the gauges that do not run, with a line or two for any that stop
-// while the window runs.
-int FailureLines(size_t failures) { return std::min<int>(3 + 3 * int(failures), 10); }
+int FailureLines(size_t failures) { return failures ? std::min<int>(1 + 3 * int(failures), 10) : 1; }
+constexpr int kPointerAreaLines = 3;
+// From the top of the gauges' line to the top of the event list, less the lines.
+constexpr int kBelowGaugesLines = 8 + 6 + kTextHeight + 4;
 
 std::string WindowText(HWND hwnd) {
     char text[256];
@@ -53,8 +56,8 @@ std::string WindowText(HWND hwnd) {
 }  // namespace
 
 int ControlStrip::MinimumHeight() const {
-    return kMargin + 11 * kRow + FailureLines(session_.failures().size()) * kTextHeight + 8 + kRow + kLeastLogHeight +
-           kMargin;
+    return kMargin + 12 * kRow + (kPointerAreaLines + FailureLines(session_.failures().size())) * kTextHeight +
+           kBelowGaugesLines + kLeastLogHeight + kMargin;
 }
 
 HWND ControlStrip::Add(const char* window_class, const char* text, DWORD style, int x, int y, int width, int height,
@@ -131,23 +134,26 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
 
     ident_ = Add("BUTTON", "NAV ident", WS_TABSTOP | BS_AUTOCHECKBOX, left, y, 150, 22, kIdentBox);
     Add("BUTTON", "Reset values", WS_TABSTOP | BS_PUSHBUTTON, right - 110, y, 110, 24, kResetButton);
+    y += kRow;
+    show_areas_ = Add("BUTTON", "Mouse areas (A)", WS_TABSTOP | BS_AUTOCHECKBOX, left, y, 150, 22, kShowAreasBox);
+    fit_ = Add("BUTTON", "Fit to the window (F)", WS_TABSTOP | BS_AUTOCHECKBOX, left + 170, y, 150, 22, kFitBox);
     y += kRow + 4;
 
     message_ = Add("STATIC", "Enter applies a typed value.", SS_LEFT | SS_ENDELLIPSIS, left, y, right - left, kTextHeight);
     y += kRow - 6;
     rate_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kTextHeight);
     y += kRow - 6;
+    pointer_area_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kPointerAreaLines * kTextHeight);
+    y += kPointerAreaLines * kTextHeight + 4;
 
-    int lines = FailureLines(session_.failures().size());
-    failures_ = Add("EDIT", session_.RunningText().c_str(), ES_MULTILINE | ES_READONLY | WS_VSCROLL, left, y,
-                    right - left, lines * kTextHeight + 6);
-    not_running_shown_ = session_.not_running();
-    y += lines * kTextHeight + 8 + 6;
-
-    Add("STATIC", "Key events and sounds, latest last:", SS_LEFT, left, y, right - left, kTextHeight);
-    y += kTextHeight + 4;
-    log_ = Add("LISTBOX", "", WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, left, y, right - left,
-               height - kMargin - y);
+    gauges_top_ = y;
+    height_ = height;
+    all_running_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kTextHeight);
+    failures_ = Add("EDIT", "", ES_MULTILINE | ES_READONLY | WS_VSCROLL, left, y, right - left, kTextHeight);
+    log_label_ = Add("STATIC", "Key events and sounds, latest last:", SS_LEFT, left, y, right - left, kTextHeight);
+    log_ = Add("LISTBOX", "", WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, left, y, right - left, kLeastLogHeight);
+    ShowGaugesRunning();
+    ShowPointerArea("");
     Refresh();
     return true;
 }
@@ -215,6 +221,41 @@ void ControlStrip::ShowRate(uint64_t frame, double rate, double milliseconds_per
 
 void ControlStrip::Say(const std::string& text) { SetWindowTextA(message_, text.c_str()); }
 
+// The failures box grows with the list, as far as the event list below it
+// keeps its least height; past that it scrolls.
+void ControlStrip::ShowGaugesRunning() {
+    const int left = kMargin, width = kStripWidth - 2 * kMargin;
+    not_running_shown_ = session_.not_running();
+    bool all = not_running_shown_ == 0;
+    int room = (height_ - kMargin - kLeastLogHeight - kBelowGaugesLines - gauges_top_) / kTextHeight;
+    int lines = std::clamp(FailureLines(not_running_shown_), 1, std::max(room, 2));
+    if (all) {
+        SetWindowTextA(all_running_, session_.RunningText().c_str());
+    } else {
+        SetWindowTextA(failures_, session_.RunningText().c_str());
+        MoveWindow(failures_, left, gauges_top_, width, lines * kTextHeight + 6, TRUE);
+    }
+    ShowWindow(all_running_, all ? SW_SHOW : SW_HIDE);
+    ShowWindow(failures_, all ? SW_HIDE : SW_SHOW);
+    int y = gauges_top_ + lines * kTextHeight + 8 + 6;
+    MoveWindow(log_label_, left, y, width, kTextHeight, TRUE);
+    y += kTextHeight + 4;
+    MoveWindow(log_, left, y, width, height_ - kMargin - y, TRUE);
+    InvalidateRect(hwnd_, nullptr, TRUE);  // where the moved controls stood
+}
+
+void ControlStrip::ShowPointerArea(const std::string& text) {
+    std::string shown = text.empty() ? "Under the pointer: no mouse area." : text;
+    if (shown == pointer_area_shown_) return;
+    SetWindowTextA(pointer_area_, shown.c_str());
+    pointer_area_shown_ = shown;
+}
+
+void ControlStrip::ShowViewChoices(bool areas_shown, bool fitted) {
+    SendMessageA(show_areas_, BM_SETCHECK, areas_shown ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageA(fit_, BM_SETCHECK, fitted ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
 void ControlStrip::SliderMoved(Slider& slider) {
     int position = int(SendMessageA(slider.bar, TBM_GETPOS, 0, 0));
     session_.panel().host().variables().SetReal(slider.token, position);
@@ -267,6 +308,12 @@ void ControlStrip::Command(int id, int code, HWND control) {
         break;
     case kReplyButton:
         store.SetReal(host::kReplyPulses, store.Real(host::kReplyPulses) + 1.0);
+        break;
+    case kShowAreasBox:
+        if (on_show_areas) on_show_areas(checked);
+        break;
+    case kFitBox:
+        if (on_fit) on_fit(checked);
         break;
     case kResetButton:
         session_.ResetValues();

@@ -1,12 +1,13 @@
 // The strip beside the panel: controls that set the variables the gauges
-// read, which gauges are not running and why, and the last key events and
-// sounds. It shows the store's values as they change (a knob turned on a
+// read, how the panel is shown, the mouse area under the pointer, which
+// gauges are not running and why, and the last key events and sounds. It shows the store's values as they change (a knob turned on a
 // gauge moves its control too), except in the entry the user is typing in.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,18 @@ public:
     void AddLog(const std::vector<std::string>& lines);
     // "frame 1234, 18.0 frames/s, 2.1 ms each"
     void ShowRate(uint64_t frame, double rate, double milliseconds_per_frame);
+    // The line for what the strip last did or what happened (a reload).
+    void Say(const std::string& text);
+    // Which gauges run and which do not, as the session now says.
+    void ShowGaugesRunning();
+    // The mouse area under the pointer, as described for the user.
+    void ShowPointerArea(const std::string& text);
+
+    // The boxes that choose how the panel shows; the window acts on them and
+    // says here what it chose, by a box or a key.
+    std::function<void(bool)> on_show_areas;
+    std::function<void(bool)> on_fit;
+    void ShowViewChoices(bool areas_shown, bool fitted);
 
 private:
     struct Slider {
@@ -61,15 +74,17 @@ private:
     void SliderMoved(Slider& slider);
     void ApplyEntry(Entry& entry);
     void Command(int id, int code, HWND control);
-    void Say(const std::string& text);
 
     PanelSession& session_;
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
     std::vector<Slider> sliders_;
     std::vector<Entry> entries_;
-    HWND bus_ = nullptr, ident_ = nullptr, sound_ = nullptr;
-    HWND replies_ = nullptr, message_ = nullptr, rate_ = nullptr, failures_ = nullptr, log_ = nullptr;
+    HWND bus_ = nullptr, ident_ = nullptr, sound_ = nullptr, show_areas_ = nullptr, fit_ = nullptr;
+    HWND replies_ = nullptr, message_ = nullptr, rate_ = nullptr, pointer_area_ = nullptr;
+    HWND all_running_ = nullptr, failures_ = nullptr, log_label_ = nullptr, log_ = nullptr;
+    int gauges_top_ = 0, height_ = 0;
+    std::string pointer_area_shown_;
     size_t not_running_shown_ = 0;
     double replies_shown_ = -1;
 };

@@ -1,9 +1,27 @@
 #include "panel_session.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "file_names.h"
 #include "layout_setup.h"
 #include "simulation.h"
 
 namespace panelwindow {
+
+namespace {
+
+std::string ClockTime() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", now.wHour, now.wMinute, now.wSecond);
+    return text;
+}
+
+}  // namespace
 
 std::string GaugeFailure::Describe() const {
     return module + (line ? " (line " + std::to_string(line) + ")" : "") + ": " + reason;
@@ -19,9 +37,10 @@ PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& m
     for (const host::GaugePlacement& g : layout_.gauges) {
         std::string looked, error;
         std::string path = host::Panel::FindModule(g.module, layout_.path, module_folder, &looked);
+        module_files_.push_back(path);
         if (path.empty())
             failures_.push_back({g.module, g.line, "not found (looked for " + looked + ")"});
-        else if (!panel_.Place(path, g.x, g.y, g.width, g.height, &error))
+        else if (!reloader_.Place(panel_, path, g.x, g.y, g.width, g.height, &error))
             failures_.push_back({g.module, g.line, error});
     }
     host::ApplyLayoutValues(panel_, layout_);
@@ -43,8 +62,17 @@ std::string PanelSession::RunningText() const {
     if (!not_running()) return "All " + std::to_string(gauges) + " gauges running.";
     std::string text = std::to_string(running) + " of " + std::to_string(gauges) + " gauges running; not running:";
     for (const GaugeFailure& f : failures_) text += "\r\n" + f.Describe();
-    for (const std::string& stopped : host_.stopped()) text += "\r\n" + stopped;
+    for (const std::string& stopped : StoppedNotFailed()) text += "\r\n" + stopped;
     return text;
+}
+
+std::vector<std::string> PanelSession::StoppedNotFailed() const {
+    std::vector<std::string> stopped = panel_.Stopped();
+    std::erase_if(stopped, [&](const std::string& s) {
+        return std::any_of(failures_.begin(), failures_.end(),
+                           [&](const GaugeFailure& f) { return f.reason.find(s) != std::string::npos; });
+    });
+    return stopped;
 }
 
 std::pair<int, int> PanelSession::PictureSize() { return host::LayoutPictureSize(panel_, layout_); }
@@ -68,6 +96,39 @@ std::vector<std::string> PanelSession::TakeLog() {
     host_.sounds().clear();
     host_.faults().clear();
     return lines;
+}
+
+std::vector<std::string> PanelSession::ReloadRebuiltModules() {
+    std::vector<std::string> lines;
+    for (const ReloadOutcome& outcome : reloader_.ReloadRebuilt(panel_)) {
+        std::string time = ClockTime(), file = FileName(outcome.module_file);
+        NoteReload(outcome, time);
+        switch (outcome.result) {
+        case ReloadOutcome::kReloaded:
+            lines.push_back(time + " " + file + " reloaded");
+            break;
+        case ReloadOutcome::kNotLoaded:
+            lines.push_back(time + " " + file + " did not reload, its gauges are not running: " + outcome.error);
+            break;
+        case ReloadOutcome::kNotCopied:
+            lines.push_back(time + " " + file + " changed, but " + outcome.error + "; the gauges loaded before run on");
+            break;
+        }
+    }
+    return lines;
+}
+
+void PanelSession::NoteReload(const ReloadOutcome& outcome, const std::string& time) {
+    if (outcome.result == ReloadOutcome::kNotCopied) return;
+    for (size_t i = 0; i < layout_.gauges.size(); ++i) {
+        if (module_files_[i].empty() || !SameFile(module_files_[i], outcome.module_file)) continue;
+        const host::GaugePlacement& g = layout_.gauges[i];
+        std::erase_if(failures_, [&](const GaugeFailure& f) { return f.line == g.line && f.module == g.module; });
+        if (outcome.result == ReloadOutcome::kNotLoaded)
+            failures_.push_back({g.module, g.line, "did not reload at " + time + ": " + outcome.error});
+    }
+    std::stable_sort(failures_.begin(), failures_.end(),
+                     [](const GaugeFailure& a, const GaugeFailure& b) { return a.line < b.line; });
 }
 
 }  // namespace panelwindow

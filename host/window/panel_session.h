@@ -1,6 +1,7 @@
 // What the panel window runs, apart from the window: the layout's gauges on a
 // panel (every one that loads; the others are named with the reason), the
-// layout's values and clicks, and the log of what the gauges did, as lines.
+// layout's values and clicks, the log of what the gauges did, as lines, and
+// the modules reloaded when their files are rebuilt.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "host.h"
+#include "module_reloader.h"
 #include "panel.h"
 #include "panel_layout.h"
 
@@ -39,7 +41,7 @@ public:
     // The strip's account of the gauges: how many run, and each one that does
     // not (never loaded, or stopped since for a fault or hang) with the reason.
     std::string RunningText() const;
-    size_t not_running() const { return failures_.size() + host_.stopped().size(); }
+    size_t not_running() const { return failures_.size() + StoppedNotFailed().size(); }
 
     // Starts every gauge, runs one frame, then makes the layout's clicks, each
     // followed by a frame. Clicks for a gauge that is not running are skipped.
@@ -57,11 +59,24 @@ public:
     // repeats is told once.
     std::vector<std::string> TakeLog();
 
+    // Loads again every module whose file was rebuilt (see ModuleReloader)
+    // and brings failures() up to date: a module that did not load names its
+    // gauges with the reason until a later build loads. One line for each
+    // module looked at, with the time: "17:42:05 KAVORN_CHT.gau reloaded".
+    std::vector<std::string> ReloadRebuiltModules();
+
 private:
+    // The panel's stopped gauges that failures() does not already name.
+    std::vector<std::string> StoppedNotFailed() const;
+    void NoteReload(const ReloadOutcome& outcome, const std::string& time);
+
     host::PanelLayout layout_;
     host::Host host_;
+    // Destroyed after the panel, which unloads the modules from its copies.
+    ModuleReloader reloader_;
     host::Panel panel_;
-    std::vector<GaugeFailure> failures_;
+    std::vector<std::string> module_files_;  // for each gauge of the layout, "" if not found
+    std::vector<GaugeFailure> failures_;     // in layout order
     std::vector<std::string> warnings_;
     size_t warnings_told_ = 0;
     std::set<std::string> faults_told_;

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "area_overlay.h"
 #include "cursors.h"
 #include "gauge.h"
+#include "picture_scaling.h"
+#include "pointer_area.h"
 
 namespace panelwindow {
 
@@ -21,6 +24,8 @@ constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIM
 constexpr uint32_t kAnyClick = host::kLeftClick | host::kRightClick | host::kMiddleClick | host::kLeftDrag;
 // A panel with no gauge running still gets a view the size of a small gauge.
 constexpr int kLeastViewWidth = 240;
+// What a click on a scroll bar's arrow or a notch of the wheel moves.
+constexpr int kScrollStep = 40;
 
 template <typename Owner>
 Owner* OwnerOf(HWND hwnd, UINT message, LPARAM lparam) {
@@ -53,6 +58,21 @@ HFONT MessageFont() {
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+// The room the screen leaves for the view beside the strip, inside the frame.
+SIZE RoomForView() {
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT edges{0, 0, 0, 0};
+    AdjustWindowRect(&edges, kFrameStyle, FALSE);
+    return {(work.right - work.left) - (edges.right - edges.left) - kStripWidth,
+            (work.bottom - work.top) - (edges.bottom - edges.top)};
+}
+
+bool IsEditControl(HWND hwnd) {
+    char name[16];
+    return hwnd && GetClassNameA(hwnd, name, sizeof name) && lstrcmpiA(name, "Edit") == 0;
+}
+
 }  // namespace
 
 PanelWindow::PanelWindow(PanelSession& session) : session_(session), strip_(session) {}
@@ -77,25 +97,12 @@ bool PanelWindow::Create(const std::string& title, std::string* error) {
     }
     font_ = MessageFont();
     auto [width, height] = session_.PictureSize();
-    view_width_ = std::max(width, kLeastViewWidth);
-    view_height_ = std::max(height, strip_.MinimumHeight());
-
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = view_width_;
-    info.bmiHeader.biHeight = -view_height_;  // top row first, like the canvas
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    buffer_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    // The panel's size, as far as the screen leaves room beside the strip.
+    SIZE room = RoomForView();
+    view_width_ = std::min(std::max(width, kLeastViewWidth), std::max<int>(room.cx, kLeastViewWidth));
+    view_height_ = std::max<int>(std::min<int>(height, room.cy), strip_.MinimumHeight());
+    panel_view_.SetPanel(width, height);
     buffer_dc_ = CreateCompatibleDC(nullptr);
-    if (!buffer_ || !buffer_dc_) {
-        *error = "cannot make a " + std::to_string(view_width_) + " x " + std::to_string(view_height_) + " back buffer";
-        return false;
-    }
-    buffer_bits_ = static_cast<uint32_t*>(bits);
-    replaced_ = SelectObject(buffer_dc_, buffer_);
 
     RECT outer{0, 0, view_width_ + kStripWidth, view_height_};
     AdjustWindowRect(&outer, kFrameStyle, FALSE);
@@ -109,11 +116,78 @@ bool PanelWindow::Create(const std::string& title, std::string* error) {
         *error = "cannot create the window (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
-    Draw();
+    strip_.on_show_areas = [this](bool on) { ShowAreas(on); };
+    strip_.on_fit = [this](bool on) { SetViewMode(on ? ViewMode::kFit : ViewMode::kScroll); };
+    SetViewMode(panel_view_.mode());
+    if (!buffer_) {
+        *error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " back buffer";
+        return false;
+    }
     ShowWindow(frame_, SW_SHOWNORMAL);
     UpdateWindow(frame_);
+    SetFocus(view_);  // the keys of the view work at once
     clock_.Restart();
     return true;
+}
+
+// A buffer of the size asked for, the one there is if it has that size.
+bool PanelWindow::MakeBuffer(int width, int height) {
+    if (buffer_ && width == buffer_width_ && height == buffer_height_) return true;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first, like the canvas
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP buffer = buffer_dc_ ? CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (!buffer) return false;
+    HGDIOBJ previous = SelectObject(buffer_dc_, buffer);
+    if (buffer_)
+        DeleteObject(buffer_);
+    else
+        replaced_ = previous;
+    buffer_ = buffer;
+    buffer_bits_ = static_cast<uint32_t*>(bits);
+    buffer_width_ = width;
+    buffer_height_ = height;
+    return true;
+}
+
+void PanelWindow::ShowAreas(bool on) {
+    areas_shown_ = on;
+    strip_.ShowViewChoices(areas_shown_, panel_view_.mode() == ViewMode::kFit);
+    Draw();
+}
+
+void PanelWindow::SetViewMode(ViewMode mode) {
+    panel_view_.SetMode(mode);
+    strip_.ShowViewChoices(areas_shown_, mode == ViewMode::kFit);
+    FitViewToPanel();
+    Draw();
+}
+
+// Scroll bars where scrolling needs them, then the view's inside as it is
+// left beside them.
+void PanelWindow::FitViewToPanel() {
+    ScrollBarsNeeded bars;
+    if (panel_view_.mode() == ViewMode::kScroll)
+        bars = panel_view_.BarsNeeded(view_width_, view_height_, GetSystemMetrics(SM_CXVSCROLL),
+                                      GetSystemMetrics(SM_CYHSCROLL));
+    ShowScrollBar(view_, SB_HORZ, bars.horizontal);
+    ShowScrollBar(view_, SB_VERT, bars.vertical);
+    RECT inside;
+    GetClientRect(view_, &inside);
+    panel_view_.SetView(inside.right, inside.bottom);
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, panel_view_.panel_width() - 1,
+                    UINT(inside.right), panel_view_.scroll_x(), 0};
+    if (bars.horizontal) SetScrollInfo(view_, SB_HORZ, &info, TRUE);
+    info.nMax = panel_view_.panel_height() - 1;
+    info.nPage = UINT(inside.bottom);
+    info.nPos = panel_view_.scroll_y();
+    if (bars.vertical) SetScrollInfo(view_, SB_VERT, &info, TRUE);
+    InvalidateRect(view_, nullptr, FALSE);
 }
 
 POINT PanelWindow::PanelOrigin() const {
@@ -124,7 +198,23 @@ POINT PanelWindow::PanelOrigin() const {
 
 SIZE PanelWindow::ClientSize() const { return {view_width_ + kStripWidth, view_height_}; }
 
+// The view's keys, wherever the focus is but in an entry being typed in.
+bool PanelWindow::TakeKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || IsEditControl(GetFocus())) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    if (message.wParam == 'A') {
+        ShowAreas(!areas_shown_);
+        return true;
+    }
+    if (message.wParam == 'F') {
+        SetViewMode(panel_view_.mode() == ViewMode::kFit ? ViewMode::kScroll : ViewMode::kFit);
+        return true;
+    }
+    return false;
+}
+
 void PanelWindow::Dispatch(MSG& message) {
+    if (TakeKey(message)) return;
     if (IsDialogMessageA(strip_.hwnd(), &message)) return;
     TranslateMessage(&message);
     DispatchMessageA(&message);
@@ -147,6 +237,10 @@ void PanelWindow::TakeLog() {
 
 void PanelWindow::Frame() {
     double start = clock_.Now();
+    if (start >= next_rebuild_look_) {
+        next_rebuild_look_ = start + 1.0 / kRebuildLooksPerSecond;
+        ReloadRebuiltModules();
+    }
     session_.panel().Frame();
     Draw();
     TakeLog();
@@ -166,23 +260,120 @@ void PanelWindow::Frame() {
     }
 }
 
+// What a reload did goes to the console, the strip's message line and its
+// list; the list of gauges not running follows.
+void PanelWindow::ReloadRebuiltModules() {
+    std::vector<std::string> lines = session_.ReloadRebuiltModules();
+    if (lines.empty()) return;
+    for (const std::string& line : lines) {
+        std::printf("panelwindow: %s\n", line.c_str());
+        strip_.Say(line);
+    }
+    std::fflush(stdout);
+    strip_.AddLog(lines);
+    strip_.ShowGaugesRunning();
+}
+
+// The whole panel is drawn at its own pixels, then shrunk when the view fits it.
+void PanelWindow::Draw() {
+    auto [width, height] = session_.PictureSize();
+    if (std::max(width, 1) != panel_view_.panel_width() || std::max(height, 1) != panel_view_.panel_height()) {
+        panel_view_.SetPanel(width, height);  // a reloaded module of another size
+        FitViewToPanel();
+    }
+    canvas_.Reset(panel_view_.panel_width(), panel_view_.panel_height(), session_.background() | 0xFF000000u);
+    session_.panel().Draw(canvas_);
+    if (areas_shown_) host::DrawAreaOverlay(canvas_, session_.panel());
+    ViewRect shown = panel_view_.Shown(), part = panel_view_.ShownPart();
+    if (shown.width == part.width && shown.height == part.height) {
+        Show(canvas_.width, canvas_.height, canvas_.pixels.data());
+        return;
+    }
+    ShrinkPicture(canvas_, shown.width, shown.height, &shrunk_);
+    Show(shown.width, shown.height, shrunk_.data());
+}
+
 // The canvas is premultiplied RGBA over an opaque background, so it is plain
 // colour; the DIB wants the bytes blue, green, red.
-void PanelWindow::Draw() {
-    canvas_.Reset(view_width_, view_height_, session_.background() | 0xFF000000u);
-    session_.panel().Draw(canvas_);
-    const uint32_t* from = canvas_.pixels.data();
+void PanelWindow::Show(int width, int height, const uint32_t* pixels) {
+    if (!MakeBuffer(width, height)) return;  // out of memory: the last picture stays
     uint32_t* to = buffer_bits_;
-    for (size_t i = 0, n = canvas_.pixels.size(); i < n; ++i) {
-        uint32_t p = from[i];
+    for (size_t i = 0, n = size_t(width) * height; i < n; ++i) {
+        uint32_t p = pixels[i];
         to[i] = (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
     }
     GdiFlush();
     InvalidateRect(view_, nullptr, FALSE);
 }
 
+// The picture where the view shows it, the panel's colour around it; painted
+// without erasing first, so nothing flickers.
+void PanelWindow::Paint(HDC dc) {
+    // The buffer holds the whole panel, or its scaled picture whole.
+    ViewRect shown = panel_view_.Shown(), part = panel_view_.ShownPart();
+    bool scaled = shown.width != part.width || shown.height != part.height;
+    BitBlt(dc, shown.x, shown.y, shown.width, shown.height, buffer_dc_, scaled ? 0 : part.x, scaled ? 0 : part.y,
+           SRCCOPY);
+    RECT inside;
+    GetClientRect(view_, &inside);
+    ExcludeClipRect(dc, shown.x, shown.y, shown.x + shown.width, shown.y + shown.height);
+    HBRUSH around = CreateSolidBrush(session_.background() & 0xFFFFFF);
+    FillRect(dc, &inside, around);
+    DeleteObject(around);
+}
+
+void PanelWindow::ScrollBy(int dx, int dy) {
+    if (panel_view_.mode() != ViewMode::kScroll) return;
+    panel_view_.ScrollTo(panel_view_.scroll_x() + dx, panel_view_.scroll_y() + dy);
+    SetScrollPos(view_, SB_HORZ, panel_view_.scroll_x(), TRUE);
+    SetScrollPos(view_, SB_VERT, panel_view_.scroll_y(), TRUE);
+    InvalidateRect(view_, nullptr, FALSE);
+}
+
+void PanelWindow::Scroll(int bar, int request) {
+    SCROLLINFO info{sizeof info, SIF_ALL};
+    GetScrollInfo(view_, bar, &info);
+    int position = bar == SB_HORZ ? panel_view_.scroll_x() : panel_view_.scroll_y();
+    int to = position;
+    switch (request) {
+    case SB_LINEUP: to -= kScrollStep; break;
+    case SB_LINEDOWN: to += kScrollStep; break;
+    case SB_PAGEUP: to -= int(info.nPage); break;
+    case SB_PAGEDOWN: to += int(info.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: to = info.nTrackPos; break;
+    case SB_TOP: to = 0; break;
+    case SB_BOTTOM: to = info.nMax; break;
+    }
+    if (bar == SB_HORZ)
+        ScrollBy(to - position, 0);
+    else
+        ScrollBy(0, to - position);
+}
+
+POINT PanelWindow::PanelPoint(LPARAM view_point) const {
+    int x = 0, y = 0;
+    panel_view_.ViewToPanel(GET_X_LPARAM(view_point), GET_Y_LPARAM(view_point), &x, &y);
+    return {x, y};
+}
+
+// Told before any click, so the user learns what a click there would reach.
+void PanelWindow::PointerMoved(LPARAM point) {
+    if (!pointer_tracked_) {
+        TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, view_, 0};
+        pointer_tracked_ = TrackMouseEvent(&leave);
+    }
+    POINT at = PanelPoint(point);
+    const host::PlacedGauge* gauge = nullptr;
+    const MouseArea* area = session_.panel().AreaAt(at.x, at.y, kAnyClick, &gauge);
+    if (!area) return strip_.ShowPointerArea("");
+    for (const host::PlacedGauge::PlacedArea& a : gauge->ChildAreas())
+        if (a.area == area) strip_.ShowPointerArea(DescribeArea(gauge->module().name(), a.index, *area));
+}
+
 void PanelWindow::Click(LPARAM point, uint32_t kind) {
-    session_.panel().Click(GET_X_LPARAM(point), GET_Y_LPARAM(point), kind);
+    POINT at = PanelPoint(point);
+    session_.panel().Click(at.x, at.y, kind);
     TakeLog();
 }
 
@@ -192,9 +383,7 @@ LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         return 1;
     case WM_PAINT: {
         PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd, &paint);
-        const RECT& r = paint.rcPaint;
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, buffer_dc_, r.left, r.top, SRCCOPY);
+        Paint(BeginPaint(hwnd, &paint));
         EndPaint(hwnd, &paint);
         return 0;
     }
@@ -203,11 +392,30 @@ LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
             POINT at;
             GetCursorPos(&at);
             ScreenToClient(view_, &at);
+            at = PanelPoint(MAKELPARAM(at.x, at.y));
             const MouseArea* area = session_.panel().AreaAt(at.x, at.y, kAnyClick);
             SetCursor(CursorForKind(area ? area->cursor_kind : -1));
             return TRUE;
         }
         break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wparam));
+        return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
+        int notches = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
+        bool sideways = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(wparam) & MK_SHIFT);
+        if (sideways)
+            ScrollBy((message == WM_MOUSEHWHEEL ? notches : -notches) * kScrollStep, 0);
+        else
+            ScrollBy(0, -notches * kScrollStep);
+        return 0;
+    }
+    case WM_MOUSELEAVE:
+        pointer_tracked_ = false;
+        strip_.ShowPointerArea("");
+        return 0;
     case WM_LBUTTONDOWN:
         SetFocus(view_);  // an entry being typed in takes its value on losing focus
         SetCapture(view_);
@@ -217,6 +425,7 @@ LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     case WM_MOUSEMOVE:
         // Held down and moved: a drag, for the areas that take one (the trim slot).
         if (left_down_ && (wparam & MK_LBUTTON)) Click(lparam, host::kLeftDrag);
+        PointerMoved(lparam);
         return 0;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:

@@ -1,22 +1,28 @@
 // The live panel window: the panel drawn by the host's renderer at the
 // placed sizes, run at the simulator's gauge rate, clicked with the mouse
-// (with each mouse area's cursor), and the control strip beside it.
+// (with each mouse area's cursor), and the control strip beside it. A panel
+// larger than the screen scrolls or is scaled to fit, as the user chooses;
+// rebuilt modules are reloaded in place.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "control_strip.h"
 #include "frame_clock.h"
 #include "panel_session.h"
+#include "panel_view.h"
 
 namespace panelwindow {
 
 // The simulator updates its gauges 18 times a second.
 constexpr double kFramesPerSecond = 18.0;
+// How often the module files are looked at for a rebuild.
+constexpr double kRebuildLooksPerSecond = 2.0;
 
 class PanelWindow {
 public:
@@ -43,6 +49,10 @@ public:
     // The size of the window's inside: the panel's view and the strip.
     SIZE ClientSize() const;
 
+    // The user's choices, by the strip's boxes or a key (A, F).
+    void ShowAreas(bool on);
+    void SetViewMode(ViewMode mode);
+
 private:
     static LRESULT CALLBACK FrameProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     static LRESULT CALLBACK ViewProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -50,22 +60,39 @@ private:
     LRESULT HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     void TakeLog();
     void Frame();
+    void ReloadRebuiltModules();
     void Draw();
+    void Show(int width, int height, const uint32_t* pixels);
+    bool MakeBuffer(int width, int height);
+    void FitViewToPanel();
+    void Paint(HDC dc);
+    void Scroll(int bar, int request);
+    void ScrollBy(int dx, int dy);
+    bool TakeKey(const MSG& message);
+    POINT PanelPoint(LPARAM view_point) const;
     void Click(LPARAM point, uint32_t kind);
+    void PointerMoved(LPARAM point);
 
     PanelSession& session_;
     ControlStrip strip_;
     FrameClock clock_{kFramesPerSecond};
     HWND frame_ = nullptr, view_ = nullptr;
     HFONT font_ = nullptr;
-    int view_width_ = 0, view_height_ = 0;
+    int view_width_ = 0, view_height_ = 0;  // the view window, scroll bars included
+    PanelView panel_view_;
+    bool areas_shown_ = false;
     host::Canvas canvas_;
-    // The back buffer: a DIB the panel is drawn into, blitted on paint.
+    std::vector<uint32_t> shrunk_;  // the canvas fitted to the view
+    // The back buffer: a DIB of what the view shows, the panel at its own
+    // pixels or scaled to fit, blitted on paint.
     HDC buffer_dc_ = nullptr;
     HBITMAP buffer_ = nullptr;
     HGDIOBJ replaced_ = nullptr;
     uint32_t* buffer_bits_ = nullptr;
+    int buffer_width_ = 0, buffer_height_ = 0;
     bool left_down_ = false;
+    bool pointer_tracked_ = false;
+    double next_rebuild_look_ = 0;
     uint64_t frames_ = 0;
     uint64_t rate_frames_ = 0;
     double rate_since_ = 0;

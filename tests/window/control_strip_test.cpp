@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control_strip.h"
+#include "own_desktop.h"
 #include "panel_layout.h"
 #include "panel_session.h"
 
@@ -51,17 +52,6 @@ HWND Labelled(HWND strip, const char* label) {
     return nullptr;
 }
 
-// Windows of this test go on a desktop of its own, which Wine sets up on the
-// test's display even when another process set up the default one without.
-bool OnOwnDesktop() {
-    static const bool switched = [] {
-        std::string name = "window-strip-test-" + std::to_string(GetCurrentProcessId());
-        HDESK desktop = CreateDesktopA(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-        return desktop && SetThreadDesktop(desktop);
-    }();
-    return switched;
-}
-
 class StripTest : public ::testing::Test {
 protected:
     explicit StripTest(const char* layout = "[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nmodules/NAVCOM1_ORNAK.gau, 0, 150\n")
@@ -75,7 +65,8 @@ protected:
         ASSERT_TRUE(strip_.Create(parent_, 0, strip_.MinimumHeight(), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
         session_.Start();
         strip_.Refresh();
-        edits_ = Controls(strip_.hwnd(), "Edit");
+        for (HWND edit : Controls(strip_.hwnd(), "Edit"))  // the entries, not the read-only list of failures
+            if (!(GetWindowLongA(edit, GWL_STYLE) & ES_READONLY)) edits_.push_back(edit);
         bars_ = Controls(strip_.hwnd(), TRACKBAR_CLASSA);
     }
     void TearDown() override {
@@ -249,7 +240,7 @@ protected:
 
 TEST_F(StripWithFailuresTest, SaysWhichGaugesAreNotRunningAndWhy) {
     std::string listed;
-    for (HWND edit : edits_) listed += Text(edit) + "\n";
+    for (HWND edit : Controls(strip_.hwnd(), "Edit")) listed += Text(edit) + "\n";
     EXPECT_NE(listed.find("1 of 3 gauges running; not running:"), std::string::npos) << listed;
     EXPECT_NE(listed.find("modules/NOWHERE.gau (line 3): not found"), std::string::npos) << listed;
     EXPECT_NE(listed.find("not_a_gauge.dll (line 4): "), std::string::npos) << listed;

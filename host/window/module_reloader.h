@@ -1,0 +1,59 @@
+// The panel's modules run from private copies, so that a build can write a
+// module file while the window runs (Windows locks a loaded DLL), and a
+// module file that was rebuilt is loaded again under all its placements.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "panel.h"
+#include "rebuild_watch.h"
+
+namespace panelwindow {
+
+struct ReloadOutcome {
+    enum Result {
+        kReloaded,   // the rebuilt module runs at every place of the old one
+        kNotLoaded,  // it did not load: its places are empty, the reason in `error`
+        kNotCopied,  // it could not be copied: the gauges loaded before run on
+    };
+    std::string module_file;  // as found when placed
+    Result result = kReloaded;
+    std::string error;
+};
+
+class ModuleReloader {
+public:
+    // The copies go in a folder of this process's own under the temporary folder.
+    ModuleReloader();
+    // Removes the copies: the panel must have unloaded its modules by then.
+    ~ModuleReloader();
+    ModuleReloader(const ModuleReloader&) = delete;
+    ModuleReloader& operator=(const ModuleReloader&) = delete;
+
+    // As Panel::Place, from a private copy of the module file; errors name
+    // the module file. A file that does not load is still watched.
+    bool Place(host::Panel& panel, const std::string& module_file, int x, int y, int width, int height,
+               std::string* error);
+
+    // Looks at every placed module file once: each that was rebuilt and has
+    // held still since the previous look is loaded again.
+    std::vector<ReloadOutcome> ReloadRebuilt(host::Panel& panel);
+
+private:
+    struct Watched {
+        std::string module_file;
+        std::string placed_from;   // the first copy: the panel's name for its places
+        std::string latest_copy;   // removed once a newer copy replaces it
+        RebuildWatch watch;
+    };
+    // A fresh copy under the module's own file name, so the module keeps its name.
+    std::string Copy(const std::string& module_file, std::string* error);
+    void Discard(std::string* copy);
+
+    std::string folder_;
+    unsigned copies_made_ = 0;
+    std::vector<Watched> watched_;
+};
+
+}  // namespace panelwindow

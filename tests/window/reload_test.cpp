@@ -1,0 +1,234 @@
+// A rebuilt module loaded again while the panel runs: under every placement
+// of it, in their places and drawing order, with the variables kept; a file
+// that does not load leaves its places empty and named with the reason, and
+// the next good build brings them back. The window runs modules from private
+// copies, so the module files stay free for the build to write.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <regex>
+#include <string>
+
+#include "file_names.h"
+#include "panel.h"
+#include "panel_layout.h"
+#include "panel_session.h"
+#include "rebuild_watch.h"
+
+namespace {
+
+using panelwindow::FileStamp;
+using panelwindow::RebuildWatch;
+
+constexpr char kFirst[] = "fixtures\\fixture_first_generation.gau";
+constexpr char kSecond[] = "fixtures\\fixture_second_generation.gau";
+constexpr char kBroken[] = "fixtures\\not_a_gauge.dll";
+constexpr char kTransponder[] = "modules\\XPDR_ORNAK.gau";
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A folder of this test's own, removed with what is in it.
+class Scratch {
+public:
+    Scratch() {
+        static int made = 0;
+        char temporary[MAX_PATH];
+        GetTempPathA(MAX_PATH, temporary);
+        path_ = std::string(temporary) + "reload-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(++made);
+        CreateDirectoryA(path_.c_str(), nullptr);
+    }
+    ~Scratch() {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do DeleteFileA((path_ + "\\" + found.cFileName).c_str());
+            while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryA(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+    // "Rebuilds" name by copying another module file over it.
+    std::string Put(const std::string& name, const std::string& from) const {
+        std::string to = path_ + "\\" + name;
+        EXPECT_TRUE(CopyFileA(from.c_str(), to.c_str(), FALSE)) << from << " to " << to;
+        return to;
+    }
+
+private:
+    std::string path_;
+};
+
+TEST(RebuildWatch, AChangedFileIsReadyOnceItHoldsStill) {
+    const FileStamp loaded{true, 100, 5000}, writing{true, 200, 1000}, written{true, 210, 6000},
+        missing{false, 0, 0}, again{true, 300, 6000};
+    struct Look {
+        const char* what;
+        FileStamp now;
+        bool ready;
+    };
+    const Look looks[] = {
+        {"as loaded", loaded, false},
+        {"being written", writing, false},
+        {"still being written", written, false},
+        {"held still: ready", written, true},
+        {"taken: as loaded now", written, false},
+        {"removed by a clean build", missing, false},
+        {"still removed", missing, false},
+        {"written again", again, false},
+        {"held still: ready", again, true},
+        {"changed back to the first file", loaded, false},
+        {"changed again before holding still", again, false},
+        {"back to the file taken: nothing to do", again, false},
+    };
+    RebuildWatch watch(loaded);
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.what);
+        bool ready = watch.Ready(look.now);
+        EXPECT_EQ(ready, look.ready);
+        if (ready) watch.Taken(look.now);
+    }
+}
+
+TEST(RebuildWatch, StampsAFilesTimeAndSize) {
+    Scratch scratch;
+    std::string file = scratch.Put("stamped.gau", kFirst);
+    FileStamp first = panelwindow::StampOf(file);
+    EXPECT_TRUE(first.exists);
+    EXPECT_GT(first.size, 0u);
+    scratch.Put("stamped.gau", kSecond);
+    EXPECT_NE(panelwindow::StampOf(file), first);
+    EXPECT_FALSE(panelwindow::StampOf(scratch.path() + "\\nothing.gau").exists);
+}
+
+// Two placements of one module with another gauge between them.
+TEST(PanelReplace, EveryPlacementOfTheModuleTakesTheNewOneInItsPlace) {
+    Scratch scratch;
+    std::string module = scratch.Put("rebuilt.gau", kFirst);
+    host::Host host;
+    host.pass_sounds_on = false;
+    host::Panel panel(host);
+    std::string error;
+    ASSERT_TRUE(panel.Place(module, 10, 20, 0, 0, &error)) << error;
+    ASSERT_TRUE(panel.Place(kTransponder, 200, 0, 0, 0, &error)) << error;
+    ASSERT_TRUE(panel.Place(module, 700, 20, 160, 160, &error)) << error;
+    panel.Start();
+    panel.Frame();
+    host.variables().SetReal(146, 432);
+
+    ASSERT_TRUE(panel.Replace(module, kSecond, &error)) << error;
+    ASSERT_EQ(panel.size(), 3u);
+    for (size_t i : {0u, 2u}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(panel.gauge(i).module().generation(), 2);
+        EXPECT_TRUE(panel.gauge(i).started()) << "started again at once";
+    }
+    EXPECT_EQ(&panel.gauge(0).module(), &panel.gauge(2).module()) << "one module for both, as placed";
+    EXPECT_EQ(panel.gauge(1).module().name(), "XPDR_ORNAK");
+    EXPECT_EQ(panel.gauge(2).x(), 700);
+    EXPECT_EQ(panel.gauge(2).width(), 160) << "the asked size kept";
+    EXPECT_EQ(panel.gauge(0).width(), 120) << "a natural size is the new module's";
+    EXPECT_EQ(host.variables().Real(146), 432.0) << "the variables stay";
+    panel.Frame();
+
+    EXPECT_FALSE(panel.Replace(module, kBroken, &error));
+    EXPECT_NE(error.find("it exports no Linkage"), std::string::npos) << error;
+    ASSERT_EQ(panel.size(), 1u) << "the places of a module that did not load are empty";
+    EXPECT_EQ(panel.gauge(0).module().name(), "XPDR_ORNAK");
+    panel.Frame();
+
+    ASSERT_TRUE(panel.Replace(module, kFirst, &error)) << error;
+    ASSERT_EQ(panel.size(), 3u);
+    EXPECT_EQ(panel.gauge(0).x(), 10) << "back in drawing order";
+    EXPECT_EQ(panel.gauge(1).module().name(), "XPDR_ORNAK");
+    EXPECT_EQ(panel.gauge(2).module().generation(), 1);
+    EXPECT_EQ(panel.gauge(0).width(), 80);
+    panel.Frame();
+
+    EXPECT_FALSE(panel.Replace(scratch.path() + "\\other.gau", kFirst, &error));
+    EXPECT_NE(error.find("no gauge on the panel was placed from it"), std::string::npos) << error;
+    EXPECT_EQ(panel.size(), 3u);
+}
+
+class SessionReload : public ::testing::Test {
+protected:
+    host::PanelLayout Layout(const std::string& text) {
+        host::PanelLayout layout;
+        std::string error;
+        EXPECT_TRUE(host::ParseLayout(text, "panel.ini", &layout, &error)) << error;
+        layout.path = scratch_.path() + "\\panel.ini";  // as if read from that file
+        return layout;
+    }
+    // The window looks twice a second; a rebuild is taken at the look after
+    // the one that saw it change.
+    std::vector<std::string> LookTwice(panelwindow::PanelSession& session) {
+        EXPECT_TRUE(session.ReloadRebuiltModules().empty()) << "the first look sees the file change";
+        return session.ReloadRebuiltModules();
+    }
+    static void ExpectLine(const std::vector<std::string>& lines, const std::string& pattern) {
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(std::regex_match(lines[0], std::regex(pattern))) << lines[0];
+    }
+
+    Scratch scratch_;
+};
+
+TEST_F(SessionReload, ARebuiltModuleIsReloadedAndABrokenBuildNamedUntilAGoodOne) {
+    std::string module = scratch_.Put("rebuilt.gau", kFirst);
+    std::string copy;
+    {
+        panelwindow::PanelSession session(Layout("[gauges]\nrebuilt.gau, 0, 0\nrebuilt.gau, 100, 0\n"), "modules");
+        ASSERT_EQ(session.panel().size(), 2u);
+        session.Start();
+        copy = session.panel().gauge(0).module().path();
+        EXPECT_FALSE(panelwindow::SameFile(copy, module)) << "runs from a copy";
+        EXPECT_EQ(panelwindow::FileName(copy), "rebuilt.gau") << "named as the module file";
+        EXPECT_TRUE(session.ReloadRebuiltModules().empty()) << "nothing changed";
+
+        scratch_.Put("rebuilt.gau", kSecond);
+        ExpectLine(LookTwice(session), R"(\d\d:\d\d:\d\d rebuilt\.gau reloaded)");
+        ASSERT_EQ(session.panel().size(), 2u);
+        EXPECT_EQ(session.panel().gauge(1).module().generation(), 2);
+        EXPECT_EQ(session.panel().gauge(1).module().name(), "rebuilt");
+        EXPECT_FALSE(Exists(copy)) << "the copy unloaded is removed";
+        EXPECT_TRUE(session.ReloadRebuiltModules().empty()) << "reloaded once";
+
+        scratch_.Put("rebuilt.gau", kBroken);
+        ExpectLine(LookTwice(session), R"(\d\d:\d\d:\d\d rebuilt\.gau did not reload, its gauges are not running: .*)" +
+                                           std::regex_replace(module, std::regex(R"([\\.])"), R"(\$&)") +
+                                           ": not a gauge module: it exports no Linkage");
+        EXPECT_EQ(session.panel().size(), 0u);
+        ASSERT_EQ(session.failures().size(), 2u);
+        EXPECT_TRUE(std::regex_match(session.failures()[1].Describe(),
+                                     std::regex(R"(rebuilt\.gau \(line 3\): did not reload at \d\d:\d\d:\d\d: .*Linkage)")))
+            << session.failures()[1].Describe();
+        session.panel().Frame();
+
+        scratch_.Put("rebuilt.gau", kFirst);
+        ExpectLine(LookTwice(session), R"(\d\d:\d\d:\d\d rebuilt\.gau reloaded)");
+        EXPECT_TRUE(session.failures().empty());
+        ASSERT_EQ(session.panel().size(), 2u);
+        EXPECT_EQ(session.panel().gauge(0).module().generation(), 1);
+        EXPECT_TRUE(session.panel().gauge(0).started());
+        copy = session.panel().gauge(0).module().path();
+    }
+    EXPECT_FALSE(Exists(copy)) << "no copy left once the window closes";
+    EXPECT_FALSE(Exists(panelwindow::FolderOf(panelwindow::FolderOf(copy))));
+}
+
+TEST_F(SessionReload, AModuleBrokenAtTheStartComesBackWithAGoodBuildAndOthersRunOn) {
+    scratch_.Put("rebuilt.gau", kBroken);
+    panelwindow::PanelSession session(Layout("[gauges]\nrebuilt.gau, 0, 0\nNOWHERE.gau, 0, 0\n"), "modules");
+    ASSERT_EQ(session.failures().size(), 2u);
+    EXPECT_NE(session.failures()[0].reason.find("rebuilt.gau: not a gauge module"), std::string::npos)
+        << "names the module file, not its copy: " << session.failures()[0].reason;
+    session.Start();
+    scratch_.Put("rebuilt.gau", kSecond);
+    ExpectLine(LookTwice(session), R"(\d\d:\d\d:\d\d rebuilt\.gau reloaded)");
+    ASSERT_EQ(session.failures().size(), 1u) << "the missing module is still named";
+    EXPECT_NE(session.failures()[0].reason.find("not found"), std::string::npos);
+    EXPECT_EQ(session.panel().size(), 1u);
+}
+
+}  // namespace
