@@ -104,11 +104,10 @@ bool SameReal(double got, uint64_t expected_raw) {
     return std::isnan(expected) ? std::isnan(got) : RawOf(got) == expected_raw;
 }
 
-// The fuel needle's reading: scaled before dividing, each step a double.
+// The fuel needle's reading: scaled before dividing, each step a double
+// (this program's arithmetic is SSE2, IEEE double as the modules' is).
 double FuelReading(double quantity, double capacity) {
-    volatile double v = quantity;
-    v = v * 100.0;
-    v = v / capacity;
+    double v = quantity * 100.0 / capacity;
     if (v > 100.0) v = 100.0;
     if (v < 0.0 || std::isnan(v)) v = 0.0;
     return v;
@@ -119,8 +118,7 @@ double FuelReading(double quantity, double capacity) {
 // double before it is truncated.
 int32_t TrimValue(int32_t y, int32_t h) {
     int32_t product = int32_t(uint32_t(y) * 32766u);
-    volatile double quotient = double(product) / h;
-    return int32_t(16363u - uint32_t(Truncated(quotient)));
+    return int32_t(16363u - uint32_t(Truncated(double(product) / h)));
 }
 
 // Memory of each load at its base, to compare later loads with the first.
