@@ -129,14 +129,17 @@ differing() {
   compare -metric AE "$SCRATCH/region-a.png" "$SCRATCH/region-b.png" null: 2>&1 | sed 's/ .*//' || true
 }
 
-# await_region REFERENCE X Y W H WHAT: takes screenshots for up to 10 s until
-# the region shows exactly what the reference shows there.
+# await_region REFERENCE X Y W H WHAT: takes screenshots for up to a minute
+# (an emulated Wine on a loaded machine can take that long to draw) until the
+# region shows exactly what the reference shows there.
 await_region() {
-  for _ in $(seq 1 40); do
+  deadline=$(($(date +%s) + 60))
+  while :; do
     SHOTS=$((SHOTS + 1))
     shoot "shot$SHOTS"
     count=$(differing "shot$SHOTS" "$@")
     [ "$count" = 0 ] && { LAST_SHOT="shot$SHOTS"; return 0; }
+    [ "$(date +%s)" -lt "$deadline" ] || break
     sleep 0.25
   done
   fail "$6: $count pixels of the region $4x$5 at $2,$3 still differ from $1"
