@@ -82,9 +82,10 @@ bool Panel::Place(const std::string& module_path, int x, int y, int width, int h
     }
     auto placement = std::make_unique<Placement>(host_, *module, x, y, width, height);
     int placed_width = placement->gauge.width(), placed_height = placement->gauge.height();
-    if (!FitsPicture(placed_width, placed_height)) {
+    // A gauge is drawn into the panel, clipped: only its pixels in all count.
+    if (int64_t(placed_width) * placed_height > kMostPicturePixels) {
         *error = module_path + ": placed at " + std::to_string(placed_width) + " x " + std::to_string(placed_height) +
-                 " pixels, too large to draw: a gauge is " + PictureLimits();
+                 " pixels, too large to draw: a gauge is at most " + PixelLimit();
         return false;
     }
     placements_.push_back(std::move(placement));
