@@ -153,7 +153,7 @@ std::string PanelSizeFault(Panel& panel, const PanelLayout& layout) {
     for (size_t i = 0; i < panel.size(); ++i) gauge_pixels += int64_t(panel.gauge(i).width()) * panel.gauge(i).height();
     if (gauge_pixels > kMostPicturePixels)
         return where + "the gauges placed come to " + std::to_string(gauge_pixels) +
-               " pixels, too many to draw: at most " + std::to_string(kMostPicturePixels) + " in all";
+               " pixels, too many to draw: the gauges together are at most " + PixelLimit();
     return {};
 }
 

@@ -100,10 +100,11 @@ std::unique_ptr<GaugeModule> Panel::Load(const std::string& path, std::vector<Sp
 bool Panel::Put(GaugeModule& module, const Spot& spot, std::string* error) {
     auto placement = std::make_unique<Placement>(host_, module, spot);
     int placed_width = placement->gauge.width(), placed_height = placement->gauge.height();
-    if (!FitsPicture(placed_width, placed_height)) {
+    // A gauge is drawn into the panel, clipped: only its pixels in all count.
+    if (int64_t(placed_width) * placed_height > kMostPicturePixels) {
         if (error)
             *error = spot.module_path + ": placed at " + std::to_string(placed_width) + " x " +
-                     std::to_string(placed_height) + " pixels, too large to draw: a gauge is " + PictureLimits();
+                     std::to_string(placed_height) + " pixels, too large to draw: a gauge is at most " + PixelLimit();
         return false;
     }
     auto at = std::find_if(placements_.begin(), placements_.end(),

@@ -9,15 +9,19 @@
 
 namespace host {
 
+// A side of the panel picture, which is written out whole.
 constexpr int kLargestPictureSide = 8192;
-// In all, as many pixels as a square this wide.
+// Pixels in all, of the panel picture and of the gauges together: as many
+// as a square this wide.
 constexpr int kSquarePictureSide = 4096;
 constexpr int64_t kMostPicturePixels = int64_t(kSquarePictureSide) * kSquarePictureSide;
 
-// Whether a picture of width x height pixels (none negative) is within the limits.
+// Whether a panel picture of width x height pixels (none negative) is within the limits.
 bool FitsPicture(int64_t width, int64_t height);
 
-// "at most 8192 pixels a side and 16777216 pixels in all (4096 x 4096)", for messages.
+// "16777216 pixels in all (4096 x 4096)", for messages.
+std::string PixelLimit();
+// "at most 8192 pixels a side and 16777216 pixels in all (4096 x 4096)".
 std::string PictureLimits();
 
 }  // namespace host

@@ -64,12 +64,13 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
         {"panel too large to draw", huge_panel.path(), 1,
          {huge_panel.path() + ": the panel at 12000 x 12000 pixels is too large to draw: a picture is " + limits}},
         {"gauge too large to draw", huge_gauge.path(), 1,
-         {huge_gauge.path() + ":3: modules/KAVORN_CHT.gau: placed at 8192 x 2049 pixels, too large to draw: a gauge is " +
-          limits}},
+         {huge_gauge.path() + ":3: modules/KAVORN_CHT.gau: placed at 8192 x 2049 pixels, too large to draw: a gauge is "
+                              "at most 16777216 pixels in all (4096 x 4096)"}},
         {"single module too large to draw", "modules/KAVORN_CHT.gau --size 4097x4097", 1,
          {"modules/KAVORN_CHT.gau: placed at 4097 x 4097 pixels, too large to draw"}},
         {"gauges too many pixels together", stacked.path(), 1,
-         {stacked.path() + ": the gauges placed come to 33554432 pixels, too many to draw: at most 16777216 in all"}},
+         {stacked.path() + ": the gauges placed come to 33554432 pixels, too many to draw: the gauges together are at "
+                           "most 16777216 pixels in all (4096 x 4096)"}},
         {"unwritable output", "modules/KAVORN_CHT.gau -o no_such_folder/out.png", 1,
          {"no_such_folder/out.png: cannot be written"}},
         {"output naming a folder", "modules/KAVORN_CHT.gau -o fixtures", 1,
