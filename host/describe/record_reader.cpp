@@ -133,7 +133,7 @@ private:
 
     void Element(const ElementHeader* e, int depth, int parent, std::set<const void*>& seen) {
         if (int(d_->elements.size()) >= kMostElements) {
-            Problem("more than " + std::to_string(kMostElements) + " elements; the rest are not listed");
+            Problem(std::string("more than ") + std::to_string(kMostElements) + " elements; the rest are not listed");
             return;
         }
         if (depth > kDeepestTree) {
