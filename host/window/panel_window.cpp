@@ -166,6 +166,14 @@ void PanelWindow::SetViewMode(ViewMode mode) {
     strip_.ShowViewChoices(areas_shown_, mode == ViewMode::kFit);
     FitViewToPanel();
     Draw();
+    // Where a larger panel went, for whoever clicks it by numbers.
+    ViewRect shown = panel_view_.Shown();
+    if (panel_view_.panel_width() <= shown.width && panel_view_.panel_height() <= shown.height) return;
+    if (mode == ViewMode::kFit)
+        std::printf("panelwindow: the panel is shrunk to %d x %d to fit the view\n", shown.width, shown.height);
+    else
+        std::printf("panelwindow: the panel scrolls in a view of %d x %d\n", shown.width, shown.height);
+    std::fflush(stdout);
 }
 
 // Scroll bars where scrolling needs them, then the view's inside as it is
@@ -201,6 +209,7 @@ SIZE PanelWindow::ClientSize() const { return {view_width_ + kStripWidth, view_h
 // The view's keys, wherever the focus is but in an entry being typed in.
 bool PanelWindow::TakeKey(const MSG& message) {
     if (message.message != WM_KEYDOWN || IsEditControl(GetFocus())) return false;
+    if (message.lParam & (1 << 30)) return message.wParam == 'A' || message.wParam == 'F';  // held: once is enough
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
     if (message.wParam == 'A') {
         ShowAreas(!areas_shown_);
