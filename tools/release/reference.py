@@ -132,8 +132,9 @@ def gauge_page(module, d, notes, rows):
         lines += ["| key event | value | control | per click | when the gauge is |", "|---|---|---|---|---|"]
         for area, (event, value), count, state in rows:
             value_text = "%d%s" % (value, notes.get("value_note", ""))
+            times = {1: "once", 2: "twice"}.get(count, "%d times" % count)
             lines.append("| 0x%X | %s | area %d, %s | %s | %s |" % (
-                event, value_text, area, notes["controls"][area], {1: "once", 2: "twice"}.get(count, "%d times" % count), state))
+                event, value_text, area, notes["controls"][area], times, state))
         lines.append("")
     return "\n".join(lines)
 
