@@ -3,12 +3,13 @@
 # into another build folder, and fails unless every .gau is byte for byte the
 # one already built: a module may depend on its sources, the tools and the
 # flags, never on where or when it was built.
-# Usage: tools/check-reproducible.sh <modules folder> <build type> <module>...
+# Usage: tools/check-reproducible.sh <modules folder> <build type> <version> <module>...
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 built=$1
 build_type=$2
-shift 2
+version=$3
+shift 3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/gauge-rebuild.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -16,7 +17,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/sources"
 (cd "$root" && tar cf - CMakeLists.txt cmake frame gauges host tools) | (cd "$scratch/sources" && tar xf -)
 cmake -S "$scratch/sources" -B "$scratch/build" -DCMAKE_TOOLCHAIN_FILE="$scratch/sources/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE="$build_type" -DBUILD_TESTING=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE="$build_type" -DGAUGES_VERSION="$version" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$scratch/build" -j 2 --target "$@" >/dev/null
 
 status=0

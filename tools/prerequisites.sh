@@ -1,5 +1,6 @@
-# Sourced by tools/build.sh and tools/test.sh: installs whatever of the
-# build's prerequisites this Debian 12 machine lacks, and says so.
+# Sourced by tools/build.sh, tools/test.sh and tools/release.sh: installs
+# whatever of the build's prerequisites this Debian 12 machine lacks, and
+# says so.
 set -eu
 
 export WINEDEBUG=-all
@@ -9,7 +10,8 @@ export DEBIAN_FRONTEND=noninteractive
 # Packages the modules, the host and the tests need, as "package:check" where
 # check is a file whose presence shows the package is installed. The panel
 # window's tests run it on a private X display (Xvfb), click it with xdotool
-# and compare screenshots with ImageMagick.
+# and compare screenshots with ImageMagick. The release command reads the
+# commit with git and draws the reference and packs the archive with Python.
 PREREQUISITES="
 cmake:/usr/bin/cmake
 make:/usr/bin/make
@@ -26,6 +28,8 @@ fonts-dseg:/usr/share/fonts/truetype/dseg/DSEG7Classic-Regular.ttf
 xvfb:/usr/bin/Xvfb
 xdotool:/usr/bin/xdotool
 imagemagick:/usr/bin/compare
+python3:/usr/bin/python3
+git:/usr/bin/git
 "
 
 install_prerequisites() {

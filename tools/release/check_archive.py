@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Checks a release archive as a designer would receive it: it unpacks into
+one folder panel-gauges-VERSION/ holding the modules, LICENSE, INSTALL,
+CHANGES, SHA256SUMS and the reference; every file's checksum verifies and
+every file but SHA256SUMS has one; each module loads through panelhost and
+draws exactly the reference's first picture of its gauge; and each module's
+version resource names VERSION.
+Usage: check_archive.py ARCHIVE.zip VERSION BUILD_FOLDER   (BUILD_FOLDER holds
+panelhost.exe and module_version.exe)"""
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+from gauge_notes import GAUGES
+from package import MODULES
+from reference import WINE_ENV
+
+EXPECTED = ["LICENSE", "INSTALL", "CHANGES", "SHA256SUMS", "reference/README.md"] + \
+    [m + ".gau" for m in MODULES] + ["reference/%s.md" % m for m in MODULES]
+
+
+def fail(why):
+    sys.exit("check_archive: " + why)
+
+
+def wine(build, *arguments):
+    return subprocess.run(["wine", *arguments], cwd=build, env=WINE_ENV, capture_output=True, text=True, timeout=600)
+
+
+def verify_checksums(folder):
+    listed = {}
+    with open(os.path.join(folder, "SHA256SUMS")) as sums:
+        for line in sums:
+            digest, path = line.rstrip("\n").split("  ", 1)
+            listed[path] = digest
+    present = {os.path.relpath(os.path.join(p, n), folder).replace(os.sep, "/")
+               for p, _, names in os.walk(folder) for n in names} - {"SHA256SUMS"}
+    if set(listed) != present:
+        fail("SHA256SUMS lists %s, the archive holds %s" % (sorted(listed), sorted(present)))
+    for path, digest in listed.items():
+        with open(os.path.join(folder, path), "rb") as data:
+            if hashlib.sha256(data.read()).hexdigest() != digest:
+                fail("%s does not match its checksum" % path)
+
+
+def check_drawing(build, folder, module, scratch):
+    """The unpacked module draws the reference's first picture without clicks, byte for byte."""
+    caption, stem, options = next(p for p in GAUGES[module]["pictures"] if not any("AREA:" in o for o in p[2]))
+    drawn = os.path.join(scratch, stem + ".png")
+    done = wine(build, "panelhost.exe", os.path.join(folder, module + ".gau"), "-q", "-o", drawn, *options)
+    if done.returncode != 0:
+        fail("%s.gau from the archive does not run: %s%s" % (module, done.stdout, done.stderr))
+    with open(drawn, "rb") as a, open(os.path.join(folder, "reference", "images", stem + ".png"), "rb") as b:
+        if a.read() != b.read():
+            fail("%s.gau from the archive draws \"%s\" otherwise than its reference picture" % (module, caption))
+
+
+def main():
+    archive, version, build = sys.argv[1], sys.argv[2], os.path.abspath(sys.argv[3])
+    top = "panel-gauges-" + version
+    with tempfile.TemporaryDirectory(prefix="panel-gauges-check.") as scratch:
+        with zipfile.ZipFile(archive) as unpacked:
+            names = unpacked.namelist()
+            if any(not n.startswith(top + "/") for n in names):
+                fail("entries outside %s/, such as %s" % (top, next(n for n in names if not n.startswith(top + "/"))))
+            unpacked.extractall(scratch)
+        folder = os.path.join(scratch, top)
+        missing = [f for f in EXPECTED if not os.path.isfile(os.path.join(folder, f))]
+        if missing:
+            fail("the archive lacks " + ", ".join(missing))
+        verify_checksums(folder)
+        for module in MODULES:
+            check_drawing(build, folder, module, scratch)
+        done = wine(build, "module_version.exe", version, *[os.path.join(folder, m + ".gau") for m in MODULES])
+        if done.returncode != 0:
+            fail("version resources:\n" + done.stdout + done.stderr)
+    print("%s: unpacks, checksums verify, every module draws its reference picture and carries version %s"
+          % (os.path.basename(archive), version))
+
+
+if __name__ == "__main__":
+    main()
