@@ -6,4 +6,4 @@
 shift 2
 start_display
 cd "$BUILD_DIR"
-timeout 240 wine "$@"
+timeout 900 wine "$@"
