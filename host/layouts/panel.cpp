@@ -82,7 +82,7 @@ bool Panel::Place(const std::string& module_path, int x, int y, int width, int h
         if (!loaded) return !spots.front().stopped.empty();
         module = modules_.emplace_back(LoadedModule{spot.module_path, std::move(loaded)}).module.get();
     }
-    return Put(*module, spot, error);
+    return Put(*module, spot, module_path, error);
 }
 
 // A module for the spots; when it does not load they stay empty, and when
@@ -97,13 +97,14 @@ std::unique_ptr<GaugeModule> Panel::Load(const std::string& path, std::vector<Sp
     return nullptr;
 }
 
-bool Panel::Put(GaugeModule& module, const Spot& spot, std::string* error) {
+// shown_path names the module in a message as the caller named it.
+bool Panel::Put(GaugeModule& module, const Spot& spot, const std::string& shown_path, std::string* error) {
     auto placement = std::make_unique<Placement>(host_, module, spot);
     int placed_width = placement->gauge.width(), placed_height = placement->gauge.height();
     // A gauge is drawn into the panel, clipped: only its pixels in all count.
     if (int64_t(placed_width) * placed_height > kMostPicturePixels) {
         if (error)
-            *error = spot.module_path + ": placed at " + std::to_string(placed_width) + " x " +
+            *error = shown_path + ": placed at " + std::to_string(placed_width) + " x " +
                      std::to_string(placed_height) + " pixels, too large to draw: a gauge is at most " + PixelLimit();
         return false;
     }
@@ -137,7 +138,7 @@ bool Panel::Replace(const std::string& module_path, const std::string& new_path,
     std::unique_ptr<GaugeModule> loaded = Load(new_path, spots, error);
     if (!loaded) return false;
     GaugeModule& module = *modules_.emplace_back(LoadedModule{full, std::move(loaded)}).module;
-    for (const Spot& spot : spots) Put(module, spot, error);
+    for (const Spot& spot : spots) Put(module, spot, module_path, error);
     for (auto& p : placements_)
         if (&p->gauge.module() == &module) p->gauge.Start();
     return true;

@@ -103,7 +103,7 @@ private:
         std::string module_path;  // full path its placements were placed from
         std::unique_ptr<GaugeModule> module;
     };
-    bool Put(GaugeModule& module, const Spot& spot, std::string* error);
+    bool Put(GaugeModule& module, const Spot& spot, const std::string& shown_path, std::string* error);
 
     Host& host_;
     Simulation simulation_;
