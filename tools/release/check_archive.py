@@ -9,14 +9,13 @@ Usage: check_archive.py ARCHIVE.zip VERSION BUILD_FOLDER   (BUILD_FOLDER holds
 panelhost.exe and module_version.exe)"""
 import hashlib
 import os
-import subprocess
 import sys
 import tempfile
 import zipfile
 
 from gauge_notes import GAUGES
 from package import MODULES
-from reference import WINE_ENV
+from reference import wine
 
 EXPECTED = ["LICENSE", "INSTALL", "CHANGES", "SHA256SUMS", "reference/README.md"] + \
     [m + ".gau" for m in MODULES] + ["reference/%s.md" % m for m in MODULES]
@@ -24,10 +23,6 @@ EXPECTED = ["LICENSE", "INSTALL", "CHANGES", "SHA256SUMS", "reference/README.md"
 
 def fail(why):
     sys.exit("check_archive: " + why)
-
-
-def wine(build, *arguments):
-    return subprocess.run(["wine", *arguments], cwd=build, env=WINE_ENV, capture_output=True, text=True, timeout=600)
 
 
 def verify_checksums(folder):
@@ -50,7 +45,8 @@ def check_drawing(build, folder, module, scratch):
     """The unpacked module draws the reference's first picture without clicks, byte for byte."""
     caption, stem, options = next(p for p in GAUGES[module]["pictures"] if not any("AREA:" in o for o in p[2]))
     drawn = os.path.join(scratch, stem + ".png")
-    done = wine(build, "panelhost.exe", os.path.join(folder, module + ".gau"), "-q", "-o", drawn, *options)
+    done = wine(build, "panelhost.exe", "--hang-limit", "120", os.path.join(folder, module + ".gau"), "-q",
+                "-o", drawn, *options)
     if done.returncode != 0:
         fail("%s.gau from the archive does not run: %s%s" % (module, done.stdout, done.stderr))
     with open(drawn, "rb") as a, open(os.path.join(folder, "reference", "images", stem + ".png"), "rb") as b:
