@@ -59,7 +59,7 @@ void PanelSession::ResetValues() {
 std::string PanelSession::RunningText() const {
     size_t gauges = layout_.gauges.size();
     size_t running = gauges >= not_running() ? gauges - not_running() : 0;
-    if (!not_running()) return "All " + std::to_string(gauges) + " gauges running.";
+    if (!not_running()) return "All " + std::to_string(gauges) + " of " + std::to_string(gauges) + " gauges running.";
     std::string text = std::to_string(running) + " of " + std::to_string(gauges) + " gauges running; not running:";
     for (const GaugeFailure& f : failures_) text += "\r\n" + f.Describe();
     for (const std::string& stopped : StoppedNotFailed()) text += "\r\n" + stopped;

@@ -8,13 +8,11 @@ namespace panelwindow {
 void PanelView::SetPanel(int width, int height) {
     panel_width_ = std::max(width, 1);
     panel_height_ = std::max(height, 1);
-    ScrollTo(scroll_x_, scroll_y_);
 }
 
 void PanelView::SetView(int width, int height) {
     view_width_ = std::max(width, 1);
     view_height_ = std::max(height, 1);
-    ScrollTo(scroll_x_, scroll_y_);
 }
 
 void PanelView::SetMode(ViewMode mode) { mode_ = mode; }
@@ -44,7 +42,7 @@ ViewRect PanelView::Shown() const {
 ViewRect PanelView::ShownPart() const {
     if (Scaled()) return {0, 0, panel_width_, panel_height_};
     ViewRect shown = Shown();
-    int x = mode_ == ViewMode::kScroll ? scroll_x_ : 0, y = mode_ == ViewMode::kScroll ? scroll_y_ : 0;
+    int x = mode_ == ViewMode::kScroll ? scroll_x() : 0, y = mode_ == ViewMode::kScroll ? scroll_y() : 0;
     return {x, y, shown.width, shown.height};
 }
 

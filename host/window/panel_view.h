@@ -5,6 +5,8 @@
 // pixels in both modes.
 #pragma once
 
+#include <algorithm>
+
 namespace panelwindow {
 
 enum class ViewMode { kScroll, kFit };
@@ -32,8 +34,11 @@ public:
     // Scroll mode: the panel pixel at the view's top left, held within the
     // panel. Fit mode keeps it for when scrolling comes back.
     void ScrollTo(int x, int y);
-    int scroll_x() const { return scroll_x_; }
-    int scroll_y() const { return scroll_y_; }
+    // The place scrolled to, within the panel and view as they are now; the
+    // place asked for is kept while the view changes size (its scroll bars
+    // come and go), so the session's scroll survives a switch to fitting.
+    int scroll_x() const { return std::clamp(scroll_x_, 0, max_scroll_x()); }
+    int scroll_y() const { return std::clamp(scroll_y_, 0, max_scroll_y()); }
     // The largest offsets ScrollTo takes: 0 where the panel fits.
     int max_scroll_x() const;
     int max_scroll_y() const;
