@@ -230,3 +230,9 @@ constexpr uint32_t kModuleId = 0x13;
 constexpr uint32_t kImportId = 0x0F;
 constexpr uint32_t kHeaderVersion610 = 0x262;
 constexpr uint32_t kHeaderVersion800 = 0x320;
+
+// Kinds of click, as the bits a mouse area's event_flags must hold to take them.
+constexpr uint32_t kLeftClick = 0x20000000;
+constexpr uint32_t kRightClick = 0x80000000;
+constexpr uint32_t kMiddleClick = 0x40000000;
+constexpr uint32_t kLeftDrag = 0x00800000;

@@ -11,12 +11,6 @@
 
 namespace host {
 
-// Kinds of click, as bits an area's event_flags must hold to take them.
-constexpr uint32_t kLeftClick = 0x20000000;
-constexpr uint32_t kRightClick = 0x80000000;
-constexpr uint32_t kMiddleClick = 0x40000000;
-constexpr uint32_t kLeftDrag = 0x00800000;
-
 class PlacedGauge {
 public:
     // width and height 0 place the gauge at its background bitmap's size.

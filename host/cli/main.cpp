@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "area_overlay.h"
 #include "describe_output.h"
 #include "elements.h"
+#include "executable_folder.h"
 #include "frame_files.h"
 #include "layout_setup.h"
 #include "panel.h"
@@ -290,7 +290,7 @@ int Run(const Options& o) {
     auto draw = [&] {
         canvas.Reset(width, height, layout.background.value_or(host::kDefaultPanelBackground));
         panel.Draw(canvas);
-        if (o.areas) host::DrawAreaOverlay(canvas, panel);
+        if (o.areas) panel.DrawAreaOverlay(canvas);
     };
     FrameFiles frame_files;
     std::string frame_error;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "compositing.h"
-#include "panel.h"
 
 namespace host {
 
@@ -88,10 +87,6 @@ void DrawAreaOverlay(Canvas& canvas, const PlacedGauge& gauge) {
         FillRect(canvas, clip, {box.left, box.top, box.left + 1, box.bottom}, colour);
         FillRect(canvas, clip, {box.right - 1, box.top, box.right, box.bottom}, colour);
     }
-}
-
-void DrawAreaOverlay(Canvas& canvas, Panel& panel) {
-    for (size_t i = 0; i < panel.size(); ++i) DrawAreaOverlay(canvas, panel.gauge(i));
 }
 
 }  // namespace host

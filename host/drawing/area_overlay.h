@@ -10,8 +10,6 @@
 
 namespace host {
 
-class Panel;
-
 // Outline colours (0xAABBGGRR, opaque), chosen in this order of precedence.
 constexpr uint32_t kDragAreaColour = 0xFF0099FF;       // takes a drag: orange
 constexpr uint32_t kLeftRightAreaColour = 0xFF00EEFF;  // left and right clicks: yellow
@@ -27,8 +25,5 @@ uint32_t AreaColour(uint32_t event_flags);
 // to the gauge. Areas earlier in the list are drawn over later ones, as they
 // take a click first.
 void DrawAreaOverlay(Canvas& canvas, const PlacedGauge& gauge);
-
-// The same for every gauge of a panel.
-void DrawAreaOverlay(Canvas& canvas, Panel& panel);
 
 }  // namespace host

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "gauge.h"
+#include "records.h"
 
 namespace host {
 

@@ -12,14 +12,6 @@
 
 namespace host {
 
-std::string ExecutableFolder() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path, length);
-    size_t slash = folder.find_last_of("/\\");
-    return slash == std::string::npos ? "." : folder.substr(0, slash);
-}
-
 bool LooksLikeModule(const std::string& path) {
     auto ends = [&](const char* extension) {
         size_t n = std::strlen(extension);

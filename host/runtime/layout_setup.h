@@ -14,10 +14,6 @@
 
 namespace host {
 
-// The folder the running program was started from, where the build puts
-// the modules folder beside it.
-std::string ExecutableFolder();
-
 // Modules end in .gau (or .dll), layouts in .ini; otherwise a module is the
 // file that starts with the "MZ" of a Windows binary.
 bool LooksLikeModule(const std::string& path);

@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include "area_overlay.h"
 #include "picture_limits.h"
 #include "stopped_mark.h"
 
@@ -209,6 +210,10 @@ void Panel::Draw(Canvas& canvas) {
     for (const Spot& s : empty_spots_)
         if (!s.stopped.empty()) DrawStoppedMark(canvas, s.x, s.y, Width(s), Height(s));
     for (auto& p : placements_) p->renderer.Draw(canvas);
+}
+
+void Panel::DrawAreaOverlay(Canvas& canvas) {
+    for (auto& p : placements_) host::DrawAreaOverlay(canvas, p->gauge);
 }
 
 }  // namespace host

@@ -70,6 +70,9 @@ public:
     int height() const;
     // Draws every gauge, first placed at the bottom, over the canvas as it is.
     void Draw(Canvas& canvas);
+    // Draws every gauge's mouse areas over the canvas, as DrawAreaOverlay
+    // does for one.
+    void DrawAreaOverlay(Canvas& canvas);
 
     // Every gauge that is stopped now, each once: "FILE: gauge "NAME" stopped:
     // WHY", or the file's load error when its entry point failed.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "executable_folder.h"
 #include "layout_setup.h"
 #include "panel_layout.h"
 #include "panel_session.h"

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "area_overlay.h"
 #include "cursors.h"
 #include "gauge.h"
 #include "picture_scaling.h"
@@ -21,7 +20,7 @@ constexpr char kViewClass[] = "PanelWindowView";
 constexpr UINT_PTR kMoveTimer = 1;
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // Every kind of click an area can take: the cursor shows over any of them.
-constexpr uint32_t kAnyClick = host::kLeftClick | host::kRightClick | host::kMiddleClick | host::kLeftDrag;
+constexpr uint32_t kAnyClick = kLeftClick | kRightClick | kMiddleClick | kLeftDrag;
 // A panel with no gauge running still gets a view the size of a small gauge.
 constexpr int kLeastViewWidth = 240;
 // What a click on a scroll bar's arrow or a notch of the wheel moves.
@@ -292,7 +291,7 @@ void PanelWindow::Draw() {
     }
     canvas_.Reset(panel_view_.panel_width(), panel_view_.panel_height(), session_.background() | 0xFF000000u);
     session_.panel().Draw(canvas_);
-    if (areas_shown_) host::DrawAreaOverlay(canvas_, session_.panel());
+    if (areas_shown_) session_.panel().DrawAreaOverlay(canvas_);
     ViewRect shown = panel_view_.Shown(), part = panel_view_.ShownPart();
     if (shown.width == part.width && shown.height == part.height) {
         Show(canvas_.width, canvas_.height, canvas_.pixels.data());
@@ -429,11 +428,11 @@ LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         SetFocus(view_);  // an entry being typed in takes its value on losing focus
         SetCapture(view_);
         left_down_ = true;
-        Click(lparam, host::kLeftClick);
+        Click(lparam, kLeftClick);
         return 0;
     case WM_MOUSEMOVE:
         // Held down and moved: a drag, for the areas that take one (the trim slot).
-        if (left_down_ && (wparam & MK_LBUTTON)) Click(lparam, host::kLeftDrag);
+        if (left_down_ && (wparam & MK_LBUTTON)) Click(lparam, kLeftDrag);
         PointerMoved(lparam);
         return 0;
     case WM_LBUTTONUP:
@@ -445,11 +444,11 @@ LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         return 0;
     case WM_RBUTTONDOWN:
         SetFocus(view_);
-        Click(lparam, host::kRightClick);
+        Click(lparam, kRightClick);
         return 0;
     case WM_MBUTTONDOWN:
         SetFocus(view_);
-        Click(lparam, host::kMiddleClick);
+        Click(lparam, kMiddleClick);
         return 0;
     }
     return DefWindowProcA(hwnd, message, wparam, lparam);

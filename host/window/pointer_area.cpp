@@ -10,8 +10,8 @@ std::string ClickKinds(uint32_t event_flags) {
     static const struct {
         uint32_t bit;
         const char* name;
-    } kKinds[] = {{host::kLeftClick, "left"}, {host::kRightClick, "right"}, {host::kMiddleClick, "middle"},
-                  {host::kLeftDrag, "drag"}};
+    } kKinds[] = {{kLeftClick, "left"}, {kRightClick, "right"}, {kMiddleClick, "middle"},
+                  {kLeftDrag, "drag"}};
     std::string kinds;
     for (const auto& k : kKinds)
         if (event_flags & k.bit) kinds += (kinds.empty() ? "" : ", ") + std::string(k.name);

@@ -86,7 +86,7 @@ TEST_F(CylTempRecords, NoClickReachesTheGauge) {
     host::PlacedGauge gauge(loaded.host, *loaded.module);
     gauge.Start();
     loaded.host.ClearLogs();
-    for (uint32_t kind : {host::kLeftClick, host::kRightClick, host::kLeftDrag, host::kMiddleClick})
+    for (uint32_t kind : {kLeftClick, kRightClick, kLeftDrag, kMiddleClick})
         for (int y = 0; y < 138; y += 7)
             for (int x = 0; x < 138; x += 7) EXPECT_FALSE(gauge.Click(x, y, kind));
     EXPECT_TRUE(loaded.host.calls().empty());

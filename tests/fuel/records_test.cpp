@@ -84,7 +84,7 @@ TEST_F(FuelRecords, NoClickReachesTheGauge) {
     host::PlacedGauge gauge(loaded.host, *loaded.module);
     gauge.Start();
     loaded.host.ClearLogs();
-    for (uint32_t kind : {host::kLeftClick, host::kRightClick, host::kLeftDrag, host::kMiddleClick})
+    for (uint32_t kind : {kLeftClick, kRightClick, kLeftDrag, kMiddleClick})
         for (int y = 0; y < 302; y += 11)
             for (int x = 0; x < 302; x += 11) EXPECT_FALSE(gauge.Click(x, y, kind));
     EXPECT_TRUE(loaded.host.calls().empty());

@@ -67,8 +67,8 @@ struct PanelRun {
     void Steps() {
         panel.Start();
         panel.Frame();
-        panel.Click(kFixtureX + 10, kFixtureY + 10, host::kLeftClick);  // over the fixture only
-        panel.Click(60, 200, host::kLeftClick);                          // the transponder's mode knob
+        panel.Click(kFixtureX + 10, kFixtureY + 10, kLeftClick);  // over the fixture only
+        panel.Click(60, 200, kLeftClick);                          // the transponder's mode knob
         host.variables().SetReal(146, 480);
         for (int i = 0; i < 3; ++i) panel.Frame();
     }
@@ -148,7 +148,7 @@ TEST(StoppedGauge, GetsNoFurtherCalls) {
     host.record_calls = true;
     host.ClearLogs();
     panel.Frame();
-    EXPECT_FALSE(panel.Click(10, 10, host::kLeftClick));
+    EXPECT_FALSE(panel.Click(10, 10, kLeftClick));
     panel.gauge(0).Start();
     panel.gauge(0).Service(10);
     EXPECT_TRUE(host.calls().empty());

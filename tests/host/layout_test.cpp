@@ -53,12 +53,12 @@ TEST(Layout, ReadsEverySection) {
     EXPECT_EQ(layout.variables[1].word, 0x7700u);
     ASSERT_EQ(layout.clicks.size(), 3u);
     EXPECT_EQ(layout.clicks[0].gauge, "");
-    EXPECT_EQ(layout.clicks[0].kind, host::kLeftClick);
+    EXPECT_EQ(layout.clicks[0].kind, kLeftClick);
     EXPECT_EQ(layout.clicks[1].gauge, "XPDR_ORNAK");
     EXPECT_EQ(layout.clicks[1].x, 60);
-    EXPECT_EQ(layout.clicks[1].kind, host::kRightClick);
+    EXPECT_EQ(layout.clicks[1].kind, kRightClick);
     EXPECT_EQ(layout.clicks[2].gauge, "2");
-    EXPECT_EQ(layout.clicks[2].kind, host::kLeftDrag);
+    EXPECT_EQ(layout.clicks[2].kind, kLeftDrag);
 }
 
 TEST(Layout, NamesTheFileLineAndFaultOfABadLine) {
@@ -137,7 +137,7 @@ TEST(Layout, ReadsAFileWithAByteOrderMarkAndCrlfLineEnds) {
     ASSERT_EQ(read.variables.size(), 1u);
     EXPECT_EQ(read.variables[0].word, 0x7700u);
     ASSERT_EQ(read.clicks.size(), 1u);
-    EXPECT_EQ(read.clicks[0].kind, host::kRightClick);
+    EXPECT_EQ(read.clicks[0].kind, kRightClick);
 }
 
 TEST(Layout, AFileThatCannotBeReadIsNamed) {

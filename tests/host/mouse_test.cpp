@@ -14,7 +14,6 @@ namespace {
 
 using namespace test;
 using fixture::PointValue;
-using host::kLeftClick, host::kRightClick, host::kMiddleClick, host::kLeftDrag;
 
 struct ClickCase {
     const char* what;
@@ -118,7 +117,7 @@ TEST(PanelClicks, GoToTheTopmostGaugeUnderThePointInItsOwnPixels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host.ClearLogs();
-        EXPECT_EQ(panel.Click(c.x, c.y, host::kLeftClick), c.event != 0);
+        EXPECT_EQ(panel.Click(c.x, c.y, kLeftClick), c.event != 0);
         ASSERT_EQ(host.key_events().size(), c.event ? 1u : 0u);
         if (c.event) {
             EXPECT_EQ(host.key_events()[0].id, c.event);
@@ -144,7 +143,7 @@ TEST(MouseAreas, PointsAtTheEndsOfTheIntegerRangeMissEveryGauge) {
     const int ends[] = {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX};
     for (int x : ends)
         for (int y : ends)
-            for (uint32_t kind : {host::kLeftClick, host::kRightClick}) {
+            for (uint32_t kind : {kLeftClick, kRightClick}) {
                 EXPECT_FALSE(panel.Click(x, y, kind)) << x << "," << y;
                 EXPECT_FALSE(panel.gauge(0).Click(x, y, kind)) << x << "," << y;
             }

@@ -105,7 +105,7 @@ public:
         }
     }
 
-    void Click(Point p) { ASSERT_TRUE(radio.panel.Click(p.x, p.y, host::kLeftClick)) << p.x << "," << p.y; }
+    void Click(Point p) { ASSERT_TRUE(radio.panel.Click(p.x, p.y, kLeftClick)) << p.x << "," << p.y; }
 
     std::vector<uint32_t> Events() {
         std::vector<uint32_t> ids;

@@ -120,7 +120,7 @@ TEST(TrimSlotClickAtEachPrecision, EqualsIeeeDouble) {
                 image.height = sweep.height;
                 for (int32_t y = 0; y < sweep.rows; ++y) {
                     int32_t point[2] = {20, y};
-                    click(point, host::kLeftClick);
+                    click(point, kLeftClick);
                 }
             }
         });

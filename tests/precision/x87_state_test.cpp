@@ -14,7 +14,7 @@ using namespace test;
 
 constexpr uint32_t kChildArea = 2;
 constexpr size_t kAreaSize = 0x2c;
-constexpr uint32_t kClickKinds[] = {host::kLeftClick, host::kRightClick, host::kMiddleClick, host::kLeftDrag};
+constexpr uint32_t kClickKinds[] = {kLeftClick, kRightClick, kMiddleClick, kLeftDrag};
 
 // The mouse-area list the host holds: the header's in the second
 // generation, the one the install routine handed over in the first.

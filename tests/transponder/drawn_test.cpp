@@ -84,7 +84,7 @@ public:
                 }
         return ink;
     }
-    void Click(Point p) { ASSERT_TRUE(xpdr.panel.Click(p.x, p.y, host::kLeftClick)); }
+    void Click(Point p) { ASSERT_TRUE(xpdr.panel.Click(p.x, p.y, kLeftClick)); }
     void TurnTo(int mode) {
         for (int i = 0; i < 4; ++i) Click(kModeLeft);
         for (int i = 0; i < mode; ++i) Click(kModeRight);

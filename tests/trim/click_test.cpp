@@ -38,7 +38,7 @@ protected:
     HostImageRecord& Image() { return *reinterpret_cast<HostImageRecord*>(uintptr_t(loaded.root().u32(0x3c))); }
 
     // Calls the function directly and returns the one value it sent.
-    int32_t Send(MouseFunction* function, int32_t x, int32_t y, uint32_t second = host::kLeftClick) {
+    int32_t Send(MouseFunction* function, int32_t x, int32_t y, uint32_t second = kLeftClick) {
         loaded.host.ClearLogs();
         int32_t point[2] = {x, y};
         EXPECT_EQ(function(point, second), 0);
@@ -80,7 +80,7 @@ TEST_F(TrimClick, ValueFallsFromTheTopWithTheInstalledHeight) {
         gauge.Start();
         ASSERT_EQ(Image().height, c.height);
         loaded.host.ClearLogs();
-        ASSERT_TRUE(gauge.Click(20, c.y, host::kLeftClick));
+        ASSERT_TRUE(gauge.Click(20, c.y, kLeftClick));
         ASSERT_EQ(loaded.host.key_events().size(), 1u);
         EXPECT_EQ(loaded.host.key_events()[0].id, kTrimSetEvent);
         EXPECT_EQ(loaded.host.key_events()[0].value, c.value);
@@ -106,7 +106,7 @@ TEST_F(TrimClick, NeitherXNorTheSecondWordChangesTheValue) {
     MouseFunction* click = SlotFunction();
     ASSERT_NE(click, nullptr);
     const int32_t xs[] = {0, 32, 63, -1000, INT_MAX, INT_MIN};
-    const uint32_t seconds[] = {0, host::kLeftClick, host::kLeftDrag, host::kRightClick, 0xFFFFFFFFu};
+    const uint32_t seconds[] = {0, kLeftClick, kLeftDrag, kRightClick, 0xFFFFFFFFu};
     for (auto [y, value] : {std::pair{0, 16363}, {56, 8208}, {113, -92}})
         for (int32_t x : xs)
             for (uint32_t second : seconds)
@@ -151,7 +151,7 @@ TEST_F(TrimClick, DegenerateHeightsAndHugePositionsGiveDefinedValues) {
 TEST_F(TrimClick, TakesLeftClicksAndDragsAnywhereInTheSlotAndNothingElse) {
     host::PlacedGauge gauge(loaded.host, *loaded.module);
     gauge.Start();
-    for (uint32_t kind : {host::kLeftClick, host::kLeftDrag}) {
+    for (uint32_t kind : {kLeftClick, kLeftDrag}) {
         for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 224}, {63, 224}, {32, 112}}) {
             loaded.host.ClearLogs();
             EXPECT_TRUE(gauge.Click(x, y, kind)) << x << "," << y;
@@ -159,8 +159,8 @@ TEST_F(TrimClick, TakesLeftClicksAndDragsAnywhereInTheSlotAndNothingElse) {
         }
     }
     loaded.host.ClearLogs();
-    for (uint32_t kind : {host::kRightClick, host::kMiddleClick}) EXPECT_FALSE(gauge.Click(32, 112, kind));
-    for (auto [x, y] : {std::pair{64, 0}, {0, 225}, {-1, 10}}) EXPECT_FALSE(gauge.Click(x, y, host::kLeftClick));
+    for (uint32_t kind : {kRightClick, kMiddleClick}) EXPECT_FALSE(gauge.Click(32, 112, kind));
+    for (auto [x, y] : {std::pair{64, 0}, {0, 225}, {-1, 10}}) EXPECT_FALSE(gauge.Click(x, y, kLeftClick));
     EXPECT_TRUE(loaded.host.key_events().empty());
 }
 
@@ -184,8 +184,8 @@ TEST_F(TrimClick, ChangesNothingInTheModule) {
     gauge.Frame();
     const std::vector<uint8_t> before = WritableBytes(loaded.module->handle());
     ASSERT_FALSE(before.empty());
-    for (int y = 0; y < 225; y += 8) gauge.Click(17, y, host::kLeftClick);
-    gauge.Click(40, 200, host::kLeftDrag);
+    for (int y = 0; y < 225; y += 8) gauge.Click(17, y, kLeftClick);
+    gauge.Click(40, 200, kLeftDrag);
     EXPECT_EQ(loaded.host.key_events().size(), 30u);
     EXPECT_TRUE(WritableBytes(loaded.module->handle()) == before) << "a click wrote into the module's data";
     // The ball still shows the host's trim, not the clicked one.
@@ -215,7 +215,7 @@ TEST(TrimPlacedTwice, EachPlacementClicksWithItsOwnHeight) {
     };
     for (const auto& c : clicks) {
         host.ClearLogs();
-        ASSERT_TRUE(panel.Click(c.x, c.y, host::kLeftClick)) << c.x << "," << c.y;
+        ASSERT_TRUE(panel.Click(c.x, c.y, kLeftClick)) << c.x << "," << c.y;
         ASSERT_EQ(host.key_events().size(), 1u);
         EXPECT_EQ(host.key_events()[0].value, c.value) << "click at " << c.x << "," << c.y;
     }

@@ -89,12 +89,12 @@ TEST(TrimDrawn, AClickInTheSlotMovesTheBallThereAtTheNextFrame) {
         int32_t value;  // 16363 - trunc(y x 32766 / h)
         Where where;
     } cases[] = {
-        {"top", 10, 20, 64, 225, 4, host::kLeftClick, 15781, kTop},
-        {"middle", 10, 20, 64, 225, 112, host::kLeftDrag, 53, kMiddle},
-        {"bottom", 10, 20, 64, 225, 220, host::kLeftClick, -15674, kBottom},
-        {"top-2x", 30, 5, 128, 450, 8, host::kLeftDrag, 15781, kTop},
-        {"middle-2x", 30, 5, 128, 450, 225, host::kLeftClick, -20, kMiddle},
-        {"bottom-2x", 30, 5, 128, 450, 440, host::kLeftDrag, -15674, kBottom},
+        {"top", 10, 20, 64, 225, 4, kLeftClick, 15781, kTop},
+        {"middle", 10, 20, 64, 225, 112, kLeftDrag, 53, kMiddle},
+        {"bottom", 10, 20, 64, 225, 220, kLeftClick, -15674, kBottom},
+        {"top-2x", 30, 5, 128, 450, 8, kLeftDrag, 15781, kTop},
+        {"middle-2x", 30, 5, 128, 450, 225, kLeftClick, -20, kMiddle},
+        {"bottom-2x", 30, 5, 128, 450, 440, kLeftDrag, -15674, kBottom},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -157,7 +157,7 @@ TEST(PanelSession, AreaUnderTheMouseGivesItsCursorKind) {
                          "modules");
     session.Start();
     host::Panel& panel = session.panel();
-    constexpr uint32_t kAny = host::kLeftClick | host::kRightClick | host::kMiddleClick | host::kLeftDrag;
+    constexpr uint32_t kAny = kLeftClick | kRightClick | kMiddleClick | kLeftDrag;
     struct Case {
         const char* what;
         int x, y;
@@ -187,8 +187,8 @@ TEST(PanelSession, AreaUnderTheMouseGivesItsCursorKind) {
         EXPECT_EQ(area, gauge.AreaAt(c.x - gauge.x(), c.y - gauge.y(), kAny));
         EXPECT_EQ(area->cursor_kind, c.cursor_kind);
     }
-    EXPECT_EQ(panel.AreaAt(616, 100, host::kLeftDrag), panel.AreaAt(616, 100, kAny)) << "the slot takes drags";
-    EXPECT_EQ(panel.AreaAt(60, 50, host::kRightClick), nullptr) << "no transponder area takes a right click";
+    EXPECT_EQ(panel.AreaAt(616, 100, kLeftDrag), panel.AreaAt(616, 100, kAny)) << "the slot takes drags";
+    EXPECT_EQ(panel.AreaAt(60, 50, kRightClick), nullptr) << "no transponder area takes a right click";
 }
 
 TEST(Cursors, EachKindHasItsOwnCursorAndNoneIsTheArrow) {

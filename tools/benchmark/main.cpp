@@ -15,6 +15,7 @@
 
 #include "cycle_timer.h"
 #include "elements.h"
+#include "executable_folder.h"
 #include "layout_setup.h"
 #include "module_size.h"
 #include "panel.h"
