@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "describe_output.h"
 #include "elements.h"
 #include "executable_folder.h"
 #include "frame_files.h"
+#include "gauge_placement.h"
 #include "layout_setup.h"
 #include "panel.h"
 #include "png_file.h"
@@ -20,8 +24,7 @@
 
 namespace {
 
-constexpr int kFailed = 1;    // a bad module, layout or output file
-constexpr int kBadUsage = 2;  // a bad command line
+const host::ToolMessages kSay("panelhost");
 
 const char kUsage[] =
     "usage: panelhost [options] MODULE.gau | LAYOUT.ini\n"
@@ -79,16 +82,6 @@ struct Options {
     bool json = false;
 };
 
-int Usage(const std::string& why) {
-    std::fprintf(stderr, "panelhost: %s\n(panelhost --help lists the options)\n", why.c_str());
-    return kBadUsage;
-}
-
-int Failure(const std::string& why) {
-    std::fprintf(stderr, "panelhost: %s\n", why.c_str());
-    return kFailed;
-}
-
 bool IsFolder(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return (!path.empty() && (path.back() == '/' || path.back() == '\\')) ||
@@ -99,94 +92,97 @@ bool EndsInPng(const std::string& path) {
     return path.size() > 4 && lstrcmpiA(path.c_str() + path.size() - 4, ".png") == 0;
 }
 
-// Returns -1 when the options are good, else the exit status.
-int ParseOptions(int argc, char** argv, Options* o) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string why;
-        auto value = [&](std::string* out) {
-            if (i + 1 >= args.size()) return false;
-            *out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "-h" || a == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "-q" || a == "--quiet") {
-            o->quiet = true;
-        } else if (a == "--areas") {
-            o->areas = true;
-        } else if (a == "--describe") {
-            o->describe = true;
-        } else if (a == "--json") {
-            o->json = true;
-        } else if (a == "-o" || a == "--output" || a == "-f" || a == "--frames" || a == "-s" || a == "--set" ||
-                   a == "-c" || a == "--click" || a == "--size" || a == "--bus" || a == "--background" ||
-                   a == "--modules" || a == "--hang-limit" || a == "--frames-to") {
-            if (!value(&v)) return Usage("option " + a + " needs a value");
-            bool good = true;
-            if (a == "-o" || a == "--output") {
-                o->output = v;
-                if (IsFolder(v))
-                    return Failure(v + ": is a folder; -o takes the file to write, such as " +
-                                   (v.back() == '/' || v.back() == '\\' ? v : v + "/") + "panel.png");
-                good = EndsInPng(v);
-                if (!good) why = "'" + v + "' does not end in .png: panelhost writes PNG files only";
-            } else if (a == "-f" || a == "--frames") {
-                int frames;
-                good = host::ParseCount(v, &frames, &why);
-                o->overrides.frames = frames;
-            } else if (a == "-s" || a == "--set") {
-                host::VariableSetting setting;
-                good = host::ParseVariableSetting(v, &setting, &why);
-                o->overrides.variables.push_back(setting);
-            } else if (a == "-c" || a == "--click") {
-                host::ClickRequest click;
-                good = host::ParseClick(v, &click, &why);
-                o->overrides.clicks.push_back(click);
-            } else if (a == "--size") {
-                int width, height;
-                good = host::ParseSize(v, &width, &height, &why);
-                o->size = {width, height};
-            } else if (a == "--bus") {
-                bool on;
-                good = host::ParseSwitch(v, &on, &why);
-                o->overrides.bus = on;
-            } else if (a == "--background") {
-                uint32_t colour;
-                good = host::ParseBackground(v, &colour, &why);
-                o->overrides.background = colour;
-            } else if (a == "--hang-limit") {
-                good = host::ParseSeconds(v, &o->hang_seconds, &why);
-            } else if (a == "--frames-to") {
-                o->frames_to = v;
-            } else {
-                o->module_folder = v;
-            }
-            if (!good) return Usage(a + ": " + why);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return Usage("unknown option '" + a + "'");
-        } else if (!o->input.empty()) {
-            return Usage("one module or layout file at a time; '" + o->input + "' and '" + a + "' given");
-        } else {
-            o->input = a;
-        }
-    }
-    if (o->input.empty()) return Usage("no module or layout file given");
-    if (o->json && !o->describe) return Usage("--json goes with --describe");
-    if (o->describe && (o->areas || !o->frames_to.empty() || o->size || o->output != "panel.png" ||
-                        o->overrides.frames || o->overrides.bus || o->overrides.background ||
-                        !o->overrides.variables.empty() || !o->overrides.clicks.empty()))
-        return Usage("--describe runs the module its own standard way; it takes only --json and -q");
-    if (o->module_folder.empty()) o->module_folder = host::ExecutableFolder() + "\\modules";
-    return -1;
+bool TakeOutput(const std::string& path, std::string* output, std::string* why) {
+    *output = path;
+    if (IsFolder(path))
+        *why = "'" + path + "' is a folder; -o takes the file to write, such as " +
+               (path.back() == '/' || path.back() == '\\' ? path : path + "/") + "panel.png";
+    else if (!EndsInPng(path))
+        *why = "'" + path + "' does not end in .png: panelhost writes PNG files only";
+    return why->empty();
 }
 
+// An option a layout file can give too, parsed the layout's way.
 template <typename T>
-void Override(std::optional<T>& into, const std::optional<T>& from) {
-    if (from) into = from;
+std::function<bool(const std::string&, std::string*)> Into(std::optional<T>* into,
+                                                           bool (*parse)(const std::string&, T*, std::string*)) {
+    return [into, parse](const std::string& text, std::string* why) {
+        T value;
+        if (!parse(text, &value, why)) return false;
+        *into = value;
+        return true;
+    };
+}
+
+// One more of a repeatable option, parsed the layout's way.
+template <typename T>
+std::function<bool(const std::string&, std::string*)> Onto(std::vector<T>* list,
+                                                           bool (*parse)(const std::string&, T*, std::string*)) {
+    return [list, parse](const std::string& text, std::string* why) {
+        T value;
+        if (!parse(text, &value, why)) return false;
+        list->push_back(value);
+        return true;
+    };
+}
+
+host::CommandLine OptionTable(Options* o) {
+    host::PanelLayout& layout = o->overrides;
+    return {
+        kUsage,
+        {
+            {{"-o", "--output"}, "FILE",
+             [o](const std::string& v, std::string* why) { return TakeOutput(v, &o->output, why); }},
+            {{"-f", "--frames"}, "N", Into(&layout.frames, host::ParseCount)},
+            {{"-s", "--set"}, "TOKEN=VALUE", Onto(&layout.variables, host::ParseVariableSetting)},
+            {{"-c", "--click"}, "[GAUGE:]X,Y[,KIND]", Onto(&layout.clicks, host::ParseClick)},
+            {{"--size"}, "WxH", [o](const std::string& v, std::string* why) {
+                 int width, height;
+                 if (!host::ParseSize(v, &width, &height, why)) return false;
+                 o->size = {width, height};
+                 return true;
+             }},
+            {{"--bus"}, "on|off", Into(&layout.bus, host::ParseSwitch)},
+            {{"--background"}, "RRGGBB|transparent", Into(&layout.background, host::ParseBackground)},
+            {{"--hang-limit"}, "SECONDS",
+             [o](const std::string& v, std::string* why) { return host::ParseSeconds(v, &o->hang_seconds, why); }},
+            host::Text({"--frames-to"}, "FOLDER", &o->frames_to),
+            host::Text({"--modules"}, "FOLDER", &o->module_folder),
+            host::Switch({"-q", "--quiet"}, &o->quiet),
+            host::Switch({"--areas"}, &o->areas),
+            host::Switch({"--describe"}, &o->describe),
+            host::Switch({"--json"}, &o->json),
+        },
+        [o](const std::string& argument, std::string* why) {
+            if (!o->input.empty())
+                *why = "one module or layout file at a time; '" + o->input + "' and '" + argument + "' given";
+            o->input = argument;
+            return why->empty();
+        },
+    };
+}
+
+// What the options ask for together: "" when it can be done, else why not.
+std::string Contradiction(const Options& o) {
+    if (o.input.empty()) return "no module or layout file given";
+    if (o.json && !o.describe) return "--json goes with --describe";
+    if (o.describe && (o.areas || !o.frames_to.empty() || o.size || o.output != "panel.png" || o.overrides.frames ||
+                       o.overrides.bus || o.overrides.background || !o.overrides.variables.empty() ||
+                       !o.overrides.clicks.empty()))
+        return "--describe runs the module its own standard way; it takes only --json and -q";
+    if (o.describe && !host::LooksLikeModule(o.input)) return "--describe takes a module file, not a layout";
+    if (o.size && !host::LooksLikeModule(o.input))
+        return "--size places a single module; a layout gives each gauge its size";
+    return {};
+}
+
+// nullopt when the options are good, else the status to end with.
+std::optional<int> ParseOptions(int argc, char** argv, Options* o) {
+    if (std::optional<int> status = host::ReadCommandLine(OptionTable(o), kSay, argc, argv)) return status;
+    std::string contradiction = Contradiction(*o);
+    if (!contradiction.empty()) return kSay.BadCommandLine(contradiction);
+    if (o->module_folder.empty()) o->module_folder = host::ExecutableFolder() + "\\modules";
+    return std::nullopt;
 }
 
 std::string Hex(uint32_t value) {
@@ -195,33 +191,68 @@ std::string Hex(uint32_t value) {
     return text;
 }
 
-// Every module the layout names is sought before any is loaded, so that one
-// message lists all that are missing. "" when all are placed, else the message.
-std::string PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, const std::string& module_folder) {
-    std::vector<std::string> paths;
-    std::string missing;
-    for (const host::GaugePlacement& g : layout.gauges) {
-        std::string looked;
-        paths.push_back(host::Panel::FindModule(g.module, layout.path, module_folder, &looked));
-        if (paths.back().empty()) {
-            if (!layout.path.empty()) missing += "\n" + layout.path + ":" + std::to_string(g.line) + ":";
-            missing += " module '" + g.module + "' not found (looked for " + looked + ")";
-        }
+// The layout's gauges on the panel; nullopt when every one is placed, else
+// the status to end with once each that is not is named on a line of its own.
+std::optional<int> PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, const std::string& module_folder) {
+    bool placed = true;
+    for (const host::GaugeOutcome& outcome : host::PlaceLayoutGauges(panel, layout, module_folder)) {
+        if (outcome.result == host::GaugeOutcome::kNotFound)
+            kSay.Failed(outcome.message + "; build it first, or give --modules FOLDER");
+        else if (outcome.result == host::GaugeOutcome::kNotLoaded)
+            kSay.Failed(outcome.message);
+        // A gauge stopped at its start is drawn crossed out and told of with the others that stop.
+        placed = placed &&
+                 (outcome.result == host::GaugeOutcome::kPlaced || outcome.result == host::GaugeOutcome::kStopped);
     }
-    if (!missing.empty())
-        return layout.path.empty() ? missing.substr(1) + "\nbuild it first, or give --modules FOLDER"
-                                   : "the layout names modules that are not built" + missing +
-                                         "\nbuild them first, or give --modules FOLDER";
-    for (size_t i = 0; i < paths.size(); ++i) {
-        const host::GaugePlacement& g = layout.gauges[i];
-        std::string error;
-        if (!panel.Place(paths[i], g.x, g.y, g.width, g.height, &error))
-            return (layout.path.empty() ? "" : layout.path + ":" + std::to_string(g.line) + ": ") + error;
-    }
-    for (const host::ClickRequest& c : layout.clicks)
-        if (!c.gauge.empty() && !panel.FindGauge(c.gauge))
-            return "a click names gauge '" + c.gauge + "', which is not on the panel";
+    if (!placed) return host::kRunFailed;
+    return std::nullopt;
+}
+
+// A click that names a gauge not on the panel: "" when there is none.
+std::string UnknownGauge(host::Panel& panel, const std::vector<host::ClickRequest>& clicks) {
+    for (const host::ClickRequest& c : clicks)
+        if (!c.gauge.empty() && !panel.FindGauge(c.gauge)) return c.gauge;
     return {};
+}
+
+// The layout the input names: the layout file's, or a single module's.
+std::optional<int> ReadInput(const Options& o, host::PanelLayout* layout) {
+    std::string error;
+    if (host::LooksLikeModule(o.input))
+        layout->gauges.push_back({o.input, 0, 0, o.size ? o.size->first : 0, o.size ? o.size->second : 0, 0});
+    else if (!host::ReadLayout(o.input, layout, &error))
+        return kSay.Failed(error);
+    return std::nullopt;
+}
+
+template <typename T>
+void Override(std::optional<T>& into, const std::optional<T>& from) {
+    if (from) into = from;
+}
+
+void AddOverrides(host::PanelLayout* layout, const host::PanelLayout& overrides) {
+    Override(layout->frames, overrides.frames);
+    Override(layout->bus, overrides.bus);
+    Override(layout->background, overrides.background);
+    layout->variables.insert(layout->variables.end(), overrides.variables.begin(), overrides.variables.end());
+    layout->clicks.insert(layout->clicks.end(), overrides.clicks.begin(), overrides.clicks.end());
+}
+
+// The panel ready to run: every gauge placed, every click aimed at one of
+// them, the picture within its limits, the values set.
+std::optional<int> SetUp(host::Panel& panel, host::PanelLayout* layout, const Options& o) {
+    if (std::optional<int> status = ReadInput(o, layout)) return status;
+    if (std::optional<int> status = PlaceGauges(panel, *layout, o.module_folder)) return status;
+    std::string unknown = UnknownGauge(panel, layout->clicks);
+    if (!unknown.empty())
+        return kSay.Failed(layout->path + ": a click names gauge '" + unknown + "', which is not on the panel");
+    unknown = UnknownGauge(panel, o.overrides.clicks);
+    if (!unknown.empty()) return kSay.BadCommandLine("-c: gauge '" + unknown + "' is not on the panel");
+    AddOverrides(layout, o.overrides);
+    std::string error = host::PanelSizeFault(panel, *layout);
+    if (!error.empty()) return kSay.Failed(error);
+    host::ApplyLayoutValues(panel, *layout);
+    return std::nullopt;
 }
 
 // Start, one frame, each click followed by a frame, then the frames asked for.
@@ -261,29 +292,13 @@ void Report(host::Host& host, bool quiet) {
 }
 
 int Run(const Options& o) {
-    host::PanelLayout layout;
-    std::string error;
-    if (host::LooksLikeModule(o.input)) {
-        layout.gauges.push_back({o.input, 0, 0, o.size ? o.size->first : 0, o.size ? o.size->second : 0, 0});
-    } else {
-        if (o.size) return Usage("--size places a single module; a layout gives each gauge its size");
-        if (!host::ReadLayout(o.input, &layout, &error)) return Failure(error);
-    }
-    Override(layout.frames, o.overrides.frames);
-    Override(layout.bus, o.overrides.bus);
-    Override(layout.background, o.overrides.background);
-    layout.variables.insert(layout.variables.end(), o.overrides.variables.begin(), o.overrides.variables.end());
-    layout.clicks.insert(layout.clicks.end(), o.overrides.clicks.begin(), o.overrides.clicks.end());
-
     host::Host host;
     host.pass_sounds_on = false;
     host.record_calls = false;
     host.guard().set_hang_seconds(o.hang_seconds);
     host::Panel panel(host);
-    error = PlaceGauges(panel, layout, o.module_folder);
-    if (error.empty()) error = host::PanelSizeFault(panel, layout);
-    if (!error.empty()) return Failure(error);
-    host::ApplyLayoutValues(panel, layout);
+    host::PanelLayout layout;
+    if (std::optional<int> status = SetUp(panel, &layout, o)) return *status;
 
     auto [width, height] = host::LayoutPictureSize(panel, layout);
     host::Canvas canvas;
@@ -292,10 +307,10 @@ int Run(const Options& o) {
         panel.Draw(canvas);
         if (o.areas) panel.DrawAreaOverlay(canvas);
     };
+    std::string error, frame_error;
     FrameFiles frame_files;
-    std::string frame_error;
     if (!o.frames_to.empty()) {
-        if (!frame_files.Open(o.frames_to, host::LayoutRunFrames(layout), &error)) return Failure(error);
+        if (!frame_files.Open(o.frames_to, host::LayoutRunFrames(layout), &error)) return kSay.Failed(error);
         panel.after_frame = [&] {
             draw();
             if (frame_error.empty()) frame_files.Write(canvas, &frame_error);
@@ -303,25 +318,23 @@ int Run(const Options& o) {
     }
     RunFrames(panel, layout, o.quiet);
     panel.after_frame = nullptr;
-    for (const std::string& warning : host::VariableWarnings(panel, layout))
-        std::fprintf(stderr, "panelhost: warning: %s\n", warning.c_str());
+    for (const std::string& warning : host::VariableWarnings(panel, layout)) kSay.Warning(warning);
 
     draw();
     bool written = host::WritePng(canvas, o.output, &error);
     Report(host, o.quiet);
-    if (!frame_error.empty()) return Failure(frame_error);
-    if (!written) return Failure(error);
+    if (!frame_error.empty()) return kSay.Failed(frame_error);
+    if (!written) return kSay.Failed(error);
     if (!o.quiet && !o.frames_to.empty())
         std::printf("wrote %d frames to %s\n", frame_files.written(), o.frames_to.c_str());
     if (!o.quiet) std::printf("wrote %s, %d x %d pixels\n", o.output.c_str(), width, height);
-    return host.stopped().empty() ? 0 : kFailed;
+    return host.stopped().empty() ? 0 : host::kRunFailed;
 }
 
 int Describe(const Options& o) {
     host::ModuleDescription description;
     std::string error;
-    if (!host::LooksLikeModule(o.input)) return Usage("--describe takes a module file, not a layout");
-    if (!host::DescribeModule(o.input, &description, &error)) return Failure(error);
+    if (!host::DescribeModule(o.input, &description, &error)) return kSay.Failed(error);
     std::fputs((o.json ? host::DescriptionJson(description) : host::DescriptionText(description)).c_str(), stdout);
     return 0;
 }
@@ -330,7 +343,6 @@ int Describe(const Options& o) {
 
 int main(int argc, char** argv) {
     Options options;
-    int status = ParseOptions(argc, argv, &options);
-    if (status >= 0) return status;
+    if (std::optional<int> status = ParseOptions(argc, argv, &options)) return *status;
     return options.describe ? Describe(options) : Run(options);
 }

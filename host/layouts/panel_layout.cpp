@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "records.h"
+#include "whole_number.h"
 
 namespace host {
 
@@ -35,37 +36,6 @@ std::vector<std::string> Fields(const std::string& text, char separator) {
 std::string Lower(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// Why a text is not a whole number within its range, for messages that say
-// which of the two is wrong.
-enum class WholeFault { kNone, kNotANumber, kOutOfRange };
-
-WholeFault ParseWhole(const std::string& text, long low, long high, long* value, int base = 10) {
-    if (text.empty()) return WholeFault::kNotANumber;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, base);
-    if (end == text.c_str() || *end) return WholeFault::kNotANumber;
-    if (errno == ERANGE || v < low || v > high) return WholeFault::kOutOfRange;
-    *value = v;
-    return WholeFault::kNone;
-}
-
-// "x 'abc' is not a whole number of pixels", "x 99999 is outside -8192..8192".
-bool ParseBoundedWhole(const std::string& text, const std::string& what, long low, long high, const char* unit,
-                       long* value, std::string* why) {
-    switch (ParseWhole(text, low, high, value)) {
-    case WholeFault::kNone:
-        return true;
-    case WholeFault::kNotANumber:
-        *why = what + " '" + text + "' is not a whole number" + unit;
-        return false;
-    case WholeFault::kOutOfRange:
-        *why = what + " " + text + " is outside " + std::to_string(low) + ".." + std::to_string(high);
-        return false;
-    }
-    return false;
 }
 
 bool ParseCoordinate(const std::string& text, const char* what, int* value, std::string* why) {

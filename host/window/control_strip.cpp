@@ -86,8 +86,27 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
                             kStripWidth, height, parent, nullptr, GetModuleHandleA(nullptr), this);
     if (!hwnd_) return false;
 
+    // Top to bottom, which is also the order the tab key goes in.
     const int left = kMargin, right = kStripWidth - kMargin;
-    int y = kMargin;
+    int y = AddSliders(kMargin);
+    bus_ = Add("BUTTON", "Electrical bus on", WS_TABSTOP | BS_AUTOCHECKBOX, left, y, 150, 22, kBusBox);
+    sound_ = Add("BUTTON", "Play click sounds", WS_TABSTOP | BS_AUTOCHECKBOX, left + 170, y, 150, 22, kSoundBox);
+    y = AddEntries(y + kRow);
+    ident_ = Add("BUTTON", "NAV ident", WS_TABSTOP | BS_AUTOCHECKBOX, left, y, 150, 22, kIdentBox);
+    Add("BUTTON", "Reset values", WS_TABSTOP | BS_PUSHBUTTON, right - 110, y, 110, 24, kResetButton);
+    y += kRow;
+    show_areas_ = Add("BUTTON", "Mouse areas (A)", WS_TABSTOP | BS_AUTOCHECKBOX, left, y, 150, 22, kShowAreasBox);
+    fit_ = Add("BUTTON", "Fit to the window (F)", WS_TABSTOP | BS_AUTOCHECKBOX, left + 170, y, 150, 22, kFitBox);
+    y = AddStatusLines(y + kRow + 4);
+    AddGaugesAndLog(y, height);
+    ShowGaugesRunning();
+    ShowPointerArea("");
+    Refresh();
+    return true;
+}
+
+int ControlStrip::AddSliders(int y) {
+    const int left = kMargin, right = kStripWidth - kMargin;
     sliders_ = {
         {kCylinderHead, "Cylinder head, deg F", 100, 600},
         {kFuelQuantity, "Fuel, gallons", 0, 100},
@@ -105,11 +124,11 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
         s.value = Add("STATIC", "", SS_RIGHT, left + kLabelWidth + kBarWidth, y + 4, right - left - kLabelWidth - kBarWidth,
                       kTextHeight);
     }
+    return y;
+}
 
-    bus_ = Add("BUTTON", "Electrical bus on", WS_TABSTOP | BS_AUTOCHECKBOX, left, y, 150, 22, kBusBox);
-    sound_ = Add("BUTTON", "Play click sounds", WS_TABSTOP | BS_AUTOCHECKBOX, left + 170, y, 150, 22, kSoundBox);
-    y += kRow;
-
+int ControlStrip::AddEntries(int y) {
+    const int left = kMargin, right = kStripWidth - kMargin;
     entries_ = {
         {kTransponderCode, "Transponder code", EntryKind::kCode, nullptr},
         {kComActive, "COM active", EntryKind::kFrequency, &host::kComBand},
@@ -131,31 +150,29 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
         place_entry(entries_[i], left, 80, kFirstEntry + int(i));
         place_entry(entries_[i + 1], left + 170, 70, kFirstEntry + int(i) + 1);
     }
+    return y;
+}
 
-    ident_ = Add("BUTTON", "NAV ident", WS_TABSTOP | BS_AUTOCHECKBOX, left, y, 150, 22, kIdentBox);
-    Add("BUTTON", "Reset values", WS_TABSTOP | BS_PUSHBUTTON, right - 110, y, 110, 24, kResetButton);
-    y += kRow;
-    show_areas_ = Add("BUTTON", "Mouse areas (A)", WS_TABSTOP | BS_AUTOCHECKBOX, left, y, 150, 22, kShowAreasBox);
-    fit_ = Add("BUTTON", "Fit to the window (F)", WS_TABSTOP | BS_AUTOCHECKBOX, left + 170, y, 150, 22, kFitBox);
-    y += kRow + 4;
-
+int ControlStrip::AddStatusLines(int y) {
+    const int left = kMargin, right = kStripWidth - kMargin;
     message_ = Add("STATIC", "Enter applies a typed value.", SS_LEFT | SS_ENDELLIPSIS, left, y, right - left, kTextHeight);
     y += kRow - 6;
     rate_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kTextHeight);
     y += kRow - 6;
     pointer_area_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kPointerAreaLines * kTextHeight);
-    y += kPointerAreaLines * kTextHeight + 4;
+    return y + kPointerAreaLines * kTextHeight + 4;
+}
 
+// Stacked at y for now: ShowGaugesRunning sizes the gauges' lines and puts
+// the event list below them, down to the strip's height.
+void ControlStrip::AddGaugesAndLog(int y, int height) {
+    const int left = kMargin, right = kStripWidth - kMargin;
     gauges_top_ = y;
     height_ = height;
     all_running_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kTextHeight);
     failures_ = Add("EDIT", "", ES_MULTILINE | ES_READONLY | WS_VSCROLL, left, y, right - left, kTextHeight);
     log_label_ = Add("STATIC", "Key events and sounds, latest last:", SS_LEFT, left, y, right - left, kTextHeight);
     log_ = Add("LISTBOX", "", WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, left, y, right - left, kLeastLogHeight);
-    ShowGaugesRunning();
-    ShowPointerArea("");
-    Refresh();
-    return true;
 }
 
 void ControlStrip::Refresh() {

@@ -71,6 +71,11 @@ private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
     HWND Add(const char* window_class, const char* text, DWORD style, int x, int y, int width, int height, int id = 0);
+    // The rows of Create, each from its top y; each returns the y below it.
+    int AddSliders(int y);
+    int AddEntries(int y);
+    int AddStatusLines(int y);
+    void AddGaugesAndLog(int y, int height);
     void SliderMoved(Slider& slider);
     void ApplyEntry(Entry& entry);
     void Command(int id, int code, HWND control);

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "executable_folder.h"
 #include "layout_setup.h"
 #include "panel_layout.h"
@@ -14,8 +16,7 @@
 
 namespace {
 
-constexpr int kFailed = 1;
-constexpr int kBadUsage = 2;
+const host::ToolMessages kSay("panelwindow");
 constexpr char kDefaultLayout[] = "panels\\in_flight.ini";
 
 const char kUsage[] =
@@ -72,51 +73,36 @@ std::string WithoutWindow(const std::string& error) {
     return error + "; panelwindow needs an X display (DISPLAY) under Wine. " + which;
 }
 
-// -1 when the options are good, else the exit status.
-int ParseOptions(int argc, char** argv, Options* o) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "-h" || a == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--sound") {
-            o->sound = true;
-        } else if (a == "--modules") {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "panelwindow: option --modules needs a folder\n");
-                return kBadUsage;
-            }
-            o->module_folder = args[++i];
-        } else if (a == "--hang-limit") {
-            std::string why;
-            if (i + 1 >= args.size() || !host::ParseSeconds(args[++i], &o->hang_seconds, &why)) {
-                std::fprintf(stderr, "panelwindow: --hang-limit: %s\n",
-                             why.empty() ? "needs a number of seconds" : why.c_str());
-                return kBadUsage;
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "panelwindow: unknown option '%s' (panelwindow --help lists them)\n", a.c_str());
-            return kBadUsage;
-        } else if (!o->input.empty()) {
-            std::fprintf(stderr, "panelwindow: one layout or module at a time; '%s' and '%s' given\n",
-                         o->input.c_str(), a.c_str());
-            return kBadUsage;
-        } else {
-            o->input = a;
-        }
-    }
+host::CommandLine OptionTable(Options* o) {
+    return {
+        kUsage,
+        {
+            host::Text({"--modules"}, "FOLDER", &o->module_folder),
+            host::Switch({"--sound"}, &o->sound),
+            {{"--hang-limit"}, "SECONDS",
+             [o](const std::string& v, std::string* why) { return host::ParseSeconds(v, &o->hang_seconds, why); }},
+        },
+        [o](const std::string& argument, std::string* why) {
+            if (!o->input.empty())
+                *why = "one layout or module at a time; '" + o->input + "' and '" + argument + "' given";
+            o->input = argument;
+            return why->empty();
+        },
+    };
+}
+
+// nullopt when the options are good, else the status to end with.
+std::optional<int> ParseOptions(int argc, char** argv, Options* o) {
+    if (std::optional<int> status = host::ReadCommandLine(OptionTable(o), kSay, argc, argv)) return status;
     if (o->input.empty()) {
         std::string looked;
         o->input = DefaultLayout(&looked);
-        if (o->input.empty()) {
-            std::fprintf(stderr, "panelwindow: no layout given, and the default %s is in none of the places looked: %s\n",
-                         kDefaultLayout, looked.c_str());
-            return kFailed;
-        }
+        if (o->input.empty())
+            return kSay.Failed(std::string("no layout given, and the default ") + kDefaultLayout +
+                               " is in none of the places looked: " + looked);
     }
     if (o->module_folder.empty()) o->module_folder = host::ExecutableFolder() + "\\modules";
-    return -1;
+    return std::nullopt;
 }
 
 std::string FileName(const std::string& path) {
@@ -130,28 +116,21 @@ int Run(const Options& o) {
     if (host::LooksLikeModule(o.input)) {
         layout.gauges.push_back({o.input, 0, 0, 0, 0, 0});
     } else if (!host::ReadLayout(o.input, &layout, &error)) {
-        std::fprintf(stderr, "panelwindow: %s\n", error.c_str());
-        return kFailed;
+        return kSay.Failed(error);
     }
 
     panelwindow::PanelSession session(layout, o.module_folder, o.hang_seconds);
     session.host().pass_sounds_on = o.sound;
     Say(o.input + ": " + std::to_string(session.panel().size()) + " of " + std::to_string(layout.gauges.size()) +
         " gauges running");
-    for (const panelwindow::GaugeFailure& f : session.failures()) Say("not running: " + f.Describe());
+    for (const panelwindow::GaugeFailure& f : session.failures()) Say("not running: " + f.message);
     error = host::PanelSizeFault(session.panel(), layout);
-    if (!error.empty()) {
-        std::fprintf(stderr, "panelwindow: %s\n", error.c_str());
-        return kFailed;
-    }
+    if (!error.empty()) return kSay.Failed(error);
     session.Start();
     for (const std::string& warning : session.warnings()) Say("warning: " + warning);
 
     panelwindow::PanelWindow window(session);
-    if (!window.Create("panelwindow - " + FileName(o.input), &error)) {
-        std::fprintf(stderr, "panelwindow: %s\n", WithoutWindow(error).c_str());
-        return kFailed;
-    }
+    if (!window.Create("panelwindow - " + FileName(o.input), &error)) return kSay.Failed(WithoutWindow(error));
     auto [width, height] = session.PictureSize();
     POINT origin = window.PanelOrigin();
     SIZE inside = window.ClientSize();
@@ -188,7 +167,6 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
     Options options;
-    int status = ParseOptions(argc, argv, &options);
-    if (status >= 0) return status;
+    if (std::optional<int> status = ParseOptions(argc, argv, &options)) return *status;
     return Run(options);
 }

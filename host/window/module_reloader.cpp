@@ -55,10 +55,11 @@ bool ModuleReloader::Place(host::Panel& panel, const std::string& module_file, i
         if (copy.empty()) return false;
         watched = watched_.insert(watched_.end(), {module_file, copy, copy, RebuildWatch(stamp)});
     }
+    // A gauge placed stopped comes with the reason too.
     std::string placing_error;
-    if (panel.Place(watched->placed_from, x, y, width, height, &placing_error)) return true;
+    bool placed = panel.Place(watched->placed_from, x, y, width, height, &placing_error);
     *error = Retold(placing_error, watched->placed_from, module_file);
-    return false;
+    return placed;
 }
 
 std::vector<ReloadOutcome> ModuleReloader::ReloadRebuilt(host::Panel& panel) {

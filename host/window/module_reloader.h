@@ -31,8 +31,9 @@ public:
     ModuleReloader(const ModuleReloader&) = delete;
     ModuleReloader& operator=(const ModuleReloader&) = delete;
 
-    // As Panel::Place, from a private copy of the module file; errors name
-    // the module file. A file that does not load is still watched.
+    // As Panel::Place, from a private copy of the module file; errors, and
+    // the reason a gauge is placed stopped, name the module file. A file that
+    // does not load is still watched.
     bool Place(host::Panel& panel, const std::string& module_file, int x, int y, int width, int height,
                std::string* error);
 

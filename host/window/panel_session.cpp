@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "file_names.h"
+#include "gauge_placement.h"
 #include "layout_setup.h"
 #include "simulation.h"
 
@@ -23,10 +24,6 @@ std::string ClockTime() {
 
 }  // namespace
 
-std::string GaugeFailure::Describe() const {
-    return module + (line ? " (line " + std::to_string(line) + ")" : "") + ": " + reason;
-}
-
 PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& module_folder, double hang_seconds)
     : layout_(layout), panel_(host_) {
     host_.guard().set_hang_seconds(hang_seconds);
@@ -34,14 +31,16 @@ PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& m
     // click sound only when the user asks for it.
     host_.record_calls = false;
     host_.pass_sounds_on = false;
-    for (const host::GaugePlacement& g : layout_.gauges) {
-        std::string looked, error;
-        std::string path = host::Panel::FindModule(g.module, layout_.path, module_folder, &looked);
-        module_files_.push_back(path);
-        if (path.empty())
-            failures_.push_back({g.module, g.line, "not found (looked for " + looked + ")"});
-        else if (!reloader_.Place(panel_, path, g.x, g.y, g.width, g.height, &error))
-            failures_.push_back({g.module, g.line, error});
+    auto place = [this](const std::string& module_file, const host::GaugePlacement& g, std::string* error) {
+        return reloader_.Place(panel_, module_file, g.x, g.y, g.width, g.height, error);
+    };
+    std::vector<host::GaugeOutcome> outcomes = host::PlaceLayoutGauges(panel_, layout_, module_folder, place);
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const host::GaugePlacement& g = layout_.gauges[i];
+        module_files_.push_back(outcomes[i].module_file);
+        // A gauge stopped at its start is not running for the reason the panel gives.
+        if (outcomes[i].result == host::GaugeOutcome::kNotFound || outcomes[i].result == host::GaugeOutcome::kNotLoaded)
+            failures_.push_back({g.module, g.line, outcomes[i].message});
     }
     host::ApplyLayoutValues(panel_, layout_);
 }
@@ -61,7 +60,7 @@ std::string PanelSession::RunningText() const {
     size_t running = gauges >= not_running() ? gauges - not_running() : 0;
     if (!not_running()) return "All " + std::to_string(gauges) + " of " + std::to_string(gauges) + " gauges running.";
     std::string text = std::to_string(running) + " of " + std::to_string(gauges) + " gauges running; not running:";
-    for (const GaugeFailure& f : failures_) text += "\r\n" + f.Describe();
+    for (const GaugeFailure& f : failures_) text += "\r\n" + f.message;
     for (const std::string& stopped : StoppedNotFailed()) text += "\r\n" + stopped;
     return text;
 }
@@ -70,7 +69,7 @@ std::vector<std::string> PanelSession::StoppedNotFailed() const {
     std::vector<std::string> stopped = panel_.Stopped();
     std::erase_if(stopped, [&](const std::string& s) {
         return std::any_of(failures_.begin(), failures_.end(),
-                           [&](const GaugeFailure& f) { return f.reason.find(s) != std::string::npos; });
+                           [&](const GaugeFailure& f) { return f.message.find(s) != std::string::npos; });
     });
     return stopped;
 }
@@ -125,7 +124,8 @@ void PanelSession::NoteReload(const ReloadOutcome& outcome, const std::string& t
         const host::GaugePlacement& g = layout_.gauges[i];
         std::erase_if(failures_, [&](const GaugeFailure& f) { return f.line == g.line && f.module == g.module; });
         if (outcome.result == ReloadOutcome::kNotLoaded)
-            failures_.push_back({g.module, g.line, "did not reload at " + time + ": " + outcome.error});
+            failures_.push_back(
+                {g.module, g.line, host::GaugeLocation(layout_, g) + "did not reload at " + time + ": " + outcome.error});
     }
     std::stable_sort(failures_.begin(), failures_.end(),
                      [](const GaugeFailure& a, const GaugeFailure& b) { return a.line < b.line; });

@@ -21,9 +21,9 @@ namespace panelwindow {
 struct GaugeFailure {
     std::string module;  // as the layout names it
     int line = 0;        // its line in the layout file, 0 for one given on the command line
-    std::string reason;
-
-    std::string Describe() const;  // "KAVORN_FUEL.gau (line 19): not found (looked for ...)"
+    // As every front end words it (see GaugeOutcome): "LAYOUT:19: module
+    // 'KAVORN_FUEL.gau' not found (looked for ...)".
+    std::string message;
 };
 
 class PanelSession {

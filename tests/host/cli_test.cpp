@@ -25,6 +25,9 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
     ScratchFile far_off("cli_far_off", ".ini", "[gauges]\nmodules/KAVORN_CHT.gau, 99999, 0\n");
     ScratchFile missing_module("cli_missing_module", ".ini",
                                "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nNO_SUCH_GAUGE.gau, 150, 0\n");
+    ScratchFile two_not_placed("cli_two_not_placed", ".ini",
+                               "[gauges]\nNO_SUCH_GAUGE.gau, 0, 0\nmodules/KAVORN_CHT.gau, 0, 0\n"
+                               "fixtures/not_a_gauge.dll, 150, 0\n");
     ScratchFile unknown_gauge_click("cli_unknown_gauge_click", ".ini",
                                     "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\n[clicks]\nXPDR_ORNAK: 1, 2\n");
     ScratchFile text_module("cli_text", ".gau", "not a module\n");
@@ -42,7 +45,7 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
     } cases[] = {
         {"nothing to draw", "", 2, {"no module or layout file given", "--help"}},
         {"unknown option", "modules/KAVORN_CHT.gau --zoom 2", 2, {"unknown option '--zoom'"}},
-        {"option without its value", "modules/KAVORN_CHT.gau --frames", 2, {"option --frames needs a value"}},
+        {"option without its value", "modules/KAVORN_CHT.gau --frames", 2, {"option --frames needs a value: --frames N"}},
         {"bad frame count", "modules/KAVORN_CHT.gau -f lots", 2, {"-f: frame count 'lots' is not a whole number"}},
         {"frame count out of range", "modules/KAVORN_CHT.gau -f 2000000", 2, {"-f: frame count 2000000 is outside 0..1000000"}},
         {"bad variable", "modules/KAVORN_CHT.gau -s 146=hot", 2, {"-s: value 'hot' of variable 146 is not a number"}},
@@ -59,8 +62,14 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
         {"malformed layout line", bad_line.path(), 1, {bad_line.path() + ":3: expected 'module file, x, y'"}},
         {"layout number out of range", far_off.path(), 1, {far_off.path() + ":2: x 99999 is outside -8192..8192"}},
         {"layout naming a module not built", missing_module.path(), 1,
-         {"not built", missing_module.path() + ":3: module 'NO_SUCH_GAUGE.gau' not found", "build them first"}},
-        {"click naming a gauge not on the panel", unknown_gauge_click.path(), 1, {"gauge 'XPDR_ORNAK'"}},
+         {missing_module.path() + ":3: module 'NO_SUCH_GAUGE.gau' not found (looked for ", "build it first"}},
+        {"every gauge not placed named, each on its line", two_not_placed.path(), 1,
+         {"panelhost: " + two_not_placed.path() + ":2: module 'NO_SUCH_GAUGE.gau' not found",
+          "\npanelhost: " + two_not_placed.path() + ":4: fixtures/not_a_gauge.dll: not a gauge module"}},
+        {"layout click naming a gauge not on the panel", unknown_gauge_click.path(), 1,
+         {unknown_gauge_click.path() + ": a click names gauge 'XPDR_ORNAK', which is not on the panel"}},
+        {"click option naming a gauge not on the panel", "modules/KAVORN_CHT.gau -c NOPE:5,5", 2,
+         {"-c: gauge 'NOPE' is not on the panel"}},
         {"panel too large to draw", huge_panel.path(), 1,
          {huge_panel.path() + ": the panel at 12000 x 12000 pixels is too large to draw: a picture is " + limits}},
         {"gauge too large to draw", huge_gauge.path(), 1,
@@ -73,10 +82,10 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
                            "most 16777216 pixels in all (4096 x 4096)"}},
         {"unwritable output", "modules/KAVORN_CHT.gau -o no_such_folder/out.png", 1,
          {"no_such_folder/out.png: cannot be written"}},
-        {"output naming a folder", "modules/KAVORN_CHT.gau -o fixtures", 1,
-         {"fixtures: is a folder; -o takes the file to write, such as fixtures/panel.png"}},
-        {"output naming a folder with a slash", "modules/KAVORN_CHT.gau -o no_such_folder/", 1,
-         {"no_such_folder/: is a folder"}},
+        {"output naming a folder", "modules/KAVORN_CHT.gau -o fixtures", 2,
+         {"-o: 'fixtures' is a folder; -o takes the file to write, such as fixtures/panel.png"}},
+        {"output naming a folder with a slash", "modules/KAVORN_CHT.gau -o no_such_folder/", 2,
+         {"-o: 'no_such_folder/' is a folder"}},
         {"output not a PNG", "modules/KAVORN_CHT.gau -o cht.jpg", 2,
          {"-o: 'cht.jpg' does not end in .png: panelhost writes PNG files only"}},
         {"--size with a layout", missing_module.path() + " --size 10x10", 2, {"--size places a single module"}},
@@ -203,7 +212,7 @@ TEST(Panelhost, DrawsTheDefaultPanelOrNamesTheModulesNotYetBuilt) {
         EXPECT_TRUE(run.output.find("host fault") == std::string::npos) << run.output;
     } else {
         EXPECT_EQ(run.status, 1u) << run.output;
-        EXPECT_TRUE(Contains(run.output, "not built")) << run.output;
+        EXPECT_TRUE(Contains(run.output, "build it first, or give --modules FOLDER")) << run.output;
         for (const char* name : deliverables) {
             bool missing = absent.find(name) != std::string::npos;
             EXPECT_EQ(Contains(run.output, "module '" + std::string(name) + ".gau' not found"), missing) << run.output;

@@ -27,7 +27,9 @@ TEST(PanelwindowCommandLine, HelpAndWhatCannotBeShown) {
     } cases[] = {
         {"--help", 0, "usage: panelwindow [options] [LAYOUT.ini | MODULE.gau]"},
         {"--frobnicate", 2, "unknown option '--frobnicate'"},
-        {"--modules", 2, "option --modules needs a folder"},
+        {"--modules", 2, "option --modules needs a value: --modules FOLDER"},
+        {"--hang-limit", 2, "option --hang-limit needs a value: --hang-limit SECONDS"},
+        {"--hang-limit 0", 2, "--hang-limit: time limit '0' is not a number of seconds above 0"},
         {"a.ini b.ini", 2, "one layout or module at a time; 'a.ini' and 'b.ini' given"},
         {"no_such_layout.ini", 1, "no_such_layout.ini: cannot be read"},
         {bad_line.path(), 1, bad_line.path() + ":2:"},

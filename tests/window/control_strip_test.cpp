@@ -242,8 +242,8 @@ TEST_F(StripWithFailuresTest, SaysWhichGaugesAreNotRunningAndWhy) {
     std::string listed;
     for (HWND edit : Controls(strip_.hwnd(), "Edit")) listed += Text(edit) + "\n";
     EXPECT_NE(listed.find("1 of 3 gauges running; not running:"), std::string::npos) << listed;
-    EXPECT_NE(listed.find("modules/NOWHERE.gau (line 3): not found"), std::string::npos) << listed;
-    EXPECT_NE(listed.find("not_a_gauge.dll (line 4): "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("module 'modules/NOWHERE.gau' not found (looked for "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("fixtures/not_a_gauge.dll: not a gauge module"), std::string::npos) << listed;
     EXPECT_NE(listed.find("it exports no Linkage"), std::string::npos) << listed;
 }
 

@@ -33,9 +33,9 @@ start_window "$SCRATCH/panel.ini" --modules modules
 
 out="$SCRATCH/window.out"
 grep -q "3 of 5 gauges running" "$out" || fail "the window does not say that 3 of 5 gauges run"
-grep -q "not running: KAVORN_NOWHERE.gau (line 7): not found (looked for " "$out" ||
+grep -q "not running: .*panel.ini:7: module 'KAVORN_NOWHERE.gau' not found (looked for " "$out" ||
   fail "the window does not name the missing module and why"
-grep -q "not running: not_a_gauge.dll (line 8): .*not a gauge module: it exports no Linkage" "$out" ||
+grep -q "not running: .*panel.ini:8: .*not_a_gauge.dll: not a gauge module: it exports no Linkage" "$out" ||
   fail "the window does not name the module that failed to load and why"
 echo "ok: the two gauges that are not running are named with their reasons"
 

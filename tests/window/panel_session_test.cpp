@@ -31,11 +31,12 @@ TEST(PanelSession, GaugesThatCannotRunAreNamedWithTheReasonAndTheOthersRun) {
     ASSERT_EQ(session.failures().size(), 2u);
     EXPECT_EQ(session.failures()[0].module, "modules/NOWHERE.gau");
     EXPECT_EQ(session.failures()[0].line, 3);
-    EXPECT_TRUE(Contains(session.failures()[0].Describe(), "modules/NOWHERE.gau (line 3): not found (looked for"))
-        << session.failures()[0].Describe();
-    EXPECT_TRUE(Contains(session.failures()[1].Describe(), "not_a_gauge.dll (line 4): "));
-    EXPECT_TRUE(Contains(session.failures()[1].reason, "not a gauge module: it exports no Linkage"))
-        << session.failures()[1].reason;
+    EXPECT_TRUE(Contains(session.failures()[0].message, "test.ini:3: module 'modules/NOWHERE.gau' not found (looked for"))
+        << session.failures()[0].message;
+    EXPECT_TRUE(Contains(session.failures()[1].message, "test.ini:4: fixtures/not_a_gauge.dll: "))
+        << session.failures()[1].message;
+    EXPECT_TRUE(Contains(session.failures()[1].message, "not a gauge module: it exports no Linkage"))
+        << session.failures()[1].message;
 
     ASSERT_EQ(session.panel().size(), 2u);
     EXPECT_EQ(session.panel().gauge(0).module().name(), "XPDR_ORNAK");

@@ -200,9 +200,9 @@ TEST_F(SessionReload, ARebuiltModuleIsReloadedAndABrokenBuildNamedUntilAGoodOne)
                                            ": not a gauge module: it exports no Linkage");
         EXPECT_EQ(session.panel().size(), 0u);
         ASSERT_EQ(session.failures().size(), 2u);
-        EXPECT_TRUE(std::regex_match(session.failures()[1].Describe(),
-                                     std::regex(R"(rebuilt\.gau \(line 3\): did not reload at \d\d:\d\d:\d\d: .*Linkage)")))
-            << session.failures()[1].Describe();
+        EXPECT_TRUE(std::regex_match(session.failures()[1].message,
+                                     std::regex(R"(.*panel\.ini:3: did not reload at \d\d:\d\d:\d\d: .*Linkage)")))
+            << session.failures()[1].message;
         session.panel().Frame();
 
         scratch_.Put("rebuilt.gau", kFirst);
@@ -221,13 +221,13 @@ TEST_F(SessionReload, AModuleBrokenAtTheStartComesBackWithAGoodBuildAndOthersRun
     scratch_.Put("rebuilt.gau", kBroken);
     panelwindow::PanelSession session(Layout("[gauges]\nrebuilt.gau, 0, 0\nNOWHERE.gau, 0, 0\n"), "modules");
     ASSERT_EQ(session.failures().size(), 2u);
-    EXPECT_NE(session.failures()[0].reason.find("rebuilt.gau: not a gauge module"), std::string::npos)
-        << "names the module file, not its copy: " << session.failures()[0].reason;
+    EXPECT_NE(session.failures()[0].message.find("rebuilt.gau: not a gauge module"), std::string::npos)
+        << "names the module file, not its copy: " << session.failures()[0].message;
     session.Start();
     scratch_.Put("rebuilt.gau", kSecond);
     ExpectLine(LookTwice(session), R"(\d\d:\d\d:\d\d rebuilt\.gau reloaded)");
     ASSERT_EQ(session.failures().size(), 1u) << "the missing module is still named";
-    EXPECT_NE(session.failures()[0].reason.find("not found"), std::string::npos);
+    EXPECT_NE(session.failures()[0].message.find("not found"), std::string::npos);
     EXPECT_EQ(session.panel().size(), 1u);
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
-#include <stdexcept>
 #include <vector>
 
 namespace art {
@@ -82,25 +81,19 @@ std::vector<uint8_t> Headers(const Image& image, int bits, uint32_t palette_entr
     return out;
 }
 
-void Save(const std::vector<uint8_t>& bytes, const std::string& path) {
+bool Save(const std::vector<uint8_t>& bytes, const std::string& path, std::string* error) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
+    if (!out) *error = "cannot write " + path;
+    return bool(out);
 }
 
-void CheckOpaque(const Pixel& p, const std::string& path) {
-    if (p.opaque && p.r == 0 && p.g == 0 && p.b == 0)
-        throw std::runtime_error(path + ": an opaque pixel is pure black and would turn transparent");
-}
+bool OpaqueBlack(const Pixel& p) { return p.opaque && p.r == 0 && p.g == 0 && p.b == 0; }
 
-}  // namespace
-
-void WriteBmp8(const Image& image, const std::string& path) {
+std::vector<uint8_t> Bmp8(const Image& image) {
     std::map<Triple, long> counts;
-    for (const Pixel& p : image.pixels) {
-        CheckOpaque(p, path);
+    for (const Pixel& p : image.pixels)
         if (p.opaque) ++counts[{p.r, p.g, p.b}];
-    }
     std::vector<WeightedColour> colours;
     for (auto& [rgb, n] : counts) colours.push_back({rgb, n});
     std::vector<Triple> palette{{0, 0, 0}};
@@ -134,21 +127,30 @@ void WriteBmp8(const Image& image, const std::string& path) {
         }
         out.resize(out.size() + row_bytes - uint32_t(image.width), 0);
     }
-    Save(out, path);
+    return out;
 }
 
-void WriteBmp24(const Image& image, const std::string& path) {
+std::vector<uint8_t> Bmp24(const Image& image) {
     uint32_t row_bytes = (uint32_t(image.width) * 3 + 3) & ~3u;
     std::vector<uint8_t> out = Headers(image, 24, 0, row_bytes);
     for (int y = image.height - 1; y >= 0; --y) {
         for (int x = 0; x < image.width; ++x) {
             const Pixel& p = image.at(x, y);
-            CheckOpaque(p, path);
             out.push_back(p.b), out.push_back(p.g), out.push_back(p.r);
         }
         out.resize(out.size() + row_bytes - uint32_t(image.width) * 3, 0);
     }
-    Save(out, path);
+    return out;
+}
+
+}  // namespace
+
+bool WriteBmp(const Image& image, int bits_per_pixel, const std::string& path, std::string* error) {
+    if (std::any_of(image.pixels.begin(), image.pixels.end(), OpaqueBlack)) {
+        *error = path + ": an opaque pixel is pure black and would turn transparent";
+        return false;
+    }
+    return Save(bits_per_pixel == 24 ? Bmp24(image) : Bmp8(image), path, error);
 }
 
 }  // namespace art

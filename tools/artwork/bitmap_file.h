@@ -9,9 +9,9 @@
 
 namespace art {
 
-// 8 bits per pixel with a 256-colour palette; palette entry 0 is pure black.
-void WriteBmp8(const Image& image, const std::string& path);
-// 24 bits per pixel, no palette.
-void WriteBmp24(const Image& image, const std::string& path);
+// 8 bits per pixel with a 256-colour palette (palette entry 0 is pure
+// black), or 24 bits per pixel without one. false and *error when the file
+// cannot be written or an opaque pixel is pure black.
+bool WriteBmp(const Image& image, int bits_per_pixel, const std::string& path, std::string* error);
 
 }  // namespace art

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <stdexcept>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include "stb_truetype.h"
@@ -143,19 +141,12 @@ void Canvas::Polygon(const std::vector<std::pair<double, double>>& points, Colou
 
 namespace {
 
-const stbtt_fontinfo& Font(const std::string& file) {
-    static std::map<std::string, std::pair<std::vector<unsigned char>, stbtt_fontinfo>> fonts;
-    auto it = fonts.find(file);
-    if (it == fonts.end()) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read font " + file);
-        std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        it = fonts.emplace(file, std::make_pair(std::move(data), stbtt_fontinfo{})).first;
-        if (!stbtt_InitFont(&it->second.second, it->second.first.data(), 0))
-            throw std::runtime_error("not a TrueType font: " + file);
-    }
-    return it->second.second;
-}
+struct LoadedFace {
+    std::vector<unsigned char> data;  // stb reads the font from here as it draws
+    stbtt_fontinfo info{};
+};
+
+LoadedFace loaded_faces[kTypefaceCount];
 
 // Decodes UTF-8 into code points.
 std::vector<int> CodePoints(const std::string& text) {
@@ -175,9 +166,28 @@ std::vector<int> CodePoints(const std::string& text) {
 
 }  // namespace
 
-void Canvas::Text(const std::string& font_file, const std::string& text, double cx, double cy, double pixel_height,
-                  Colour colour, double letter_spacing) {
-    const stbtt_fontinfo& font = Font(font_file);
+bool LoadTypefaces(std::string* error) {
+    for (int face = 0; face < kTypefaceCount; ++face) {
+        LoadedFace& loaded = loaded_faces[face];
+        if (!loaded.data.empty()) continue;
+        std::ifstream in(kTypefaceFiles[face], std::ios::binary);
+        if (in) loaded.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (loaded.data.empty()) {
+            *error = std::string("cannot read the font ") + kTypefaceFiles[face];
+            return false;
+        }
+        if (!stbtt_InitFont(&loaded.info, loaded.data.data(), 0)) {
+            *error = std::string("not a TrueType font: ") + kTypefaceFiles[face];
+            loaded.data.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+void Canvas::Text(Typeface face, const std::string& text, double cx, double cy, double pixel_height, Colour colour,
+                  double letter_spacing) {
+    const stbtt_fontinfo& font = loaded_faces[face].info;
     double scale = stbtt_ScaleForPixelHeight(&font, float(pixel_height * samples_));
     std::vector<int> code_points = CodePoints(text);
     // Measure in subsamples, then centre on (cx, cy) by the cap height.

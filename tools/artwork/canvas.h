@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fonts.h"
+
 namespace art {
 
 struct Colour {
@@ -59,9 +61,9 @@ public:
     void Rect(double x0, double y0, double x1, double y1, Colour colour);
     void Polygon(const std::vector<std::pair<double, double>>& points, Colour colour);
 
-    // Text centred on (cx, cy) with the given pixel height, from a TrueType file.
-    void Text(const std::string& font_file, const std::string& text, double cx, double cy, double pixel_height,
-              Colour colour, double letter_spacing = 0.0);
+    // Text centred on (cx, cy) with the given pixel height, in a typeface LoadTypefaces has read.
+    void Text(Typeface face, const std::string& text, double cx, double cy, double pixel_height, Colour colour,
+              double letter_spacing = 0.0);
 
     // Applies a colour change to every painted subsample inside the shape.
     void Tint(double x0, double y0, double x1, double y1, const Inside& inside,

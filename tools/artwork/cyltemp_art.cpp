@@ -2,7 +2,6 @@
 #include <cmath>
 #include <string>
 
-#include "bitmap_file.h"
 #include "canvas.h"
 #include "fonts.h"
 #include "gauges.h"
@@ -80,10 +79,7 @@ Image Needle() {
 
 }  // namespace
 
-void DrawCylTemp(const std::string& art_dir) {
-    WriteBmp8(Dial(), art_dir + "/dial.bmp");
-    WriteBmp8(Needle(), art_dir + "/needle.bmp");
-}
+std::vector<Picture> DrawCylTemp() { return {{"dial.bmp", Dial()}, {"needle.bmp", Needle()}}; }
 
 const Registration kCylTemp{"cyltemp", DrawCylTemp};
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "bitmap_file.h"
 #include "canvas.h"
 #include "fonts.h"
 #include "fuel/geometry.h"
@@ -103,10 +102,7 @@ Image Needle() {
 
 }  // namespace
 
-void DrawFuel(const std::string& art_dir) {
-    WriteBmp8(Dial(), art_dir + "/dial.bmp");
-    WriteBmp8(Needle(), art_dir + "/needle.bmp");
-}
+std::vector<Picture> DrawFuel() { return {{"dial.bmp", Dial()}, {"needle.bmp", Needle()}}; }
 
 const Registration kFuel{"fuel", DrawFuel};
 

@@ -1,14 +1,23 @@
-// Each module's drawing file registers the routine that writes its bitmaps
-// into the module's art directory, with one line at namespace scope:
+// Each module's drawing file registers the routine that draws its bitmaps,
+// with one line at namespace scope:
 //   const Registration kCylTemp{"cyltemp", DrawCylTemp};
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "canvas.h"
+
 namespace art {
 
-using DrawRoutine = void (*)(const std::string& art_dir);
+// A finished bitmap and the file it goes to in the module's art directory.
+struct Picture {
+    std::string file;  // "dial.bmp"
+    Image image;
+    int bits_per_pixel = 8;
+};
+
+using DrawRoutine = std::vector<Picture> (*)();
 
 struct ArtworkModule {
     std::string directory;  // gauges/<directory>/art

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include "bitmap_file.h"
 #include "canvas.h"
 #include "fonts.h"
 #include "gauges.h"
@@ -310,14 +309,16 @@ Image SwapButtonPicture(Point at) {
 
 }  // namespace
 
-void DrawNavCom(const std::string& art_dir) {
-    WriteBmp8(Face(), art_dir + "/face.bmp");
-    WriteBmp8(PowerKnobOffPicture(), art_dir + "/power_knob_off.bmp");
-    WriteBmp24(Knob25kPulledPicture(), art_dir + "/knob_25k_pulled.bmp");
-    WriteBmp8(IdentKnobPulledPicture(), art_dir + "/ident_knob_pulled.bmp");
-    // The two buttons are one picture, each drawn where its element sits.
-    WriteBmp8(SwapButtonPicture(kComSwapButton), art_dir + "/com_swap_button.bmp");
-    WriteBmp8(SwapButtonPicture(kNavSwapButton), art_dir + "/nav_swap_button.bmp");
+std::vector<Picture> DrawNavCom() {
+    return {
+        {"face.bmp", Face()},
+        {"power_knob_off.bmp", PowerKnobOffPicture()},
+        {"knob_25k_pulled.bmp", Knob25kPulledPicture(), 24},
+        {"ident_knob_pulled.bmp", IdentKnobPulledPicture()},
+        // The two buttons are one picture, each drawn where its element sits.
+        {"com_swap_button.bmp", SwapButtonPicture(kComSwapButton)},
+        {"nav_swap_button.bmp", SwapButtonPicture(kNavSwapButton)},
+    };
 }
 
 const Registration kNavCom{"navcom", DrawNavCom};

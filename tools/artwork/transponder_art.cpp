@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "bitmap_file.h"
 #include "canvas.h"
 #include "fonts.h"
 #include "gauges.h"
@@ -206,15 +205,18 @@ Image ReplyLamp(bool lit) {
 
 }  // namespace
 
-void DrawTransponder(const std::string& art_dir) {
-    WriteBmp8(Face(), art_dir + "/face.bmp");
-    WriteBmp8(ReplyLamp(false), art_dir + "/reply_lamp_dark.bmp");
-    WriteBmp8(ReplyLamp(true), art_dir + "/reply_lamp_lit.bmp");
+std::vector<Picture> DrawTransponder() {
+    std::vector<Picture> pictures{
+        {"face.bmp", Face()},
+        {"reply_lamp_dark.bmp", ReplyLamp(false)},
+        {"reply_lamp_lit.bmp", ReplyLamp(true)},
+    };
     const char* positions[kModePositions] = {"off", "sby", "on", "alt", "tst"};
     for (int i = 0; i < kModePositions; ++i)
-        WriteBmp8(ModeKnob(i), art_dir + "/mode_knob_" + positions[i] + ".bmp");
-    WriteBmp8(IdentGlass(false), art_dir + "/ident_glass_dark.bmp");
-    WriteBmp8(IdentGlass(true), art_dir + "/ident_glass_lit.bmp");
+        pictures.push_back({std::string("mode_knob_") + positions[i] + ".bmp", ModeKnob(i)});
+    pictures.push_back({"ident_glass_dark.bmp", IdentGlass(false)});
+    pictures.push_back({"ident_glass_lit.bmp", IdentGlass(true)});
+    return pictures;
 }
 
 const Registration kTransponder{"transponder", DrawTransponder};

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "bitmap_file.h"
 #include "canvas.h"
 #include "gauges.h"
 #include "trim/geometry.h"
@@ -77,10 +76,7 @@ Image Ball() {
 
 }  // namespace
 
-void DrawTrim(const std::string& art_dir) {
-    WriteBmp8(Slot(), art_dir + "/slot.bmp");
-    WriteBmp8(Ball(), art_dir + "/ball.bmp");
-}
+std::vector<Picture> DrawTrim() { return {{"slot.bmp", Slot()}, {"ball.bmp", Ball()}}; }
 
 const Registration kTrim{"trim", DrawTrim};
 

@@ -7,18 +7,21 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "cycle_timer.h"
 #include "elements.h"
 #include "executable_folder.h"
+#include "gauge_placement.h"
 #include "layout_setup.h"
 #include "module_size.h"
 #include "panel.h"
+#include "whole_number.h"
 
 namespace {
 
@@ -34,61 +37,75 @@ const char kUsage[] =
     "usage: benchmark [LAYOUT.ini] [--frames N] [--draws N] [--update-only GAUGE|panel]\n"
     "Measures the panel of the layout (default: panels/in_flight.ini) in one\n"
     "process: N update frames per measurement (default 20000) and N draws of\n"
-    "the whole panel (default 500). Run from the build folder under Wine.\n"
+    "the whole panel (default 500), each N at least 10. Run from the build\n"
+    "folder under Wine.\n"
     "--update-only runs N update frames of one gauge (module name) or of the\n"
     "whole panel after setting it up, and nothing else: run it under an\n"
     "instruction counter at two frame counts, and the difference over the\n"
     "difference in frames is the instructions of one frame.\n";
+
+const host::ToolMessages kSay("benchmark");
 
 struct Options {
     std::string layout = PANELS_DIR "/in_flight.ini";
     int frames = 20000;
     int draws = 500;
     std::string update_only;  // a module name, "panel", or "" for the whole report
+    bool layout_given = false;
 };
 
-bool ParseOptions(int argc, char** argv, Options* o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if ((a == "--frames" || a == "--draws") && i + 1 < argc) {
-            int n = std::atoi(argv[++i]);
-            if (n < 10) return false;
-            (a == "--frames" ? o->frames : o->draws) = n;
-        } else if (a == "--update-only" && i + 1 < argc) {
-            o->update_only = argv[++i];
-        } else if (!a.empty() && a[0] != '-') {
-            o->layout = a;
-        } else {
-            return false;
-        }
-    }
-    return true;
+// Fewer samples than this give no median worth the name.
+constexpr long kFewestSamples = 10;
+
+std::function<bool(const std::string&, std::string*)> Count(const char* what, int* count) {
+    return [what, count](const std::string& text, std::string* why) {
+        long n;
+        if (!host::ParseBoundedWhole(text, what, kFewestSamples, 100000000, "", &n, why)) return false;
+        *count = int(n);
+        return true;
+    };
+}
+
+host::CommandLine OptionTable(Options* o) {
+    return {
+        kUsage,
+        {
+            {{"--frames"}, "N", Count("frame count", &o->frames)},
+            {{"--draws"}, "N", Count("draw count", &o->draws)},
+            host::Text({"--update-only"}, "GAUGE|panel", &o->update_only),
+        },
+        [o](const std::string& argument, std::string* why) {
+            if (o->layout_given) *why = "one layout at a time; '" + o->layout + "' and '" + argument + "' given";
+            o->layout = argument;
+            o->layout_given = true;
+            return why->empty();
+        },
+    };
 }
 
 // The panel as panelhost runs it: placed, its variables set, started, one
-// frame, each click followed by a frame, then the layout's frames.
-bool BuildPanel(host::Panel& panel, const host::PanelLayout& layout, std::vector<std::string>* paths,
-                std::string* error) {
-    for (const host::GaugePlacement& g : layout.gauges) {
-        std::string looked;
-        std::string path =
-            host::Panel::FindModule(g.module, layout.path, host::ExecutableFolder() + "\\modules", &looked);
-        if (path.empty()) {
-            *error = "module " + g.module + " not found (looked for " + looked + ")";
-            return false;
+// frame, each click followed by a frame, then the layout's frames. nullopt
+// when it runs, else the status to end with; *module_files gets the file of
+// every gauge that loaded.
+std::optional<int> BuildPanel(host::Panel& panel, const host::PanelLayout& layout,
+                              std::vector<std::string>* module_files) {
+    bool placed = true;
+    for (const host::GaugeOutcome& outcome :
+         host::PlaceLayoutGauges(panel, layout, host::ExecutableFolder() + "\\modules")) {
+        if (outcome.result == host::GaugeOutcome::kNotFound || outcome.result == host::GaugeOutcome::kNotLoaded) {
+            kSay.Failed(outcome.message);
+            placed = false;
+        } else {
+            module_files->push_back(outcome.module_file);
         }
-        if (!panel.Place(path, g.x, g.y, g.width, g.height, error)) {
-            *error = layout.path + ":" + std::to_string(g.line) + ": " + *error;
-            return false;
-        }
-        paths->push_back(path);
     }
-    *error = host::PanelSizeFault(panel, layout);
-    if (!error->empty()) return false;
+    if (!placed) return host::kRunFailed;
+    std::string error = host::PanelSizeFault(panel, layout);
+    if (!error.empty()) return kSay.Failed(error);
     host::ApplyLayoutValues(panel, layout);
     host::StartWithLayoutClicks(panel, layout);
     for (int i = 0; i < layout.frames.value_or(host::kDefaultLayoutFrames); ++i) panel.Frame();
-    return true;
+    return std::nullopt;
 }
 
 // Times `work` n times, after a tenth as many untimed runs; `between` runs
@@ -231,75 +248,60 @@ void PrintRoutineCosts(host::Host& host, const CycleTimer& timer, double overhea
         std::printf("  %-28s %8.3f\n", r.what, SpreadOf(Sample(n, r.call), timer, overhead).median);
 }
 
-const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options o;
-    if (!ParseOptions(argc, argv, &o)) {
-        std::fputs(kUsage, stderr);
-        return 2;
+// Runs N update frames of one gauge, or of the whole panel, and nothing else.
+int RunUpdatesOnly(host::Panel& panel, const Options& o) {
+    host::PlacedGauge* only = o.update_only == "panel" ? nullptr : panel.FindGauge(o.update_only);
+    if (!only && o.update_only != "panel")
+        return kSay.BadCommandLine("--update-only: gauge '" + o.update_only + "' is not on the panel");
+    for (int i = 0; i < o.frames; ++i) {
+        panel.simulation().Step();
+        for (size_t g = 0; g < panel.size(); ++g)
+            if (!only || only == &panel.gauge(g)) panel.gauge(g).Frame();
     }
-    // One processor, so the time-stamp counter is the same clock throughout.
-    SetThreadAffinityMask(GetCurrentThread(), 1);
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+    return 0;
+}
 
-    host::PanelLayout layout;
-    std::string error;
-    if (!host::ReadLayout(o.layout, &layout, &error)) {
-        std::fprintf(stderr, "benchmark: %s\n", error.c_str());
-        return 1;
-    }
-    host::Host host;
-    host.pass_sounds_on = false;
-    host.record_calls = false;  // as a panel that runs for long keeps it
-    host::Panel panel(host);
-    std::vector<std::string> paths;
-    if (!BuildPanel(panel, layout, &paths, &error)) {
-        std::fprintf(stderr, "benchmark: %s\n", error.c_str());
-        return 1;
-    }
-    auto step = [&] { panel.simulation().Step(); };
-    if (!o.update_only.empty()) {
-        host::PlacedGauge* only = o.update_only == "panel" ? nullptr : panel.FindGauge(o.update_only);
-        if (!only && o.update_only != "panel") {
-            std::fprintf(stderr, "benchmark: no gauge %s on the panel\n", o.update_only.c_str());
-            return 1;
-        }
-        for (int i = 0; i < o.frames; ++i) {
-            step();
-            for (size_t g = 0; g < panel.size(); ++g)
-                if (!only || only == &panel.gauge(g)) panel.gauge(g).Frame();
-        }
-        return 0;
-    }
-    CycleTimer timer;
-    std::printf("Panel %s, %zu gauges; %d frames per measurement; %.0f cycles per microsecond\n", o.layout.c_str(),
-                panel.size(), o.frames, timer.cycles_per_microsecond());
+// What a measurement needs: the timer, its own cost, and how many samples.
+struct Measuring {
+    const CycleTimer& timer;
+    double overhead;  // of reading the timer, taken from every figure
+    int n;
 
-    // Every figure below is net of reading the timer.
-    double overhead = SpreadOf(Sample(o.frames, [] {}), timer).median;
-    auto measure = [&](const std::function<void()>& work, const std::function<void()>& between) {
-        return SpreadOf(Sample(o.frames, work, between), timer, overhead);
-    };
-    std::printf("\nOne frame of update, through the host, no drawing (us, net of the timer's %.3f):\n", overhead);
+    Spread operator()(const std::function<void()>& work, const std::function<void()>& between) const {
+        return SpreadOf(Sample(n, work, between), timer, overhead);
+    }
+};
+
+// One line per gauge: its frame, and how much of it is its own code. A gauge
+// that faults or hangs in a few frames run first, through the guard as
+// everywhere, is stopped there and measured no further.
+std::vector<GaugeCost> PrintGaugeCosts(host::Panel& panel, const Measuring& measure) {
+    std::printf("\nOne frame of update, through the host, no drawing (us, net of the timer's %.3f):\n",
+                measure.overhead);
     std::printf("  %-22s %8s %8s %12s %12s\n", "", "median", "p99", "module code", "host share");
-    // A few frames first, through the guard as everywhere: a gauge that
-    // faults or hangs is stopped here and measured no further.
     for (int i = 0; i < 3; ++i) panel.Frame();
-    for (const std::string& stopped : host.stopped()) std::printf("  stopped: %s\n", stopped.c_str());
+    for (const std::string& stopped : panel.host().stopped()) std::printf("  stopped: %s\n", stopped.c_str());
+    auto step = [&] { panel.simulation().Step(); };
     std::vector<GaugeCost> costs;
     for (size_t i = 0; i < panel.size(); ++i) {
+        host::PlacedGauge& gauge = panel.gauge(i);
         const GaugeCost& c = costs.emplace_back(
-            panel.gauge(i).stopped() ? GaugeCost{} : MeasureGauge(panel.gauge(i), step, timer, overhead, o.frames));
-        if (panel.gauge(i).stopped()) {
-            std::printf("  %-22s stopped\n", panel.gauge(i).module().name().c_str());
+            gauge.stopped() ? GaugeCost{} : MeasureGauge(gauge, step, measure.timer, measure.overhead, measure.n));
+        if (gauge.stopped()) {
+            std::printf("  %-22s stopped\n", gauge.module().name().c_str());
             continue;
         }
-        std::printf("  %-22s %8.3f %8.3f %12.3f %12.3f\n", panel.gauge(i).module().name().c_str(), c.frame.median,
-                    c.frame.p99, c.own, c.frame.median - c.own);
+        std::printf("  %-22s %8.3f %8.3f %12.3f %12.3f\n", gauge.module().name().c_str(), c.frame.median, c.frame.p99,
+                    c.own, c.frame.median - c.own);
     }
+    return costs;
+}
+
+// The whole panel's update beside what every frame pays whatever the gauges
+// do; returns the whole panel's.
+Spread PrintPanelCosts(host::Panel& panel, const Measuring& measure) {
+    host::Host& host = panel.host();
+    auto step = [&] { panel.simulation().Step(); };
     auto whole_panel = [&] {
         for (size_t i = 0; i < panel.size(); ++i) panel.gauge(i).Frame();
     };
@@ -320,30 +322,41 @@ int main(int argc, char** argv) {
     host.record_calls = false;
     std::printf("  %-22s %8.3f %8.3f   (the host's call log on, as in tests)\n", "whole panel, logged",
                 logged.median, logged.p99);
+    return update;
+}
 
+void PrintPartCosts(host::Panel& panel, const std::vector<GaugeCost>& costs) {
     std::printf("\nThe module code above, by part (median per call, us; a service 6 includes its lookups):\n");
     for (size_t i = 0; i < panel.size(); ++i) {
         std::printf("  %s:", panel.gauge(i).module().name().c_str());
         for (const auto& [what, us] : costs[i].parts) std::printf(" %s %.3f;", what.c_str(), us);
         std::printf("\n");
     }
-    PrintRoutineCosts(host, timer, overhead, o.frames);
+}
 
+// Drawing the whole panel at 1:1 after each frame; returns the frames a second it comes to.
+double PrintDrawingCost(host::Panel& panel, const host::PanelLayout& layout, const CycleTimer& timer,
+                        double overhead, int draws) {
     auto [width, height] = host::LayoutPictureSize(panel, layout);
     host::Canvas canvas;
     uint32_t background = layout.background.value_or(host::kDefaultPanelBackground);
-    Spread draw = SpreadOf(Sample(o.draws, [&] {
+    Spread draw = SpreadOf(Sample(draws, [&] {
         canvas.Reset(width, height, background);
         panel.Draw(canvas);
     }, [&] { panel.Frame(); }), timer, overhead);
     double fps = 1e6 / draw.median;
     std::printf("\nDrawing the whole panel at 1:1, %d x %d pixels, after each frame (us):\n", width, height);
     std::printf("  median %.1f, p99 %.1f: %.0f frames per second\n", draw.median, draw.p99, fps);
+    return fps;
+}
 
+// Each module file once, split into bitmap data and the rest; whether every
+// one is within the goal for the rest.
+bool PrintModuleSizes(const std::vector<std::string>& module_files) {
     std::printf("\nModule files (bytes):\n  %-22s %10s %10s %10s\n", "", "file", "bitmaps", "the rest");
     bool sizes_met = true;
     std::vector<std::string> measured;
-    for (const std::string& path : paths) {
+    for (const std::string& path : module_files) {
         if (std::find(measured.begin(), measured.end(), path) != measured.end()) continue;
         measured.push_back(path);
         bench::ModuleSize size;
@@ -357,7 +370,12 @@ int main(int argc, char** argv) {
                     (unsigned long long)size.bitmaps, (unsigned long long)size.rest());
         sizes_met = sizes_met && size.rest() <= kRestGoalBytes;
     }
+    return sizes_met;
+}
 
+const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
+
+void PrintGoals(const Spread& update, double fps, bool sizes_met) {
     std::printf("\nGoals:\n");
     std::printf("  whole panel's update below %.0f us (median):  %s\n", kPanelUpdateGoalMicroseconds,
                 Verdict(update.median < kPanelUpdateGoalMicroseconds));
@@ -365,6 +383,44 @@ int main(int argc, char** argv) {
                 Verdict(fps >= kPanelDrawGoalFramesPerSecond));
     std::printf("  no module more than %llu KiB beyond its bitmap data:  %s\n",
                 (unsigned long long)(kRestGoalBytes / 1024), Verdict(sizes_met));
-    for (const std::string& fault : host.faults()) std::fprintf(stderr, "host fault: %s\n", fault.c_str());
+}
+
+void PrintReport(host::Panel& panel, const host::PanelLayout& layout, const std::vector<std::string>& module_files,
+                 const Options& o) {
+    CycleTimer timer;
+    std::printf("Panel %s, %zu gauges; %d frames per measurement; %.0f cycles per microsecond\n", o.layout.c_str(),
+                panel.size(), o.frames, timer.cycles_per_microsecond());
+    // Every figure below is net of reading the timer.
+    Measuring measure{timer, SpreadOf(Sample(o.frames, [] {}), timer).median, o.frames};
+    std::vector<GaugeCost> costs = PrintGaugeCosts(panel, measure);
+    Spread update = PrintPanelCosts(panel, measure);
+    PrintPartCosts(panel, costs);
+    PrintRoutineCosts(panel.host(), timer, measure.overhead, o.frames);
+    double fps = PrintDrawingCost(panel, layout, timer, measure.overhead, o.draws);
+    bool sizes_met = PrintModuleSizes(module_files);
+    PrintGoals(update, fps, sizes_met);
+    for (const std::string& fault : panel.host().faults()) std::fprintf(stderr, "host fault: %s\n", fault.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (std::optional<int> status = host::ReadCommandLine(OptionTable(&o), kSay, argc, argv)) return *status;
+    // One processor, so the time-stamp counter is the same clock throughout.
+    SetThreadAffinityMask(GetCurrentThread(), 1);
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+
+    host::PanelLayout layout;
+    std::string error;
+    if (!host::ReadLayout(o.layout, &layout, &error)) return kSay.Failed(error);
+    host::Host host;
+    host.pass_sounds_on = false;
+    host.record_calls = false;  // as a panel that runs for long keeps it
+    host::Panel panel(host);
+    std::vector<std::string> module_files;
+    if (std::optional<int> status = BuildPanel(panel, layout, &module_files)) return *status;
+    if (!o.update_only.empty()) return RunUpdatesOnly(panel, o);
+    PrintReport(panel, layout, module_files, o);
     return 0;
 }
