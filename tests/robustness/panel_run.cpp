@@ -14,6 +14,7 @@
 
 #include "canvas.h"
 #include "elements.h"
+#include "fuel_model.h"
 #include "gauge_module.h"
 #include "hostile_values.h"
 #include "module_memory.h"
@@ -22,7 +23,7 @@
 #include "raw_record.h"
 #include "record_fields.h"
 #include "transponder_model.h"
-#include "truncated.h"
+#include "trim_model.h"
 
 namespace test {
 
@@ -102,23 +103,6 @@ constexpr size_t kAreaSize = 0x2c;
 bool SameReal(double got, uint64_t expected_raw) {
     double expected = RealOf(expected_raw);
     return std::isnan(expected) ? std::isnan(got) : RawOf(got) == expected_raw;
-}
-
-// The fuel needle's reading: scaled before dividing, each step a double
-// (this program's arithmetic is SSE2, IEEE double as the modules' is).
-double FuelReading(double quantity, double capacity) {
-    double v = quantity * 100.0 / capacity;
-    if (v > 100.0) v = 100.0;
-    if (v < 0.0 || std::isnan(v)) v = 0.0;
-    return v;
-}
-
-// The trim value a click at height y sends with the slot installed h high:
-// the product wraps as 32-bit machine arithmetic does, and the quotient is a
-// double before it is truncated.
-int32_t TrimValue(int32_t y, int32_t h) {
-    int32_t product = int32_t(uint32_t(y) * 32766u);
-    return int32_t(16363u - uint32_t(Truncated(double(product) / h)));
 }
 
 // Memory of each load at its base, to compare later loads with the first.
