@@ -1,7 +1,7 @@
 // KAVORN_CHT's records as the loaded module holds them, read at raw offsets.
 #include <gtest/gtest.h>
 
-#include "frame_checks.h"
+#include "loaded_module.h"
 
 namespace {
 
@@ -14,15 +14,6 @@ protected:
     Raw dial = loaded.root();
     Raw needle = dial.at(0x28).at(0);
 };
-
-TEST_F(CylTempRecords, LinkageAndImportTable) {
-    ExpectLinkageAndImportTable(loaded, 0);
-}
-
-TEST_F(CylTempRecords, GaugeHeader) {
-    ExpectFirstGenerationHeader(loaded, "KAVORN_CHT", 40);
-    EXPECT_EQ(header.at(0x08).ptr(0), dial.base);
-}
 
 TEST_F(CylTempRecords, DialAndNeedle) {
     ExpectRecord("CylTempDial", dial.base, 0x50,

@@ -1,26 +1,16 @@
-// KAVORN_CHT's seven routines: which services they call, in which order,
-// with which arguments; and the needle callback.
+// KAVORN_CHT's needle: the temperature shown unchanged, and a callback that
+// writes nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
-#include "frame_checks.h"
+#include "loaded_module.h"
 
 namespace {
 
 using namespace test;
-
-TEST(CylTempRoutineCalls, InstallHandsOverTheImageSizeOnlyAfterInstallElements) {
-    LoadedModule loaded{"KAVORN_CHT"};
-    ExpectInstallSequence(loaded, 138, 138);
-}
-
-// The two extra variables are initialized and never looked up.
-TEST(CylTempRoutineCalls, EachRoutineCallsItsServicesInOrder) {
-    LoadedModule loaded{"KAVORN_CHT"};
-    ExpectFirstGenerationRoutines(loaded, {292, 298}, {});
-}
 
 class CylTempRoutines : public ::testing::Test {
 protected:

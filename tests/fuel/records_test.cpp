@@ -1,7 +1,7 @@
 // KAVORN_FUEL's records as the loaded module holds them, read at raw offsets.
 #include <gtest/gtest.h>
 
-#include "frame_checks.h"
+#include "loaded_module.h"
 
 namespace {
 
@@ -14,15 +14,6 @@ protected:
     Raw dial = loaded.root();
     Raw needle = dial.at(0x28).at(0);
 };
-
-TEST_F(FuelRecords, LinkageAndImportTable) {
-    ExpectLinkageAndImportTable(loaded, 0);
-}
-
-TEST_F(FuelRecords, GaugeHeader) {
-    ExpectFirstGenerationHeader(loaded, "KAVORN_FUEL", 100);
-    EXPECT_EQ(header.at(0x08).ptr(0), dial.base);
-}
 
 TEST_F(FuelRecords, DialAndNeedleShareOneFailureList) {
     ExpectRecord("FuelDial", dial.base, 0x50,

@@ -3,7 +3,6 @@
 
 #include <set>
 
-#include "frame_checks.h"
 #include "radio.h"
 
 namespace {
@@ -17,21 +16,6 @@ protected:
 
     const uint8_t* Callback(Element e, size_t offset) const { return loaded.chain(e).ptr(offset); }
 };
-
-TEST_F(RadioRecords, LinkageAndImportTable) {
-    ExpectLinkageAndImportTable(loaded, 0x800);
-}
-
-TEST_F(RadioRecords, GaugeHeaderIsZeroUpTo0xC4) {
-    ExpectRecord("RadioHeader", header.base, 0xC4,
-                 {Word("header_version", 0x00, 0x320), Word("gauge_name", 0x04, header.u32(0x04)),
-                  Word("root_list", 0x08, header.u32(0x08)), Word("size_mm", 0x2c, 100),
-                  Word("mouse_areas", 0x50, header.u32(0x50)), Word("gauge_callback", 0x54, header.u32(0x54))});
-    EXPECT_EQ(header.cstr(0x04), "NAVCOM1_ORNAK");
-    EXPECT_EQ(header.at(0x08).ptr(0), loaded.chain(kFace).base);
-    EXPECT_TRUE(loaded.module->Contains(header.ptr(0x54)));
-    EXPECT_TRUE(loaded.module->Contains(header.ptr(0x50)));
-}
 
 struct ExpectedElement {
     const char* name;

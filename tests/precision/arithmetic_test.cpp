@@ -1,35 +1,22 @@
 // The modules' own arithmetic at each x87 precision equals IEEE double
-// arithmetic, worked out here in SSE2: FuelPercent's reading and
-// TrimSlotClick's value, on the cases where a wider or narrower x87 result
-// rounds differently, and on many more drawn at random.
+// arithmetic, as the reference models work it out in SSE2: FuelPercent's
+// reading and TrimSlotClick's value, on the cases where a wider or narrower
+// x87 result rounds differently, and on many more drawn at random.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "fuel_model.h"
 #include "loaded_module.h"
-#include "truncated.h"
+#include "trim_model.h"
 #include "x87_precision.h"
 
 namespace {
 
 using namespace test;
-
-// SSE2 arithmetic in this file: IEEE double whatever the x87 unit's precision.
-double IeeeFuelPercent(double quantity, double capacity) {
-    double percent = quantity * 100.0 / capacity;
-    if (percent > 100.0) return 100.0;
-    return percent < 0.0 || std::isnan(percent) ? 0.0 : percent;
-}
-
-int32_t IeeeTrimValue(int32_t height, int32_t y) {
-    const int32_t product = int32_t(uint32_t(y) * 32766u);
-    return int32_t(16363u - uint32_t(Truncated(double(product) / height)));
-}
 
 struct FuelCase {
     double quantity, capacity;
@@ -81,7 +68,7 @@ TEST(FuelPercentAtEachPrecision, EqualsIeeeDouble) {
         ASSERT_EQ(returned.size(), cases.size());
         int differing = 0;
         for (size_t i = 0; i < cases.size(); ++i) {
-            const double expected = IeeeFuelPercent(cases[i].quantity, cases[i].capacity);
+            const double expected = FuelReading(cases[i].quantity, cases[i].capacity);
             if (left[i] == expected && returned[i] == ThroughX87(expected, precision)) continue;
             if (++differing <= 5)
                 ADD_FAILURE() << std::hexfloat << "quantity " << cases[i].quantity << ", capacity "
@@ -111,7 +98,7 @@ TEST(TrimSlotClickAtEachPrecision, EqualsIeeeDouble) {
     auto click = reinterpret_cast<int32_t(__stdcall*)(void*, uint32_t)>(Raw(slot_area).ptr(0x24));
 
     // The 24-bit x87 quotient of this click truncates to one less.
-    ASSERT_EQ(IeeeTrimValue(30001, 2029), 14148);
+    ASSERT_EQ(TrimValue(2029, 30001), 14148);
     for (const Precision& precision : kPrecisions) {
         SCOPED_TRACE(precision.name);
         loaded.host.ClearLogs();
@@ -129,7 +116,7 @@ TEST(TrimSlotClickAtEachPrecision, EqualsIeeeDouble) {
         for (const TrimSweep& sweep : kTrimSweeps)
             for (int32_t y = 0; y < sweep.rows; ++y, ++next) {
                 ASSERT_LT(next, events.size()) << "one key event per click";
-                const int32_t expected = IeeeTrimValue(sweep.height, y);
+                const int32_t expected = TrimValue(y, sweep.height);
                 if (events[next].value == expected) continue;
                 if (++differing <= 5)
                     ADD_FAILURE() << "h = " << sweep.height << ", y = " << y << ": sent " << events[next].value

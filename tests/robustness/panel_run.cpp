@@ -14,6 +14,7 @@
 
 #include "canvas.h"
 #include "elements.h"
+#include "fuel_model.h"
 #include "gauge_module.h"
 #include "hostile_values.h"
 #include "module_memory.h"
@@ -22,7 +23,7 @@
 #include "raw_record.h"
 #include "record_fields.h"
 #include "transponder_model.h"
-#include "truncated.h"
+#include "trim_model.h"
 
 namespace test {
 
@@ -102,23 +103,6 @@ constexpr size_t kAreaSize = 0x2c;
 bool SameReal(double got, uint64_t expected_raw) {
     double expected = RealOf(expected_raw);
     return std::isnan(expected) ? std::isnan(got) : RawOf(got) == expected_raw;
-}
-
-// The fuel needle's reading: scaled before dividing, each step a double
-// (this program's arithmetic is SSE2, IEEE double as the modules' is).
-double FuelReading(double quantity, double capacity) {
-    double v = quantity * 100.0 / capacity;
-    if (v > 100.0) v = 100.0;
-    if (v < 0.0 || std::isnan(v)) v = 0.0;
-    return v;
-}
-
-// The trim value a click at height y sends with the slot installed h high:
-// the product wraps as 32-bit machine arithmetic does, and the quotient is a
-// double before it is truncated.
-int32_t TrimValue(int32_t y, int32_t h) {
-    int32_t product = int32_t(uint32_t(y) * 32766u);
-    return int32_t(16363u - uint32_t(Truncated(double(product) / h)));
 }
 
 // Memory of each load at its base, to compare later loads with the first.
@@ -535,24 +519,39 @@ private:
         if (m == kTrim) trim_registered_ = false;
     }
 
+    // A click somewhere, checked against what the models say it must send.
     void Click() {
+        Point at = PickClickPoint();
+        uint32_t kind = PickClickKind();
+        Note("click at %d,%d kind 0x%08x", at.x, at.y, unsigned(kind));
+        ExpectedClick expected;
+        PredictClick(at, kind, expected);
+        if (testing::Test::HasFatalFailure()) return;
+        ASSERT_EQ(panel_.Click(at.x, at.y, kind), expected.hit);
+        ExpectClickSent(expected);
+    }
+
+    struct Point {
         int x, y;
+    };
+
+    using SentEvent = std::pair<uint32_t, int32_t>;  // key event, value
+
+    // What a click must do, from the gauge and area the host's hit test finds.
+    struct ExpectedClick {
+        bool hit = false;
+        std::vector<SentEvent> events;
+        size_t sounds = 0;
+        int trim_y = -1;  // where in a trim's slot it landed; -1 for no trim
+    };
+
+    // Mostly around a control; else on or near one placement, on or near
+    // the panel, or far off it.
+    Point PickClickPoint() {
         int target = int(Pick(kPlacementCount + 8));
-        if (target >= kPlacementCount + 2) {
-            // Around one of the controls, where most clicks land.
-            Module m = Pick(3) ? (Pick(2) ? kXpdr : kRadio) : kTrim;
-            host::PlacedGauge& g = m == kTrim ? panel_.gauge(TrimPlacements()[Pick(4)]) : GaugeOf(m);
-            int box_x = 0, box_y = 0, box_width = g.width(), box_height = g.height();
-            if (m != kTrim) {
-                const uint8_t* list = Raw(watched_[m].linkage).at(0x18).ptr(0x50);
-                int children = 0;
-                while (Raw(list + kAreaSize * (children + 1)).u32(0) == 2) ++children;
-                Raw area(list + kAreaSize * (1 + Pick(children)));
-                box_x = area.s32(0x04), box_y = area.s32(0x08), box_width = area.s32(0x0c), box_height = area.s32(0x10);
-            }
-            x = g.x() + box_x + PickIn(-1, box_width);
-            y = g.y() + box_y + PickIn(-1, box_height);
-        } else if (target < kPlacementCount) {
+        if (target >= kPlacementCount + 2) return AroundAControl();
+        int x, y;
+        if (target < kPlacementCount) {
             host::PlacedGauge& g = panel_.gauge(target);
             x = g.x() + PickIn(-12, std::min(g.width(), kPanelWidth) + 12);
             y = g.y() + PickIn(-12, g.height() + 12);
@@ -563,56 +562,86 @@ private:
             x = PickIn(-1000000, 1000000);
             y = PickIn(-1000000, 1000000);
         }
-        uint32_t kind = Pick(2)   ? 0x20000000
-                        : Pick(5) ? kClickKinds[Pick(std::size(kClickKinds))]
-                                  : uint32_t(random_());
-        Note("click at %d,%d kind 0x%08x", x, y, unsigned(kind));
+        return {x, y};
+    }
 
-        // What the click must do, from the gauge and area the host's hit test finds.
-        std::vector<std::pair<uint32_t, int32_t>> events;
-        size_t sounds = 0;
-        bool hit = false;
-        int trim_y = -1;
+    // In or at the edge of a transponder or radio area, or of a trim's slot
+    // at any of its sizes.
+    Point AroundAControl() {
+        Module m = Pick(3) ? (Pick(2) ? kXpdr : kRadio) : kTrim;
+        host::PlacedGauge& g = m == kTrim ? panel_.gauge(TrimPlacements()[Pick(4)]) : GaugeOf(m);
+        int box_x = 0, box_y = 0, box_width = g.width(), box_height = g.height();
+        if (m != kTrim) {
+            const uint8_t* list = AreaList(m);
+            int children = 0;
+            while (Raw(list + kAreaSize * (children + 1)).u32(0) == 2) ++children;
+            Raw area(list + kAreaSize * (1 + Pick(children)));
+            box_x = area.s32(0x04), box_y = area.s32(0x08), box_width = area.s32(0x0c), box_height = area.s32(0x10);
+        }
+        int x = g.x() + box_x + PickIn(-1, box_width);
+        int y = g.y() + box_y + PickIn(-1, box_height);
+        return {x, y};
+    }
+
+    // Half the time a left click, else a kind from the table or any word.
+    uint32_t PickClickKind() {
+        return Pick(2) ? 0x20000000 : Pick(5) ? kClickKinds[Pick(std::size(kClickKinds))] : uint32_t(random_());
+    }
+
+    const uint8_t* AreaList(Module m) const { return Raw(watched_[m].linkage).at(0x18).ptr(0x50); }
+
+    // The first placement whose rectangle holds the point decides: it takes
+    // the click if its hit test finds an area there, and the click goes no
+    // further either way.
+    void PredictClick(Point at, uint32_t kind, ExpectedClick& expected) {
         for (int i = 0; i < kPlacementCount; ++i) {
             host::PlacedGauge& g = panel_.gauge(i);
-            int gx = x - g.x(), gy = y - g.y();
+            int gx = at.x - g.x(), gy = at.y - g.y();
             if (gx < 0 || gy < 0 || gx >= g.width() || gy >= g.height()) continue;
             const MouseArea* area = g.AreaAt(gx, gy, kind);
-            if (!area) break;
-            hit = true;
+            if (!area) return;
+            expected.hit = true;
             Module m = kPlacements[i].module;
             ++counts_.clicks_taken[m];
             if (m == kTrim) {
                 ASSERT_TRUE(trim_registered_) << "a killed trim took a click";
-                trim_y = gy;  // the slot's box starts at the gauge's corner
+                expected.trim_y = gy;  // the slot's box starts at the gauge's corner
                 if (gy > INT32_MAX / 32766) ++counts_.trim_products_wrapped;
             } else {
                 ASSERT_TRUE(m == kXpdr || m == kRadio) << kDeliverables[m] << " has no area to click";
-                const uint8_t* list = Raw(watched_[m].linkage).at(0x18).ptr(0x50);
-                int index = int((reinterpret_cast<const uint8_t*>(area) - list) / kAreaSize);
-                Note("  reaches %s area %d", kDeliverables[m], index);
-                if (m == kXpdr) {
-                    TransponderModel::Effect effect = xpdr_.Click(index);
-                    sounds = effect.sound;
-                    if (effect.event) events.push_back({effect.event, 0});
-                } else {
-                    bool sound = false;
-                    for (uint32_t e : radio_.Click(Control(index), sound)) events.push_back({e, 0});
-                    sounds = sound;
-                }
+                ModelTakesClick(m, area, expected);
             }
-            break;
+            return;
         }
-        ASSERT_EQ(panel_.Click(x, y, kind), hit);
-        if (trim_y >= 0) {
+    }
+
+    // The transponder's or the radio's model takes the click on the area.
+    void ModelTakesClick(Module m, const MouseArea* area, ExpectedClick& expected) {
+        int index = int((reinterpret_cast<const uint8_t*>(area) - AreaList(m)) / kAreaSize);
+        Note("  reaches %s area %d", kDeliverables[m], index);
+        if (m == kXpdr) {
+            TransponderModel::Effect effect = xpdr_.Click(index);
+            expected.sounds = effect.sound;
+            if (effect.event) expected.events.push_back({effect.event, 0});
+        } else {
+            bool sound = false;
+            for (uint32_t e : radio_.Click(Control(index), sound)) expected.events.push_back({e, 0});
+            expected.sounds = sound;
+        }
+    }
+
+    // The key events and sounds the click sent, once it is made.
+    void ExpectClickSent(const ExpectedClick& expected) {
+        std::vector<SentEvent> events = expected.events;
+        if (expected.trim_y >= 0) {
             // The height the click read: the image record the host had hung on the slot for it.
             Raw image = Element(kTrim, 0).at(0x3c);
-            events.push_back({kTrimSetEvent, TrimValue(trim_y, image.s32(0x08))});
+            events.push_back({kTrimSetEvent, TrimValue(expected.trim_y, image.s32(0x08))});
         }
-        std::vector<std::pair<uint32_t, int32_t>> sent;
+        std::vector<SentEvent> sent;
         for (const host::KeyEvent& e : host_.key_events()) sent.push_back({e.id, e.value});
         ASSERT_EQ(sent, events);
-        ASSERT_EQ(host_.sounds().size(), sounds);
+        ASSERT_EQ(host_.sounds().size(), expected.sounds);
         for (const host::SoundCall& s : host_.sounds()) {
             ASSERT_EQ(s.file, "sound\\click.wav");
             ASSERT_EQ(s.module_handle, 0u);

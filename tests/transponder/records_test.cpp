@@ -1,10 +1,9 @@
 // XPDR_ORNAK's records as the loaded module holds them, read at raw offsets:
-// linkage, header, the nine-element chain and the fourteen mouse areas.
+// the nine-element chain and the fourteen mouse areas.
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "frame_checks.h"
 #include "transponder_fixture.h"
 
 namespace {
@@ -21,21 +20,6 @@ protected:
 
     bool Inside(const void* address) const { return loaded.module->Contains(address); }
 };
-
-TEST_F(TransponderRecords, LinkageNamesTheOneSecondGenerationHeader) {
-    ExpectLinkageAndImportTable(loaded, 0x800);
-}
-
-TEST_F(TransponderRecords, HeaderIsZeroBeyondItsNamedFieldsUpTo0xC4) {
-    ExpectRecord("TransponderHeader", header.base, 0xC4,
-                 {Word("header_version", 0x00, 0x320), Word("gauge_name", 0x04, header.u32(0x04)),
-                  Word("root_list", 0x08, header.u32(0x08)), Word("size_mm", 0x2c, 100),
-                  Word("mouse_areas", 0x50, header.u32(0x50)), Word("gauge_callback", 0x54, header.u32(0x54))});
-    EXPECT_EQ(header.cstr(0x04), "XPDR_ORNAK");
-    EXPECT_EQ(header.at(0x08).ptr(0), loaded.root().base);
-    EXPECT_TRUE(Inside(header.ptr(0x50)));
-    EXPECT_TRUE(Inside(header.ptr(0x54)));
-}
 
 // What each element of the chain carries beyond the fields they all share.
 struct ElementCase {

@@ -1,7 +1,7 @@
 // LUNDAR_TRIM's records as the loaded module holds them, read at raw offsets.
 #include <gtest/gtest.h>
 
-#include "frame_checks.h"
+#include "loaded_module.h"
 
 namespace {
 
@@ -14,15 +14,6 @@ protected:
     Raw slot = loaded.root();
     Raw ball = slot.at(0x28).at(0);
 };
-
-TEST_F(TrimRecords, LinkageAndImportTable) {
-    ExpectLinkageAndImportTable(loaded, 0);
-}
-
-TEST_F(TrimRecords, GaugeHeader) {
-    ExpectFirstGenerationHeader(loaded, "Trim instelling", 40);
-    EXPECT_EQ(header.at(0x08).ptr(0), slot.base);
-}
 
 TEST_F(TrimRecords, SlotAndBall) {
     ExpectRecord("TrimSlot", slot.base, 0x50,

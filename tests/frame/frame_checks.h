@@ -1,5 +1,6 @@
 // Checks of what every module takes from the frame: the exported records,
-// the first-generation header and routines, and the host's service log.
+// the header of either generation, the first generation's routines, and the
+// host's service log.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,6 +47,21 @@ inline void ExpectFirstGenerationHeader(const LoadedModule& loaded, const char* 
     ExpectRecord("GaugeHeader", header.base, 0x58, fields);
     EXPECT_EQ(header.cstr(0x04), name);
     EXPECT_TRUE(loaded.module->Contains(header.at(0x08).ptr(0))) << "root element";
+}
+
+// A second-generation header: version 800, its name, the one-entry root
+// list, the mouse-area list and the gauge callback inside the module, the
+// size, zero elsewhere up to 0xC4.
+inline void ExpectSecondGenerationHeader(const LoadedModule& loaded, const char* name, uint32_t size_mm) {
+    Raw header = loaded.header();
+    ExpectRecord("GaugeHeader", header.base, 0xC4,
+                 {Word("header_version", 0x00, 0x320), Word("gauge_name", 0x04, header.u32(0x04)),
+                  Word("root_list", 0x08, header.u32(0x08)), Word("size_mm", 0x2c, size_mm),
+                  Word("mouse_areas", 0x50, header.u32(0x50)), Word("gauge_callback", 0x54, header.u32(0x54))});
+    EXPECT_EQ(header.cstr(0x04), name);
+    EXPECT_TRUE(loaded.module->Contains(header.at(0x08).ptr(0))) << "root element";
+    EXPECT_TRUE(loaded.module->Contains(header.ptr(0x50))) << "mouse areas";
+    EXPECT_TRUE(loaded.module->Contains(header.ptr(0x54))) << "gauge callback";
 }
 
 // The header's first-generation routine by index: 0 query ... 6 kill.
