@@ -15,7 +15,7 @@ import zipfile
 
 from gauge_notes import GAUGES
 from package import MODULES
-from reference import wine
+from wine_run import wine
 
 EXPECTED = ["LICENSE", "INSTALL", "CHANGES", "SHA256SUMS", "reference/README.md"] + \
     [m + ".gau" for m in MODULES] + ["reference/%s.md" % m for m in MODULES]
@@ -45,7 +45,7 @@ def check_drawing(build, folder, module, scratch):
     """The unpacked module draws the reference's first picture without clicks, byte for byte."""
     caption, stem, options = next(p for p in GAUGES[module]["pictures"] if not any("AREA:" in o for o in p[2]))
     drawn = os.path.join(scratch, stem + ".png")
-    done = wine(build, "panelhost.exe", "--hang-limit", "120", os.path.join(folder, module + ".gau"), "-q",
+    done = wine(build, "panelhost.exe", os.path.join(folder, module + ".gau"), "-q",
                 "-o", drawn, *options)
     if done.returncode != 0:
         fail("%s.gau from the archive does not run: %s%s" % (module, done.stdout, done.stderr))

@@ -11,33 +11,19 @@ panelhost.exe and modules/)"""
 import json
 import os
 import re
-import subprocess
 import sys
 
 from gauge_notes import GAUGES, VARIABLES
+from wine_run import wine
 
 MODULES = ["KAVORN_CHT", "KAVORN_FUEL", "LUNDAR_TRIM", "XPDR_ORNAK", "NAVCOM1_ORNAK"]
-WINE_ENV = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
 KEY_EVENT_LINE = re.compile(r"^key event (0x[0-9A-F]+) .*, value (-?\d+), from ")
 PANEL_LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "panels", "in_flight.ini")
 
 
-def wine(build, *arguments):
-    """Runs a program of the build folder under Wine. On a busy machine Wine
-    now and then fails to start a program at all (status 1, not a word
-    printed); that is tried once more."""
-    command = ["wine", *arguments]
-    done = subprocess.run(command, cwd=build, env=WINE_ENV, capture_output=True, text=True, timeout=600)
-    if done.returncode != 0 and not done.stdout and not done.stderr:
-        print("reference: wine started nothing for %s; once more" % " ".join(command), file=sys.stderr)
-        done = subprocess.run(command, cwd=build, env=WINE_ENV, capture_output=True, text=True, timeout=600)
-    return done
-
-
 def panelhost(build, *arguments):
-    """Runs panelhost in the build folder; its standard output, or an error naming the run.
-    A gauge is given time enough to answer on a busy, emulated machine."""
-    command = ["panelhost.exe", "--hang-limit", "120", *arguments]
+    """Runs panelhost in the build folder; its standard output, or an error naming the run."""
+    command = ["panelhost.exe", *arguments]
     done = wine(build, *command)
     if done.returncode != 0:
         sys.exit("reference: %s failed (%d):\n%s%s" % (" ".join(command), done.returncode, done.stdout, done.stderr))
