@@ -1,8 +1,8 @@
 #include "gauge_module.h"
 
-#include <cstdio>
-
+#include "path_names.h"
 #include "sound_hook.h"
+#include "text_utilities.h"
 
 namespace host {
 
@@ -18,15 +18,8 @@ std::string WindowsMessage(DWORD code) {
     return message;
 }
 
-std::string Hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", unsigned(value));
-    return text;
-}
-
 std::string BaseName(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = FileName(path);
     size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }

@@ -17,6 +17,7 @@
 #include "panel.h"
 #include "png_file.h"
 #include "standard_run.h"
+#include "text_utilities.h"
 
 namespace {
 
@@ -189,12 +190,6 @@ void Override(std::optional<T>& into, const std::optional<T>& from) {
     if (from) into = from;
 }
 
-std::string Hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", unsigned(value));
-    return text;
-}
-
 // Every module the layout names is sought before any is loaded, so that one
 // message lists all that are missing. "" when all are placed, else the message.
 std::string PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, const std::string& module_folder) {
@@ -241,7 +236,7 @@ void Report(host::Host& host, bool quiet) {
                 std::printf("key event %s, value %d, from %s\n", host::DescribeKeyEvent(e->id).c_str(), int(e->value),
                             e->module.c_str());
             else if (const host::SoundCall* s = output.sound)
-                std::printf("sound \"%s\", flags %s, from %s\n", s->file.c_str(), Hex(s->flags).c_str(),
+                std::printf("sound \"%s\", flags %s, from %s\n", s->file.c_str(), host::Hex(s->flags).c_str(),
                             s->module.c_str());
         }
     }

@@ -1,10 +1,10 @@
 #include "record_reader.h"
 
-#include <cstdio>
 #include <cstring>
 #include <set>
 
 #include "bitmap.h"
+#include "text_utilities.h"
 
 namespace host {
 
@@ -33,12 +33,7 @@ public:
     }
     // "+0x1234" inside the module, the address itself outside it.
     std::string Where(const void* p) const {
-        char text[24];
-        if (module_.Contains(p))
-            std::snprintf(text, sizeof text, "+0x%X", unsigned(Offset(p)));
-        else
-            std::snprintf(text, sizeof text, "0x%X", unsigned(reinterpret_cast<uintptr_t>(p)));
-        return text;
+        return module_.Contains(p) ? "+" + Hex(Offset(p)) : Hex(uint32_t(reinterpret_cast<uintptr_t>(p)));
     }
     void Problem(const std::string& what) {
         for (const std::string& p : d_->problems)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "path_names.h"
 #include "picture_limits.h"
 #include "simulation.h"
 
@@ -15,9 +16,8 @@ namespace host {
 std::string ExecutableFolder() {
     char path[MAX_PATH];
     DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path, length);
-    size_t slash = folder.find_last_of("/\\");
-    return slash == std::string::npos ? "." : folder.substr(0, slash);
+    std::string folder = FolderOf(std::string(path, length));
+    return folder.empty() ? "." : folder;
 }
 
 bool LooksLikeModule(const std::string& path) {

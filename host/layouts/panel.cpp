@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include "path_names.h"
 #include "picture_limits.h"
 #include "stopped_mark.h"
 
@@ -19,11 +20,6 @@ bool IsFile(const std::string& path) {
 
 bool IsAbsolute(const std::string& path) {
     return (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string FullPath(const std::string& path) {
@@ -60,7 +56,7 @@ std::string Panel::FindModule(const std::string& written, const std::string& lay
                               const std::string& module_folder, std::string* looked) {
     std::vector<std::string> candidates{written};
     if (!IsAbsolute(written)) {
-        if (!layout_path.empty() && !FolderOf(layout_path).empty()) candidates.push_back(FolderOf(layout_path) + written);
+        if (!FolderOf(layout_path).empty()) candidates.push_back(FolderOf(layout_path) + "\\" + written);
         if (!module_folder.empty()) candidates.push_back(module_folder + "\\" + written);
     }
     if (looked) looked->clear();

@@ -10,6 +10,7 @@
 #include "panel_layout.h"
 #include "panel_session.h"
 #include "panel_window.h"
+#include "path_names.h"
 
 namespace {
 
@@ -118,11 +119,6 @@ int ParseOptions(int argc, char** argv, Options* o) {
     return -1;
 }
 
-std::string FileName(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 int Run(const Options& o) {
     host::PanelLayout layout;
     std::string error;
@@ -147,7 +143,7 @@ int Run(const Options& o) {
     for (const std::string& warning : session.warnings()) Say("warning: " + warning);
 
     panelwindow::PanelWindow window(session);
-    if (!window.Create("panelwindow - " + FileName(o.input), &error)) {
+    if (!window.Create("panelwindow - " + host::FileName(o.input), &error)) {
         std::fprintf(stderr, "panelwindow: %s\n", WithoutWindow(error).c_str());
         return kFailed;
     }

@@ -7,6 +7,7 @@
 
 #include "file_names.h"
 #include "layout_setup.h"
+#include "path_names.h"
 #include "simulation.h"
 
 namespace panelwindow {
@@ -101,7 +102,7 @@ std::vector<std::string> PanelSession::TakeLog() {
 std::vector<std::string> PanelSession::ReloadRebuiltModules() {
     std::vector<std::string> lines;
     for (const ReloadOutcome& outcome : reloader_.ReloadRebuilt(panel_)) {
-        std::string time = ClockTime(), file = FileName(outcome.module_file);
+        std::string time = ClockTime(), file = host::FileName(outcome.module_file);
         NoteReload(outcome, time);
         switch (outcome.result) {
         case ReloadOutcome::kReloaded:
