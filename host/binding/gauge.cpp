@@ -48,7 +48,7 @@ bool PlacedGauge::Guarded(Work&& work) {
     CallOutcome outcome = host_.guard().Run(work);
     if (!outcome.completed) {
         module_.Stop(outcome.failure);
-        host_.ReportStopped(module_.path() + ": gauge \"" + module_.gauge_name() + "\" stopped: " + outcome.failure);
+        host_.ReportStopped(StoppedReport(module_.path(), module_));
     }
     return outcome.completed;
 }
@@ -157,7 +157,7 @@ void PlacedGauge::Frame() {
     ++frames_;
 }
 
-void PlacedGauge::Stop() {
+void PlacedGauge::Shutdown() {
     if (started_ && module_.generation() == 1) Kill();
     started_ = false;
 }

@@ -111,6 +111,10 @@ std::string GaugeModule::gauge_name() const {
     return std::string(name, length);
 }
 
+std::string StoppedReport(const std::string& path, const GaugeModule& module) {
+    return path + ": gauge \"" + module.gauge_name() + "\" stopped: " + module.stop_reason();
+}
+
 bool GaugeModule::Contains(const void* address) const {
     auto a = reinterpret_cast<uintptr_t>(address);
     return a >= image_begin_ && a < image_end_;

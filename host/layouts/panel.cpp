@@ -47,7 +47,7 @@ bool OfferTopmostFirst(const Placements& placements, int x, int y, Take take) {
 Panel::Panel(Host& host) : host_(host), simulation_(host) {}
 
 Panel::~Panel() {
-    for (auto& p : placements_) p->gauge.Stop();
+    for (auto& p : placements_) p->gauge.Shutdown();
     placements_.clear();
     modules_.clear();
 }
@@ -116,7 +116,7 @@ bool Panel::Replace(const std::string& module_path, const std::string& new_path,
     std::vector<Spot> spots;
     std::erase_if(placements_, [&](std::unique_ptr<Placement>& p) {
         if (!answers(p->spot)) return false;
-        p->gauge.Stop();
+        p->gauge.Shutdown();
         spots.push_back(p->spot);
         return true;
     });
@@ -180,8 +180,7 @@ std::vector<std::string> Panel::Stopped() const {
             stopped.push_back(spot.stopped);
     for (const LoadedModule& m : modules_)
         if (m.module->stopped())
-            stopped.push_back(m.module_path + ": gauge \"" + m.module->gauge_name() + "\" stopped: " +
-                              m.module->stop_reason());
+            stopped.push_back(StoppedReport(m.module_path, *m.module));
     return stopped;
 }
 

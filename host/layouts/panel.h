@@ -21,7 +21,7 @@ namespace host {
 class Panel {
 public:
     explicit Panel(Host& host);
-    ~Panel();  // stops every gauge before its module is unloaded
+    ~Panel();  // shuts every gauge down before its module is unloaded
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
 
@@ -33,7 +33,7 @@ public:
     bool Place(const std::string& module_path, int x, int y, int width, int height, std::string* error);
 
     // A rebuilt module: every placement of the module placed from
-    // module_path is stopped as the host would, the module unloaded and the
+    // module_path is shut down as the panel closes, the module unloaded and the
     // one at new_path loaded, placed where they stood and started. Their
     // places keep answering to module_path. false and *error when no place
     // answers to it or the new file does not load: the places then stay empty
