@@ -142,6 +142,11 @@ void __stdcall LookupVariableService(HostVariable* variable) {
 }  // namespace
 
 Host::Host() {
+    if (current_host) {
+        std::fprintf(stderr, "host: a second host was made while one lives; the modules' calls would reach only one\n");
+        std::fflush(stderr);
+        ExitProcess(kTrapExitCode);
+    }
     static const auto traps = MakeTraps(std::make_integer_sequence<int, kHostServicePositions>());
     auto* slots = reinterpret_cast<void**>(&services_);
     for (int i = 0; i < kHostServicePositions; ++i) slots[i] = traps[i];
@@ -161,9 +166,7 @@ Host::Host() {
     current_host = this;
 }
 
-Host::~Host() {
-    if (current_host == this) current_host = nullptr;
-}
+Host::~Host() { current_host = nullptr; }
 
 Host& Host::Current() {
     if (!current_host) {

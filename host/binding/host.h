@@ -45,7 +45,8 @@ struct GaugeOutput {
 };
 
 // Services the host does not offer stop the process: a module that calls one
-// has broken the interface, and its stack can no longer be trusted.
+// has broken the interface, and its stack can no longer be trusted. So does
+// a second host made while one lives (see Host::Current).
 constexpr int kTrapExitCode = 70;
 
 class Host {
@@ -55,7 +56,8 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // The one host the services table and the sound hook report to.
+    // The one host the services table and the sound hook report to. A module
+    // cannot say which host it was loaded by, so only one may live at a time.
     static Host& Current();
 
     HostServices* services() { return &services_; }

@@ -140,8 +140,10 @@ TEST(PanelSession, ResetPutsTheSimulationsStartingValuesBackUnderTheLayouts) {
 }
 
 TEST(PanelSession, PictureIsTheLayoutsSizeOrJustAroundTheRunningGauges) {
-    PanelSession sized(Layout("[panel]\nsize = 700, 300\n[gauges]\nmodules/KAVORN_CHT.gau, 10, 10\n"), "modules");
-    EXPECT_EQ(sized.PictureSize(), std::make_pair(700, 300));
+    {
+        PanelSession sized(Layout("[panel]\nsize = 700, 300\n[gauges]\nmodules/KAVORN_CHT.gau, 10, 10\n"), "modules");
+        EXPECT_EQ(sized.PictureSize(), std::make_pair(700, 300));
+    }  // one session, and so one host, at a time
     PanelSession around(Layout("[gauges]\nmodules/XPDR_ORNAK.gau, 20, 30\nmodules/NOWHERE.gau, 900, 900\n"), "modules");
     EXPECT_EQ(around.PictureSize(), std::make_pair(20 + 443 + 20, 30 + 115 + 30));
     EXPECT_EQ(around.background(), 0xFF312D2Au) << "panel grey unless the layout says";
