@@ -1,6 +1,7 @@
 #include "gauge_module.h"
 
 #include "path_names.h"
+#include "record_limits.h"
 #include "sound_hook.h"
 #include "text_utilities.h"
 
@@ -107,7 +108,7 @@ std::string GaugeModule::gauge_name() const {
     const char* name = header()->gauge_name;
     if (!Contains(name)) return {};
     size_t length = 0;
-    while (length < 64 && Contains(name + length) && name[length]) ++length;
+    while (length < kLongestGaugeName && Contains(name + length) && name[length]) ++length;
     return std::string(name, length);
 }
 

@@ -9,8 +9,6 @@ namespace host {
 
 namespace {
 
-constexpr int kInitializeVariablePosition = 38;
-constexpr int kLookupVariablePosition = 40;
 // Points of a box tried when its centre goes to another area: at most this
 // many a side, so a huge box costs no more than a small one.
 constexpr int kProbesPerSide = 64;

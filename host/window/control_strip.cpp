@@ -15,12 +15,6 @@ namespace {
 
 constexpr char kClassName[] = "PanelWindowStrip";
 
-// The variables the gauges read that the strip sets.
-constexpr uint32_t kCylinderHead = 146, kFuelQuantity = 305, kFuelCapacity = 290, kTrim = 319;
-constexpr uint32_t kTransponderCode = 38;
-constexpr uint32_t kComActive = 23, kComStandby = 617, kNavActive = 24, kNavStandby = 872;
-constexpr uint32_t kNavIdent = 877;
-
 enum ControlId : int {
     kFirstSlider = 100,
     kFirstEntry = 200,
@@ -89,10 +83,10 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
     const int left = kMargin, right = kStripWidth - kMargin;
     int y = kMargin;
     sliders_ = {
-        {kCylinderHead, "Cylinder head, deg F", 100, 600},
-        {kFuelQuantity, "Fuel, gallons", 0, 100},
-        {kFuelCapacity, "Fuel capacity, gallons", 0, 100},
-        {kTrim, "Elevator trim", -16383, 16383},
+        {host::kCylinderHead, "Cylinder head, deg F", 100, 600},
+        {host::kFuelQuantity, "Fuel, gallons", 0, 100},
+        {host::kFuelCapacity, "Fuel capacity, gallons", 0, 100},
+        {host::kTrim, "Elevator trim", -16383, 16383},
     };
     for (size_t i = 0; i < sliders_.size(); ++i, y += kRow) {
         Slider& s = sliders_[i];
@@ -111,11 +105,11 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
     y += kRow;
 
     entries_ = {
-        {kTransponderCode, "Transponder code", EntryKind::kCode, nullptr},
-        {kComActive, "COM active", EntryKind::kFrequency, &host::kComBand},
-        {kComStandby, "standby", EntryKind::kFrequency, &host::kComBand},
-        {kNavActive, "NAV active", EntryKind::kFrequency, &host::kNavBand},
-        {kNavStandby, "standby", EntryKind::kFrequency, &host::kNavBand},
+        {host::kTransponderCode, "Transponder code", EntryKind::kCode, nullptr},
+        {host::kComActive, "COM active", EntryKind::kFrequency, &host::kComBand},
+        {host::kComStandby, "standby", EntryKind::kFrequency, &host::kComBand},
+        {host::kNavActive, "NAV active", EntryKind::kFrequency, &host::kNavBand},
+        {host::kNavStandby, "standby", EntryKind::kFrequency, &host::kNavBand},
     };
     // The code alone on its row with the reply pulses; the radios two to a row.
     auto place_entry = [&](Entry& e, int x, int label_width, int id) {
@@ -190,7 +184,7 @@ void ControlStrip::Refresh() {
         not_running_shown_ = session_.not_running();
     }
     check(bus_, panel.simulation().bus());
-    check(ident_, store.Real(kNavIdent) != 0.0);
+    check(ident_, store.Real(host::kNavIdent) != 0.0);
     check(sound_, panel.host().pass_sounds_on);
     double replies = store.Real(host::kReplyPulses);
     if (replies != replies_shown_) {
@@ -301,7 +295,7 @@ void ControlStrip::Command(int id, int code, HWND control) {
         panel.simulation().SetBus(checked);
         break;
     case kIdentBox:
-        store.SetReal(kNavIdent, checked ? 1.0 : 0.0);
+        store.SetReal(host::kNavIdent, checked ? 1.0 : 0.0);
         break;
     case kSoundBox:
         panel.host().pass_sounds_on = checked;
