@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "gauge_module.h"
+#include "interface_names.h"
 #include "path_names.h"
 #include "text_utilities.h"
 
@@ -64,17 +65,6 @@ uint32_t Mxcsr() {
 // An empty x87 stack, no pending exceptions, and the given control words.
 void ResetFloatingPoint(uint16_t x87, uint32_t mxcsr) {
     asm volatile("fninit\n\tfldcw %0\n\tldmxcsr %1" : : "m"(x87), "m"(mxcsr));
-}
-
-const char* ElementKindName(uint32_t kind) {
-    switch (kind) {
-    case kStaticImage: return "static image";
-    case kNeedle: return "needle";
-    case kString: return "string";
-    case kSlider: return "slider";
-    case kIcon: return "icon";
-    default: return "element of unknown kind";
-    }
 }
 
 std::string DescribeSite(const CallSite& site) {
