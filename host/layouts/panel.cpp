@@ -173,15 +173,25 @@ const MouseArea* Panel::AreaAt(int x, int y, uint32_t kinds, const PlacedGauge**
     return area;
 }
 
+bool Panel::FirstStoppedSpot(std::vector<Spot>::const_iterator spot) const {
+    return !spot->stopped.empty() &&
+           std::none_of(empty_spots_.begin(), spot, [&](const Spot& s) { return s.stopped == spot->stopped; });
+}
+
 std::vector<std::string> Panel::Stopped() const {
     std::vector<std::string> stopped;
-    for (const Spot& spot : empty_spots_)
-        if (!spot.stopped.empty() && std::find(stopped.begin(), stopped.end(), spot.stopped) == stopped.end())
-            stopped.push_back(spot.stopped);
+    for (auto spot = empty_spots_.begin(); spot != empty_spots_.end(); ++spot)
+        if (FirstStoppedSpot(spot)) stopped.push_back(spot->stopped);
     for (const LoadedModule& m : modules_)
-        if (m.module->stopped())
-            stopped.push_back(StoppedReport(m.module_path, *m.module));
+        if (m.module->stopped()) stopped.push_back(StoppedReport(m.module_path, *m.module));
     return stopped;
+}
+
+size_t Panel::StoppedCount() const {
+    size_t count = 0;
+    for (auto spot = empty_spots_.begin(); spot != empty_spots_.end(); ++spot) count += FirstStoppedSpot(spot);
+    for (const LoadedModule& m : modules_) count += m.module->stopped();
+    return count;
 }
 
 int Panel::width() const {

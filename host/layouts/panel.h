@@ -74,6 +74,9 @@ public:
     // Every gauge that is stopped now, each once: "FILE: gauge "NAME" stopped:
     // WHY", or the file's load error when its entry point failed.
     std::vector<std::string> Stopped() const;
+    // How many that is, counted without building the list, for a front end
+    // that asks at every frame.
+    size_t StoppedCount() const;
 
     // Called at the end of every frame, once every gauge has run it.
     std::function<void()> after_frame;
@@ -92,6 +95,9 @@ private:
     static int Width(const Spot& s) { return s.width ? s.width : kStoppedSize; }
     static int Height(const Spot& s) { return s.height ? s.height : kStoppedSize; }
     std::unique_ptr<GaugeModule> Load(const std::string& path, std::vector<Spot>& spots, std::string* error);
+    // A place whose module's entry point failed, and the first to fail so:
+    // the places of one module share the reason, and are one stopped gauge.
+    bool FirstStoppedSpot(std::vector<Spot>::const_iterator spot) const;
     struct Placement {
         Spot spot;
         PlacedGauge gauge;

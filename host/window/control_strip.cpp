@@ -179,10 +179,7 @@ void ControlStrip::Refresh() {
         if ((SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != on)
             SendMessageA(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     };
-    if (session_.not_running() != not_running_shown_) {
-        SetWindowTextA(failures_, session_.RunningText().c_str());
-        not_running_shown_ = session_.not_running();
-    }
+    if (session_.panel().StoppedCount() != stopped_shown_) ShowGaugesRunning();
     check(bus_, panel.simulation().bus());
     check(ident_, store.Real(host::kNavIdent) != 0.0);
     check(sound_, panel.host().pass_sounds_on);
@@ -219,10 +216,11 @@ void ControlStrip::Say(const std::string& text) { SetWindowTextA(message_, text.
 // keeps its least height; past that it scrolls.
 void ControlStrip::ShowGaugesRunning() {
     const int left = kMargin, width = kStripWidth - 2 * kMargin;
-    not_running_shown_ = session_.not_running();
-    bool all = not_running_shown_ == 0;
+    stopped_shown_ = session_.panel().StoppedCount();
+    size_t not_running = session_.not_running();
+    bool all = not_running == 0;
     int room = (height_ - kMargin - kLeastLogHeight - kBelowGaugesLines - gauges_top_) / kTextHeight;
-    int lines = std::clamp(FailureLines(not_running_shown_), 1, std::max(room, 2));
+    int lines = std::clamp(FailureLines(not_running), 1, std::max(room, 2));
     if (all) {
         SetWindowTextA(all_running_, session_.RunningText().c_str());
     } else {
