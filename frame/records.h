@@ -27,6 +27,10 @@ using StringCallback = double(__stdcall*)(StringElement* element);
 using IconCallback = double(__stdcall*)(IconElement* element);
 using MouseFunction = int32_t(__stdcall*)(MousePoint* point, uint32_t click_kind);
 
+// The services the host asks of a second-generation gauge through its callback.
+constexpr int32_t kServiceUpdate = 6;
+constexpr int32_t kServiceReset = 10;
+
 enum ElementKind : uint32_t {
     kStaticImage = 0,
     kNeedle = 1,

@@ -12,9 +12,6 @@ struct SecondGenerationGauge {
     void (*recompute)();                        // the gauge's own service-6 step
 };
 
-constexpr int32_t kServiceUpdate = 6;
-constexpr int32_t kServiceReset = 10;
-
 // Set by the first service 10 and never cleared while the module is loaded.
 extern int32_t ResetDone;
 

@@ -7,6 +7,9 @@
 #include <cstdio>
 
 #include "gauge_module.h"
+#include "interface_names.h"
+#include "path_names.h"
+#include "text_utilities.h"
 
 namespace host {
 
@@ -62,23 +65,6 @@ uint32_t Mxcsr() {
 // An empty x87 stack, no pending exceptions, and the given control words.
 void ResetFloatingPoint(uint16_t x87, uint32_t mxcsr) {
     asm volatile("fninit\n\tfldcw %0\n\tldmxcsr %1" : : "m"(x87), "m"(mxcsr));
-}
-
-std::string Hex(uint32_t value, int digits = 0) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, unsigned(value));
-    return text;
-}
-
-const char* ElementKindName(uint32_t kind) {
-    switch (kind) {
-    case kStaticImage: return "static image";
-    case kNeedle: return "needle";
-    case kString: return "string";
-    case kSlider: return "slider";
-    case kIcon: return "icon";
-    default: return "element of unknown kind";
-    }
 }
 
 std::string DescribeSite(const CallSite& site) {
@@ -371,10 +357,7 @@ std::string DescribeAddress(const void* address) {
     if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            static_cast<LPCSTR>(address), &module) &&
         GetModuleFileNameA(module, path, sizeof path)) {
-        std::string name(path);
-        size_t slash = name.find_last_of("/\\");
-        if (slash != std::string::npos) name = name.substr(slash + 1);
-        return name + "+" + Hex(uint32_t(uintptr_t(address) - uintptr_t(module)));
+        return FileName(path) + "+" + Hex(uint32_t(uintptr_t(address) - uintptr_t(module)));
     }
     return Hex(uint32_t(uintptr_t(address)), 8);
 }

@@ -4,20 +4,18 @@
 #include <cstring>
 #include <set>
 
+#include "record_limits.h"
+
 namespace host {
 
 namespace {
-
-constexpr size_t kMostElements = 256;
-constexpr int kDeepestTree = 64;
-constexpr uint32_t kMostIconImages = 64;
 
 void Collect(ElementHeader* element, int depth, std::set<ElementHeader*>& seen, std::vector<ElementHeader*>& out) {
     if (!element || depth > kDeepestTree || out.size() >= kMostElements || !seen.insert(element).second) return;
     out.push_back(element);
     if (!element->children) return;
-    for (ElementHeader** child = element->children; *child && out.size() < kMostElements; ++child)
-        Collect(*child, depth + 1, seen, out);
+    for (int i = 0; i < kMostChildren && element->children[i] && out.size() < kMostElements; ++i)
+        Collect(element->children[i], depth + 1, seen, out);
 }
 
 }  // namespace

@@ -4,10 +4,18 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "host.h"
 #include "gauge_module.h"
 
 namespace host {
+
+// Every element of the tree under root, parents before their children, in
+// drawing order. Stops at a depth or count no real gauge reaches, so a
+// malformed tree cannot hang the host.
+std::vector<ElementHeader*> ElementsOf(ElementHeader* root);
 
 // Loads every element's bitmaps from the module's resources and hangs the
 // image record on the root, giving it the background bitmap's size where it

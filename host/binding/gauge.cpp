@@ -4,14 +4,9 @@
 #include <cmath>
 
 #include "elements.h"
+#include "record_limits.h"
 
 namespace host {
-
-namespace {
-
-constexpr int kLongestMouseList = 256;
-
-}  // namespace
 
 PlacedGauge::PlacedGauge(Host& host, GaugeModule& module, int x, int y, int width, int height)
     : host_(host), module_(module), x_(x), y_(y), asked_width_(width), asked_height_(height),
@@ -48,7 +43,7 @@ bool PlacedGauge::Guarded(Work&& work) {
     CallOutcome outcome = host_.guard().Run(work);
     if (!outcome.completed) {
         module_.Stop(outcome.failure);
-        host_.ReportStopped(module_.path() + ": gauge \"" + module_.gauge_name() + "\" stopped: " + outcome.failure);
+        host_.ReportStopped(StoppedReport(module_.path(), module_));
     }
     return outcome.completed;
 }
@@ -136,7 +131,7 @@ void PlacedGauge::Start() {
         Guarded([&] { InstallTree(host_, module_, module_.root(), module_.handle(), &image_); });
         host_.installing_image = nullptr;
         installed_ = true;
-        Service(10);
+        Service(kServiceReset);
     }
     started_ = true;
 }
@@ -150,14 +145,14 @@ void PlacedGauge::Frame() {
             Generate(frames_);
             Draw();
         } else {
-            Service(6);
+            Service(kServiceUpdate);
             RefreshElements();
         }
     });
     ++frames_;
 }
 
-void PlacedGauge::Stop() {
+void PlacedGauge::Shutdown() {
     if (started_ && module_.generation() == 1) Kill();
     started_ = false;
 }
@@ -177,7 +172,7 @@ std::vector<PlacedGauge::PlacedArea> PlacedGauge::ChildAreas() const {
     // or smaller. Edges are worked out in reals, so no box overflows an integer.
     double sx = double(width()) / natural_width_, sy = double(height()) / natural_height_;
     auto edge = [](double v) { return std::clamp(std::floor(v), -1e9, 1e9); };
-    for (int i = 0; i < kLongestMouseList; ++i) {
+    for (int i = 0; i < kMostAreas; ++i) {
         const MouseArea& area = list[i];
         if (area.area_kind == kListEnd || area.area_kind == kParentEnd) break;
         if (area.area_kind != kChild) continue;

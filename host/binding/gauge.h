@@ -45,12 +45,14 @@ public:
 
     // Either generation: start (install and initialize, or service 10),
     // one frame (update, generate, draw, or service 6 and the element pass),
-    // and stop (kill).
+    // and shut down as the panel closes (kill; the second generation has no
+    // routine for it). A shut-down gauge starts again at its next frame.
     void Start();
     void Frame();
-    void Stop();
+    void Shutdown();
     bool started() const { return started_; }
-    // Faulted or hung, here or in another placement of the same module.
+    // Stopped by the host for a fault or hang, here or in another placement
+    // of the same module: it gets no further calls.
     bool stopped() const { return module_.stopped(); }
 
     // A click at gauge pixels of the installed size. Calls the mouse function

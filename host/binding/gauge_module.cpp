@@ -1,8 +1,9 @@
 #include "gauge_module.h"
 
-#include <cstdio>
-
+#include "path_names.h"
+#include "record_limits.h"
 #include "sound_hook.h"
+#include "text_utilities.h"
 
 namespace host {
 
@@ -18,15 +19,8 @@ std::string WindowsMessage(DWORD code) {
     return message;
 }
 
-std::string Hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", unsigned(value));
-    return text;
-}
-
 std::string BaseName(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = FileName(path);
     size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
@@ -114,8 +108,12 @@ std::string GaugeModule::gauge_name() const {
     const char* name = header()->gauge_name;
     if (!Contains(name)) return {};
     size_t length = 0;
-    while (length < 64 && Contains(name + length) && name[length]) ++length;
+    while (length < kLongestGaugeName && Contains(name + length) && name[length]) ++length;
     return std::string(name, length);
+}
+
+std::string StoppedReport(const std::string& path, const GaugeModule& module) {
+    return path + ": gauge \"" + module.gauge_name() + "\" stopped: " + module.stop_reason();
 }
 
 bool GaugeModule::Contains(const void* address) const {

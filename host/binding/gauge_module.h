@@ -87,9 +87,8 @@ private:
     std::string stop_reason_;
 };
 
-// Every element of the tree under root, parents before their children, in
-// drawing order. Stops at a depth or count no real gauge reaches, so a
-// malformed tree cannot hang the host.
-std::vector<ElementHeader*> ElementsOf(ElementHeader* root);
+// What the host says of a stopped module: PATH: gauge "NAME" stopped: WHY,
+// with the module's file named as the caller knows it.
+std::string StoppedReport(const std::string& path, const GaugeModule& module);
 
 }  // namespace host

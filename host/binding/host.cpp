@@ -34,16 +34,13 @@ constexpr std::array<void*, sizeof...(N)> MakeTraps(std::integer_sequence<int, N
 GaugeModule* Owner(const void* record) { return Host::Current().ModuleOwning(record); }
 
 uint32_t __stdcall QueryElementsService(ElementHeader* root) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(24, {Word(root)}, root);
-    return host.query_result;
+    ServiceScope call(kQueryElementsPosition, {Word(root)}, root);
+    return call.host().query_result;
 }
 
 void __stdcall InstallElementsService(ElementHeader* root, void* handle) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(25, {Word(root), Word(handle)}, root);
+    ServiceScope call(kInstallElementsPosition, {Word(root), Word(handle)}, root);
+    Host& host = call.host();
     if (GaugeModule* module = Owner(root)) {
         InstallTree(host, *module, root, static_cast<HMODULE>(handle), host.installing_image);
     } else {
@@ -52,34 +49,24 @@ void __stdcall InstallElementsService(ElementHeader* root, void* handle) {
 }
 
 void __stdcall InitializeElementsService(ElementHeader* root) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(26, {Word(root)}, root);
+    ServiceScope call(kInitializeElementsPosition, {Word(root)}, root);
 }
 
 void __stdcall UpdateElementsService(ElementHeader* root) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(27, {Word(root)}, root);
-    if (GaugeModule* module = Owner(root)) RefreshTree(host, *module, root);
+    ServiceScope call(kUpdateElementsPosition, {Word(root)}, root);
+    if (GaugeModule* module = Owner(root)) RefreshTree(call.host(), *module, root);
 }
 
 void __stdcall GenerateElementsService(ElementHeader* root, uint32_t value) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(28, {Word(root), value}, root);
+    ServiceScope call(kGenerateElementsPosition, {Word(root), value}, root);
 }
 
 void __stdcall DrawElementsService(ElementHeader* root) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(29, {Word(root)}, root);
+    ServiceScope call(kDrawElementsPosition, {Word(root)}, root);
 }
 
 void __stdcall KillElementsService(ElementHeader* root) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(31, {Word(root)}, root);
+    ServiceScope call(kKillElementsPosition, {Word(root)}, root);
 }
 
 MouseRegistration* Registration(GaugeModule& module, MouseArea* list, GaugeHeader* header) {
@@ -90,58 +77,52 @@ MouseRegistration* Registration(GaugeModule& module, MouseArea* list, GaugeHeade
 }
 
 void __stdcall InstallMouseAreasService(MouseArea* list, GaugeHeader* header, int32_t* size_pair) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(32, {Word(list), Word(header), Word(size_pair)}, header);
+    ServiceScope call(kInstallMouseAreasPosition, {Word(list), Word(header), Word(size_pair)}, header);
     GaugeModule* module = Owner(header);
     if (!module || !size_pair) {
-        host.Fault("InstallMouseAreas: list or size outside a loaded module");
+        call.host().Fault("InstallMouseAreas: list or size outside a loaded module");
         return;
     }
     Registration(*module, list, header);
 }
 
 void __stdcall RegisterMouseAreasService(MouseArea* list, GaugeHeader* header) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(33, {Word(list), Word(header)}, header);
+    ServiceScope call(kRegisterMouseAreasPosition, {Word(list), Word(header)}, header);
     if (GaugeModule* module = Owner(header)) Registration(*module, list, header)->registered = true;
 }
 
 void __stdcall UnregisterMouseAreasService(MouseArea* list, GaugeHeader* header) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(34, {Word(list), Word(header)}, header);
+    ServiceScope call(kUnregisterMouseAreasPosition, {Word(list), Word(header)}, header);
     if (GaugeModule* module = Owner(header)) Registration(*module, list, header)->registered = false;
 }
 
 void __stdcall SendKeyEventService(uint32_t id, int32_t value) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
     // The event names no record; the sender is the module the call returns to.
     const void* caller = __builtin_return_address(0);
-    host.Log(36, {id, uint32_t(value)}, caller);
+    ServiceScope call(kSendKeyEventPosition, {id, uint32_t(value)}, caller);
+    Host& host = call.host();
     host.key_events().push_back({id, value, host.NameOf(caller), host.NextSequence()});
     if (host.on_key_event) host.on_key_event(host.key_events().back());
 }
 
 void __stdcall InitializeVariableService(HostVariable* variable) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(38, {Word(variable)}, variable);
-    host.variables().Fill(variable->token, &variable->value);
+    ServiceScope call(kInitializeVariablePosition, {Word(variable)}, variable);
+    call.host().variables().Fill(variable->token, &variable->value);
 }
 
 void __stdcall LookupVariableService(HostVariable* variable) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
-    host.Log(40, {Word(variable)}, variable);
-    host.variables().Fill(variable->token, &variable->value);
+    ServiceScope call(kLookupVariablePosition, {Word(variable)}, variable);
+    call.host().variables().Fill(variable->token, &variable->value);
 }
 
 }  // namespace
 
 Host::Host() {
+    if (current_host) {
+        std::fprintf(stderr, "host: a second host was made while one lives; the modules' calls would reach only one\n");
+        std::fflush(stderr);
+        ExitProcess(kTrapExitCode);
+    }
     static const auto traps = MakeTraps(std::make_integer_sequence<int, kHostServicePositions>());
     auto* slots = reinterpret_cast<void**>(&services_);
     for (int i = 0; i < kHostServicePositions; ++i) slots[i] = traps[i];
@@ -161,9 +142,7 @@ Host::Host() {
     current_host = this;
 }
 
-Host::~Host() {
-    if (current_host == this) current_host = nullptr;
-}
+Host::~Host() { current_host = nullptr; }
 
 Host& Host::Current() {
     if (!current_host) {
@@ -206,6 +185,12 @@ GaugeModule* Host::ModuleOwning(const void* address) const {
 std::string Host::NameOf(const void* address) const {
     GaugeModule* m = ModuleOwning(address);
     return m ? m->name() : std::string();
+}
+
+ServiceScope::ServiceScope() : host_(Host::Current()), guard_scope_(&host_.guard()) {}
+
+ServiceScope::ServiceScope(int position, std::initializer_list<uint32_t> args, const void* record) : ServiceScope() {
+    host_.Log(position, args, record);
 }
 
 void Host::Log(int position, std::initializer_list<uint32_t> args, const void* record) {

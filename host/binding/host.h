@@ -2,6 +2,7 @@
 // variable store behind it, and the logs of what the modules asked of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -16,6 +17,23 @@
 namespace host {
 
 class GaugeModule;
+
+// Where each service this host offers stands in the services table, as
+// ServiceCall records it: read off the frame's table.
+constexpr int PositionOf(size_t offset_in_table) { return int(offset_in_table / sizeof(void*)); }
+constexpr int kQueryElementsPosition = PositionOf(offsetof(HostServices, query_elements));
+constexpr int kInstallElementsPosition = PositionOf(offsetof(HostServices, install_elements));
+constexpr int kInitializeElementsPosition = PositionOf(offsetof(HostServices, initialize_elements));
+constexpr int kUpdateElementsPosition = PositionOf(offsetof(HostServices, update_elements));
+constexpr int kGenerateElementsPosition = PositionOf(offsetof(HostServices, generate_elements));
+constexpr int kDrawElementsPosition = PositionOf(offsetof(HostServices, draw_elements));
+constexpr int kKillElementsPosition = PositionOf(offsetof(HostServices, kill_elements));
+constexpr int kInstallMouseAreasPosition = PositionOf(offsetof(HostServices, install_mouse_areas));
+constexpr int kRegisterMouseAreasPosition = PositionOf(offsetof(HostServices, register_mouse_areas));
+constexpr int kUnregisterMouseAreasPosition = PositionOf(offsetof(HostServices, unregister_mouse_areas));
+constexpr int kSendKeyEventPosition = PositionOf(offsetof(HostServices, send_key_event));
+constexpr int kInitializeVariablePosition = PositionOf(offsetof(HostServices, initialize_variable));
+constexpr int kLookupVariablePosition = PositionOf(offsetof(HostServices, lookup_variable));
 
 struct ServiceCall {
     int position;
@@ -45,7 +63,8 @@ struct GaugeOutput {
 };
 
 // Services the host does not offer stop the process: a module that calls one
-// has broken the interface, and its stack can no longer be trusted.
+// has broken the interface, and its stack can no longer be trusted. So does
+// a second host made while one lives (see Host::Current).
 constexpr int kTrapExitCode = 70;
 
 class Host {
@@ -55,7 +74,8 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // The one host the services table and the sound hook report to.
+    // The one host the services table and the sound hook report to. A module
+    // cannot say which host it was loaded by, so only one may live at a time.
     static Host& Current();
 
     HostServices* services() { return &services_; }
@@ -116,6 +136,23 @@ private:
     std::vector<std::string> stopped_;
     std::vector<GaugeModule*> modules_;
     uint64_t sequence_ = 0;
+};
+
+// How every call a module makes into the host begins (a service, the sound
+// hook): the one host is found, its guard is told that host code runs until
+// the scope ends, and a service's call is logged.
+class ServiceScope {
+public:
+    ServiceScope();
+    ServiceScope(int position, std::initializer_list<uint32_t> args, const void* record);
+    ServiceScope(const ServiceScope&) = delete;
+    ServiceScope& operator=(const ServiceScope&) = delete;
+
+    Host& host() const { return host_; }
+
+private:
+    Host& host_;
+    CallGuard::HostScope guard_scope_;
 };
 
 }  // namespace host

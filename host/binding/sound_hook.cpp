@@ -17,8 +17,8 @@ PlaySoundFn SystemPlaySound() {
 }
 
 BOOL WINAPI HostPlaySoundA(LPCSTR sound, HMODULE module_handle, DWORD flags) {
-    Host& host = Host::Current();
-    CallGuard::HostScope scope(&host.guard());
+    ServiceScope call;
+    Host& host = call.host();
     // The caller is found from the return address: every module shares this hook.
     void* caller = __builtin_return_address(0);
     host.sounds().push_back({sound ? sound : "", uint32_t(reinterpret_cast<uintptr_t>(module_handle)), flags,

@@ -21,6 +21,7 @@
 #include "panel.h"
 #include "png_file.h"
 #include "standard_run.h"
+#include "text_utilities.h"
 
 namespace {
 
@@ -185,12 +186,6 @@ std::optional<int> ParseOptions(int argc, char** argv, Options* o) {
     return std::nullopt;
 }
 
-std::string Hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", unsigned(value));
-    return text;
-}
-
 // The layout's gauges on the panel; nullopt when every one is placed, else
 // the status to end with once each that is not is named on a line of its own.
 std::optional<int> PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, const std::string& module_folder) {
@@ -272,7 +267,7 @@ void Report(host::Host& host, bool quiet) {
                 std::printf("key event %s, value %d, from %s\n", host::DescribeKeyEvent(e->id).c_str(), int(e->value),
                             e->module.c_str());
             else if (const host::SoundCall* s = output.sound)
-                std::printf("sound \"%s\", flags %s, from %s\n", s->file.c_str(), Hex(s->flags).c_str(),
+                std::printf("sound \"%s\", flags %s, from %s\n", s->file.c_str(), host::Hex(s->flags).c_str(),
                             s->module.c_str());
         }
     }

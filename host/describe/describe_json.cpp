@@ -1,4 +1,5 @@
 #include "describe_output.h"
+#include "interface_names.h"
 #include "json_writer.h"
 
 namespace host {
@@ -83,7 +84,7 @@ void Area(JsonWriter& j, const AreaDescription& a) {
     j.Key("width").Number(a.box_width).Key("height").Number(a.box_height).EndObject();
     j.Key("cursor").Number(a.cursor).Key("help_id").Number(a.help_id).Key("event_flags").Number(a.event_flags);
     j.Key("takes").BeginArray();
-    for (const ClickKindName& k : kClickKindNames)
+    for (const ClickKind& k : ClickKinds())
         if (a.event_flags & k.flag) j.Text(k.name);
     j.EndArray();
     j.Key("key_event").Number(a.key_event).Key("function").Bool(a.function).Key("function_data").Number(a.function_data);

@@ -12,8 +12,4 @@ std::string DescriptionText(const ModuleDescription& description);
 // The shape is documented in the README ("Describing a gauge").
 std::string DescriptionJson(const ModuleDescription& description);
 
-// Names shared by both forms.
-std::string ElementKindName(uint32_t kind);    // "static image", "needle"...; "unknown"
-std::string AreaKindName(uint32_t kind);       // "parent", "child", "parent end", "list end"; "unknown"
-
 }  // namespace host

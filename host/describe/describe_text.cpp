@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "describe_output.h"
+#include "interface_names.h"
 #include "simulation.h"
 
 namespace host {
@@ -40,13 +41,8 @@ std::string Bitmap(const BitmapDescription& b) {
 }
 
 std::string Takes(uint32_t flags) {
-    std::string out;
-    for (const ClickKindName& k : kClickKindNames)
-        if (flags & k.flag) {
-            if (!out.empty()) out += '+';
-            out += k.name;
-        }
-    return out.empty() ? "no click" : out;
+    std::string names = ClickKindNames(flags, "+");
+    return names.empty() ? "no click" : names;
 }
 
 void Element(std::string& out, const ElementDescription& e) {
@@ -131,16 +127,6 @@ void Click(std::string& out, const AreaClick& c) {
 }
 
 }  // namespace
-
-std::string ElementKindName(uint32_t kind) {
-    static const char* const names[] = {"static image", "needle", "string", "slider", "icon"};
-    return kind < std::size(names) ? names[kind] : "unknown";
-}
-
-std::string AreaKindName(uint32_t kind) {
-    static const char* const names[] = {"list end", "parent", "child", "parent end"};
-    return kind < std::size(names) ? names[kind] : "unknown";
-}
 
 std::string DescriptionText(const ModuleDescription& d) {
     std::string out = Format("%s: gauge \"%s\", %s generation (header version %u), %u mm, %d x %d pixels\n",

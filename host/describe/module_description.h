@@ -7,18 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gauge.h"
+#include "records.h"
 
 namespace host {
-
-// The kinds of click an area's event flags can take, in the order the
-// describer tries them.
-struct ClickKindName {
-    uint32_t flag;
-    const char* name;
-};
-inline constexpr ClickKindName kClickKindNames[] = {
-    {kLeftClick, "left"}, {kRightClick, "right"}, {kMiddleClick, "middle"}, {kLeftDrag, "drag"}};
 
 struct BitmapDescription {
     int resource_id = 0;

@@ -1,25 +1,15 @@
 #include "record_reader.h"
 
-#include <cstdio>
 #include <cstring>
 #include <set>
 
 #include "bitmap.h"
+#include "record_limits.h"
+#include "text_utilities.h"
 
 namespace host {
 
 namespace {
-
-// No gauge comes near these; they only keep a malformed module from making
-// the describer walk for ever.
-constexpr int kMostElements = 256;
-constexpr int kDeepestTree = 64;
-constexpr int kMostChildren = 64;
-constexpr int kMostFailureRows = 64;
-constexpr uint32_t kMostTableRows = 64;
-constexpr uint32_t kMostIconImages = 64;
-constexpr int kMostAreas = 256;
-constexpr size_t kLongestName = 256;
 
 class Reader {
 public:
@@ -33,12 +23,7 @@ public:
     }
     // "+0x1234" inside the module, the address itself outside it.
     std::string Where(const void* p) const {
-        char text[24];
-        if (module_.Contains(p))
-            std::snprintf(text, sizeof text, "+0x%X", unsigned(Offset(p)));
-        else
-            std::snprintf(text, sizeof text, "0x%X", unsigned(reinterpret_cast<uintptr_t>(p)));
-        return text;
+        return module_.Contains(p) ? "+" + Hex(Offset(p)) : Hex(uint32_t(reinterpret_cast<uintptr_t>(p)));
     }
     void Problem(const std::string& what) {
         for (const std::string& p : d_->problems)
@@ -82,7 +67,7 @@ public:
             return;
         }
         if (Holds(h->gauge_name, 1))
-            d_->gauge_name = Text(h->gauge_name, kLongestName);
+            d_->gauge_name = Text(h->gauge_name, kLongestGaugeName);
         else
             Problem("gauge name at " + Where(h->gauge_name) + " lies outside the module");
         d_->size_mm = h->size_mm;
@@ -132,7 +117,7 @@ private:
     }
 
     void Element(const ElementHeader* e, int depth, int parent, std::set<const void*>& seen) {
-        if (int(d_->elements.size()) >= kMostElements) {
+        if (d_->elements.size() >= kMostElements) {
             Problem(std::string("more than ") + std::to_string(kMostElements) + " elements; the rest are not listed");
             return;
         }

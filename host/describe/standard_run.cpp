@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "interface_names.h"
 #include "panel.h"
 #include "record_reader.h"
 
@@ -9,8 +10,6 @@ namespace host {
 
 namespace {
 
-constexpr int kInitializeVariablePosition = 38;
-constexpr int kLookupVariablePosition = 40;
 // Points of a box tried when its centre goes to another area: at most this
 // many a side, so a huge box costs no more than a small one.
 constexpr int kProbesPerSide = 64;
@@ -80,8 +79,8 @@ bool PointReaching(OneGaugePanel& run, const AreaDescription& area, uint32_t kin
 AreaClick ClickOnce(const std::string& path, const AreaDescription& area) {
     AreaClick click;
     click.area = area.index;
-    const ClickKindName* kind = nullptr;
-    for (const ClickKindName& k : kClickKindNames)
+    const ClickKind* kind = nullptr;
+    for (const ClickKind& k : ClickKinds())
         if (area.event_flags & k.flag) {
             kind = &k;
             break;

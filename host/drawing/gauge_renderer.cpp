@@ -8,14 +8,13 @@
 
 #include "elements.h"
 #include "fonts.h"
+#include "record_limits.h"
 #include "stopped_mark.h"
 
 namespace host {
 
 namespace {
 
-// No gauge's table comes near this; a longer one is a broken record.
-constexpr uint32_t kLongestNeedleTable = 64;
 // Pixels; no display shows taller text.
 constexpr int kTallestText = 1024;
 
@@ -142,7 +141,7 @@ void GaugeRenderer::DrawNeedle(Canvas& canvas, Prepared& p) {
     // The table is read in place at every frame, as the module holds it.
     const auto& needle = *reinterpret_cast<const NeedleElement*>(p.element);
     const GaugeModule& module = gauge_.module();
-    if (!needle.table || needle.table_rows == 0 || needle.table_rows > kLongestNeedleTable ||
+    if (!needle.table || needle.table_rows == 0 || needle.table_rows > kMostTableRows ||
         !module.Contains(needle.table) || !module.Contains(needle.table + needle.table_rows - 1)) {
         FaultOnce(p, "needle has no usable table; not drawn");
         return;

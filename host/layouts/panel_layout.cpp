@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "interface_names.h"
 #include "records.h"
 #include "whole_number.h"
 
@@ -192,19 +193,12 @@ bool ParseClick(const std::string& text, ClickRequest* click, std::string* why) 
     }
     if (!ParseCoordinate(f[0], "click x", &click->x, why) || !ParseCoordinate(f[1], "click y", &click->y, why))
         return false;
-    std::string kind = f.size() == 3 ? Lower(f[2]) : "left";
-    if (kind == "left")
-        click->kind = kLeftClick;
-    else if (kind == "right")
-        click->kind = kRightClick;
-    else if (kind == "middle")
-        click->kind = kMiddleClick;
-    else if (kind == "drag")
-        click->kind = kLeftDrag;
-    else {
+    const ClickKind* kind = ClickKindNamed(f.size() == 3 ? Lower(f[2]) : "left");
+    if (!kind) {
         *why = "click kind '" + f[2] + "' is not left, right, middle or drag";
         return false;
     }
+    click->kind = kind->flag;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "panel.h"
 
 #include "area_overlay.h"
+#include "path_names.h"
 #include "picture_limits.h"
 #include "stopped_mark.h"
 
@@ -20,11 +21,6 @@ bool IsFile(const std::string& path) {
 
 bool IsAbsolute(const std::string& path) {
     return (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string FullPath(const std::string& path) {
@@ -52,7 +48,7 @@ bool OfferTopmostFirst(const Placements& placements, int x, int y, Take take) {
 Panel::Panel(Host& host) : host_(host), simulation_(host) {}
 
 Panel::~Panel() {
-    for (auto& p : placements_) p->gauge.Stop();
+    for (auto& p : placements_) p->gauge.Shutdown();
     placements_.clear();
     modules_.clear();
 }
@@ -61,7 +57,7 @@ std::string Panel::FindModule(const std::string& written, const std::string& lay
                               const std::string& module_folder, std::string* looked) {
     std::vector<std::string> candidates{written};
     if (!IsAbsolute(written)) {
-        if (!layout_path.empty() && !FolderOf(layout_path).empty()) candidates.push_back(FolderOf(layout_path) + written);
+        if (!FolderOf(layout_path).empty()) candidates.push_back(FolderOf(layout_path) + "\\" + written);
         if (!module_folder.empty()) candidates.push_back(module_folder + "\\" + written);
     }
     if (looked) looked->clear();
@@ -121,7 +117,7 @@ bool Panel::Replace(const std::string& module_path, const std::string& new_path,
     std::vector<Spot> spots;
     std::erase_if(placements_, [&](std::unique_ptr<Placement>& p) {
         if (!answers(p->spot)) return false;
-        p->gauge.Stop();
+        p->gauge.Shutdown();
         spots.push_back(p->spot);
         return true;
     });
@@ -178,16 +174,25 @@ const MouseArea* Panel::AreaAt(int x, int y, uint32_t kinds, const PlacedGauge**
     return area;
 }
 
+bool Panel::FirstStoppedSpot(std::vector<Spot>::const_iterator spot) const {
+    return !spot->stopped.empty() &&
+           std::none_of(empty_spots_.begin(), spot, [&](const Spot& s) { return s.stopped == spot->stopped; });
+}
+
 std::vector<std::string> Panel::Stopped() const {
     std::vector<std::string> stopped;
-    for (const Spot& spot : empty_spots_)
-        if (!spot.stopped.empty() && std::find(stopped.begin(), stopped.end(), spot.stopped) == stopped.end())
-            stopped.push_back(spot.stopped);
+    for (auto spot = empty_spots_.begin(); spot != empty_spots_.end(); ++spot)
+        if (FirstStoppedSpot(spot)) stopped.push_back(spot->stopped);
     for (const LoadedModule& m : modules_)
-        if (m.module->stopped())
-            stopped.push_back(m.module_path + ": gauge \"" + m.module->gauge_name() + "\" stopped: " +
-                              m.module->stop_reason());
+        if (m.module->stopped()) stopped.push_back(StoppedReport(m.module_path, *m.module));
     return stopped;
+}
+
+size_t Panel::StoppedCount() const {
+    size_t count = 0;
+    for (auto spot = empty_spots_.begin(); spot != empty_spots_.end(); ++spot) count += FirstStoppedSpot(spot);
+    for (const LoadedModule& m : modules_) count += m.module->stopped();
+    return count;
 }
 
 int Panel::width() const {

@@ -21,7 +21,7 @@ namespace host {
 class Panel {
 public:
     explicit Panel(Host& host);
-    ~Panel();  // stops every gauge before its module is unloaded
+    ~Panel();  // shuts every gauge down before its module is unloaded
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
 
@@ -33,7 +33,7 @@ public:
     bool Place(const std::string& module_path, int x, int y, int width, int height, std::string* error);
 
     // A rebuilt module: every placement of the module placed from
-    // module_path is stopped as the host would, the module unloaded and the
+    // module_path is shut down as the panel closes, the module unloaded and the
     // one at new_path loaded, placed where they stood and started. Their
     // places keep answering to module_path. false and *error when no place
     // answers to it or the new file does not load: the places then stay empty
@@ -77,6 +77,9 @@ public:
     // Every gauge that is stopped now, each once: "FILE: gauge "NAME" stopped:
     // WHY", or the file's load error when its entry point failed.
     std::vector<std::string> Stopped() const;
+    // How many that is, counted without building the list, for a front end
+    // that asks at every frame.
+    size_t StoppedCount() const;
 
     // Called at the end of every frame, once every gauge has run it.
     std::function<void()> after_frame;
@@ -95,6 +98,9 @@ private:
     static int Width(const Spot& s) { return s.width ? s.width : kStoppedSize; }
     static int Height(const Spot& s) { return s.height ? s.height : kStoppedSize; }
     std::unique_ptr<GaugeModule> Load(const std::string& path, std::vector<Spot>& spots, std::string* error);
+    // A place whose module's entry point failed, and the first to fail so:
+    // the places of one module share the reason, and are one stopped gauge.
+    bool FirstStoppedSpot(std::vector<Spot>::const_iterator spot) const;
     struct Placement {
         Spot spot;
         PlacedGauge gauge;

@@ -9,12 +9,6 @@ namespace {
 
 using enum KeyAction;
 
-constexpr uint32_t kTrim = 319;
-constexpr uint32_t kTransponderCode = 38;
-constexpr uint32_t kComActive = 23, kComStandby = 617;
-constexpr uint32_t kNavActive = 24, kNavStandby = 872;
-constexpr uint32_t kNavIdent = 877;
-
 // Frequencies are four BCD digits after a leading 1 (0x1850 is 118.50 MHz);
 // each radio tunes within its band.
 constexpr KeyRule kKeyRules[] = {
@@ -43,9 +37,9 @@ constexpr KeyRule kKeyRules[] = {
 };
 
 constexpr StartingValue kStartingValues[] = {
-    {146, "cylinder-head temperature, degrees F", false, 385.0, 0},
-    {305, "fuel quantity, gallons", false, 31.0, 0},
-    {290, "fuel capacity, gallons", false, 52.0, 0},
+    {kCylinderHead, "cylinder-head temperature, degrees F", false, 385.0, 0},
+    {kFuelQuantity, "fuel quantity, gallons", false, 31.0, 0},
+    {kFuelCapacity, "fuel capacity, gallons", false, 52.0, 0},
     {kTrim, "elevator trim", false, 1800.0, 0},
     {kTransponderCode, "transponder code, BCD", true, 0, 0x4521},
     {kFrameCounter, "frame counter", false, 0.0, 0},

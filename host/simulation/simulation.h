@@ -66,9 +66,17 @@ struct StartingValue {
 // Every variable the gauges read, in a typical in-flight state.
 const StartingValue* StartingValues(size_t* count);
 
+// The variables the gauges read, by token.
 constexpr uint32_t kFrameCounter = 1;
+constexpr uint32_t kCylinderHead = 146;
+constexpr uint32_t kFuelQuantity = 305, kFuelCapacity = 290;
+constexpr uint32_t kTrim = 319;
+constexpr uint32_t kTransponderCode = 38;
 constexpr uint32_t kReplyPulses = 604;
 constexpr uint32_t kBusVoltage = 773;
+constexpr uint32_t kComActive = 23, kComStandby = 617;
+constexpr uint32_t kNavActive = 24, kNavStandby = 872;
+constexpr uint32_t kNavIdent = 877;
 // The transponder is interrogated a couple of times a second at 18 frames/s.
 constexpr uint32_t kFramesPerReplyPulse = 9;
 

@@ -15,12 +15,6 @@ namespace {
 
 constexpr char kClassName[] = "PanelWindowStrip";
 
-// The variables the gauges read that the strip sets.
-constexpr uint32_t kCylinderHead = 146, kFuelQuantity = 305, kFuelCapacity = 290, kTrim = 319;
-constexpr uint32_t kTransponderCode = 38;
-constexpr uint32_t kComActive = 23, kComStandby = 617, kNavActive = 24, kNavStandby = 872;
-constexpr uint32_t kNavIdent = 877;
-
 enum ControlId : int {
     kFirstSlider = 100,
     kFirstEntry = 200,
@@ -108,10 +102,10 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
 int ControlStrip::AddSliders(int y) {
     const int left = kMargin, right = kStripWidth - kMargin;
     sliders_ = {
-        {kCylinderHead, "Cylinder head, deg F", 100, 600},
-        {kFuelQuantity, "Fuel, gallons", 0, 100},
-        {kFuelCapacity, "Fuel capacity, gallons", 0, 100},
-        {kTrim, "Elevator trim", -16383, 16383},
+        {host::kCylinderHead, "Cylinder head, deg F", 100, 600},
+        {host::kFuelQuantity, "Fuel, gallons", 0, 100},
+        {host::kFuelCapacity, "Fuel capacity, gallons", 0, 100},
+        {host::kTrim, "Elevator trim", -16383, 16383},
     };
     for (size_t i = 0; i < sliders_.size(); ++i, y += kRow) {
         Slider& s = sliders_[i];
@@ -130,11 +124,11 @@ int ControlStrip::AddSliders(int y) {
 int ControlStrip::AddEntries(int y) {
     const int left = kMargin, right = kStripWidth - kMargin;
     entries_ = {
-        {kTransponderCode, "Transponder code", EntryKind::kCode, nullptr},
-        {kComActive, "COM active", EntryKind::kFrequency, &host::kComBand},
-        {kComStandby, "standby", EntryKind::kFrequency, &host::kComBand},
-        {kNavActive, "NAV active", EntryKind::kFrequency, &host::kNavBand},
-        {kNavStandby, "standby", EntryKind::kFrequency, &host::kNavBand},
+        {host::kTransponderCode, "Transponder code", EntryKind::kCode, nullptr},
+        {host::kComActive, "COM active", EntryKind::kFrequency, &host::kComBand},
+        {host::kComStandby, "standby", EntryKind::kFrequency, &host::kComBand},
+        {host::kNavActive, "NAV active", EntryKind::kFrequency, &host::kNavBand},
+        {host::kNavStandby, "standby", EntryKind::kFrequency, &host::kNavBand},
     };
     // The code alone on its row with the reply pulses; the radios two to a row.
     auto place_entry = [&](Entry& e, int x, int label_width, int id) {
@@ -202,12 +196,9 @@ void ControlStrip::Refresh() {
         if ((SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != on)
             SendMessageA(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     };
-    if (session_.not_running() != not_running_shown_) {
-        SetWindowTextA(failures_, session_.RunningText().c_str());
-        not_running_shown_ = session_.not_running();
-    }
+    if (session_.panel().StoppedCount() != stopped_shown_) ShowGaugesRunning();
     check(bus_, panel.simulation().bus());
-    check(ident_, store.Real(kNavIdent) != 0.0);
+    check(ident_, store.Real(host::kNavIdent) != 0.0);
     check(sound_, panel.host().pass_sounds_on);
     double replies = store.Real(host::kReplyPulses);
     if (replies != replies_shown_) {
@@ -242,10 +233,11 @@ void ControlStrip::Say(const std::string& text) { SetWindowTextA(message_, text.
 // keeps its least height; past that it scrolls.
 void ControlStrip::ShowGaugesRunning() {
     const int left = kMargin, width = kStripWidth - 2 * kMargin;
-    not_running_shown_ = session_.not_running();
-    bool all = not_running_shown_ == 0;
+    stopped_shown_ = session_.panel().StoppedCount();
+    size_t not_running = session_.not_running();
+    bool all = not_running == 0;
     int room = (height_ - kMargin - kLeastLogHeight - kBelowGaugesLines - gauges_top_) / kTextHeight;
-    int lines = std::clamp(FailureLines(not_running_shown_), 1, std::max(room, 2));
+    int lines = std::clamp(FailureLines(not_running), 1, std::max(room, 2));
     if (all) {
         SetWindowTextA(all_running_, session_.RunningText().c_str());
     } else {
@@ -318,7 +310,7 @@ void ControlStrip::Command(int id, int code, HWND control) {
         panel.simulation().SetBus(checked);
         break;
     case kIdentBox:
-        store.SetReal(kNavIdent, checked ? 1.0 : 0.0);
+        store.SetReal(host::kNavIdent, checked ? 1.0 : 0.0);
         break;
     case kSoundBox:
         panel.host().pass_sounds_on = checked;

@@ -37,7 +37,8 @@ public:
     void ShowRate(uint64_t frame, double rate, double milliseconds_per_frame);
     // The line for what the strip last did or what happened (a reload).
     void Say(const std::string& text);
-    // Which gauges run and which do not, as the session now says.
+    // Which gauges run and which do not, as the session now says. Refresh
+    // calls it when a gauge stops; a front end that reloads modules, after.
     void ShowGaugesRunning();
     // The mouse area under the pointer, as described for the user.
     void ShowPointerArea(const std::string& text);
@@ -90,7 +91,7 @@ private:
     HWND all_running_ = nullptr, failures_ = nullptr, log_label_ = nullptr, log_ = nullptr;
     int gauges_top_ = 0, height_ = 0;
     std::string pointer_area_shown_;
-    size_t not_running_shown_ = 0;
+    size_t stopped_shown_ = 0;  // the panel's count of stopped gauges when the gauges' lines were last shown
     double replies_shown_ = -1;
 };
 

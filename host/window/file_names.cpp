@@ -4,16 +4,6 @@
 
 namespace panelwindow {
 
-std::string FileName(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
     char full_a[MAX_PATH], full_b[MAX_PATH];
     if (!GetFullPathNameA(a.c_str(), MAX_PATH, full_a, nullptr) || !GetFullPathNameA(b.c_str(), MAX_PATH, full_b, nullptr))

@@ -13,6 +13,7 @@
 #include "panel_layout.h"
 #include "panel_session.h"
 #include "panel_window.h"
+#include "path_names.h"
 
 namespace {
 
@@ -105,11 +106,6 @@ std::optional<int> ParseOptions(int argc, char** argv, Options* o) {
     return std::nullopt;
 }
 
-std::string FileName(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 int Run(const Options& o) {
     host::PanelLayout layout;
     std::string error;
@@ -130,7 +126,7 @@ int Run(const Options& o) {
     for (const std::string& warning : session.warnings()) Say("warning: " + warning);
 
     panelwindow::PanelWindow window(session);
-    if (!window.Create("panelwindow - " + FileName(o.input), &error)) return kSay.Failed(WithoutWindow(error));
+    if (!window.Create("panelwindow - " + host::FileName(o.input), &error)) return kSay.Failed(WithoutWindow(error));
     auto [width, height] = session.PictureSize();
     POINT origin = window.PanelOrigin();
     SIZE inside = window.ClientSize();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "file_names.h"
+#include "path_names.h"
 
 namespace panelwindow {
 
@@ -31,7 +32,7 @@ std::string ModuleReloader::Copy(const std::string& module_file, std::string* er
     std::string folder = folder_ + "\\" + std::to_string(++copies_made_);
     CreateDirectoryA(folder_.c_str(), nullptr);
     CreateDirectoryA(folder.c_str(), nullptr);
-    std::string copy = folder + "\\" + FileName(module_file);
+    std::string copy = folder + "\\" + host::FileName(module_file);
     if (CopyFileA(module_file.c_str(), copy.c_str(), FALSE)) return copy;
     *error = module_file + ": cannot be copied to " + copy + " to be loaded (error " + std::to_string(GetLastError()) + ")";
     RemoveDirectoryA(folder.c_str());
@@ -41,7 +42,7 @@ std::string ModuleReloader::Copy(const std::string& module_file, std::string* er
 void ModuleReloader::Discard(std::string* copy) {
     if (copy->empty()) return;
     DeleteFileA(copy->c_str());
-    RemoveDirectoryA(FolderOf(*copy).c_str());
+    RemoveDirectoryA(host::FolderOf(*copy).c_str());
     copy->clear();
 }
 

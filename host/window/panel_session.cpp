@@ -8,6 +8,7 @@
 #include "file_names.h"
 #include "gauge_placement.h"
 #include "layout_setup.h"
+#include "path_names.h"
 #include "simulation.h"
 
 namespace panelwindow {
@@ -78,29 +79,41 @@ std::pair<int, int> PanelSession::PictureSize() { return host::LayoutPictureSize
 
 uint32_t PanelSession::background() const { return layout_.background.value_or(host::kDefaultPanelBackground); }
 
-std::vector<std::string> PanelSession::TakeLog() {
+std::string LogEntry::Line() const {
+    static const char* const kWords[] = {"warning: ", "key ", "sound ", "host fault: ", "stopped: "};
+    return kWords[kind] + text;
+}
+
+std::vector<std::string> LinesOf(const std::vector<LogEntry>& entries) {
     std::vector<std::string> lines;
-    for (; warnings_told_ < warnings_.size(); ++warnings_told_) lines.push_back("warning: " + warnings_[warnings_told_]);
+    for (const LogEntry& entry : entries) lines.push_back(entry.Line());
+    return lines;
+}
+
+std::vector<LogEntry> PanelSession::TakeLog() {
+    std::vector<LogEntry> log;
+    for (; warnings_told_ < warnings_.size(); ++warnings_told_) log.push_back({LogEntry::kWarning, warnings_[warnings_told_]});
     for (const host::GaugeOutput& output : host_.KeyEventsAndSounds()) {
-        if (const host::KeyEvent* e = output.key_event)
-            lines.push_back("key " + host::DescribeKeyEvent(e->id) + (e->value ? ", value " + std::to_string(e->value) : "") +
-                            " from " + e->module);
-        else if (const host::SoundCall* s = output.sound)
-            lines.push_back("sound " + s->file + " from " + s->module);
+        if (const host::KeyEvent* e = output.key_event) {
+            std::string value = e->value ? ", value " + std::to_string(e->value) : "";
+            log.push_back({LogEntry::kKeyEvent, host::DescribeKeyEvent(e->id) + value + " from " + e->module});
+        } else if (const host::SoundCall* s = output.sound)
+            log.push_back({LogEntry::kSound, s->file + " from " + s->module});
     }
     for (const std::string& fault : host_.faults())
-        if (faults_told_.insert(fault).second) lines.push_back("host fault: " + fault);
-    for (; stopped_told_ < host_.stopped().size(); ++stopped_told_) lines.push_back("stopped: " + host_.stopped()[stopped_told_]);
+        if (faults_told_.insert(fault).second) log.push_back({LogEntry::kHostFault, fault});
+    for (; stopped_told_ < host_.stopped().size(); ++stopped_told_)
+        log.push_back({LogEntry::kStoppedGauge, host_.stopped()[stopped_told_]});
     host_.key_events().clear();
     host_.sounds().clear();
     host_.faults().clear();
-    return lines;
+    return log;
 }
 
 std::vector<std::string> PanelSession::ReloadRebuiltModules() {
     std::vector<std::string> lines;
     for (const ReloadOutcome& outcome : reloader_.ReloadRebuilt(panel_)) {
-        std::string time = ClockTime(), file = FileName(outcome.module_file);
+        std::string time = ClockTime(), file = host::FileName(outcome.module_file);
         NoteReload(outcome, time);
         switch (outcome.result) {
         case ReloadOutcome::kReloaded:

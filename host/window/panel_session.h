@@ -26,6 +26,17 @@ struct GaugeFailure {
     std::string message;
 };
 
+// One entry of the session's log, of the kind of thing it tells.
+struct LogEntry {
+    enum Kind { kWarning, kKeyEvent, kSound, kHostFault, kStoppedGauge };
+    Kind kind;
+    std::string text;  // what the host said, without the kind's word
+
+    // "warning: ...", "key ...", "sound ...", "host fault: ...", "stopped: ..."
+    std::string Line() const;
+};
+std::vector<std::string> LinesOf(const std::vector<LogEntry>& entries);
+
 class PanelSession {
 public:
     // Places every gauge of the layout that can be found and loaded, looking
@@ -55,9 +66,9 @@ public:
     uint32_t background() const;
 
     // The warnings once, then key events, sounds, host faults and stopped
-    // gauges since the last call, one line each, oldest first; a fault that
-    // repeats is told once.
-    std::vector<std::string> TakeLog();
+    // gauges since the last call, oldest first; a fault that repeats is told
+    // once.
+    std::vector<LogEntry> TakeLog();
 
     // Loads again every module whose file was rebuilt (see ModuleReloader)
     // and brings failures() up to date: a module that did not load names its

@@ -236,11 +236,11 @@ DWORD PanelWindow::RunDueFrames() {
 // The strip shows everything the gauges did; a gauge that stopped is also
 // told on the console, where a designer running the window looks for errors.
 void PanelWindow::TakeLog() {
-    std::vector<std::string> lines = session_.TakeLog();
-    for (const std::string& line : lines)
-        if (line.rfind("stopped: ", 0) == 0) std::printf("panelwindow: %s\n", line.c_str());
+    std::vector<LogEntry> log = session_.TakeLog();
+    for (const LogEntry& entry : log)
+        if (entry.kind == LogEntry::kStoppedGauge) std::printf("panelwindow: %s\n", entry.Line().c_str());
     std::fflush(stdout);
-    strip_.AddLog(lines);
+    strip_.AddLog(LinesOf(log));
 }
 
 void PanelWindow::Frame() {

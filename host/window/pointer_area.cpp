@@ -2,19 +2,12 @@
 
 #include <cstdio>
 
-#include "gauge.h"
+#include "interface_names.h"
 
 namespace panelwindow {
 
 std::string ClickKinds(uint32_t event_flags) {
-    static const struct {
-        uint32_t bit;
-        const char* name;
-    } kKinds[] = {{kLeftClick, "left"}, {kRightClick, "right"}, {kMiddleClick, "middle"},
-                  {kLeftDrag, "drag"}};
-    std::string kinds;
-    for (const auto& k : kKinds)
-        if (event_flags & k.bit) kinds += (kinds.empty() ? "" : ", ") + std::string(k.name);
+    std::string kinds = host::ClickKindNames(event_flags, ", ");
     return kinds.empty() ? "none" : kinds;
 }
 

@@ -70,7 +70,7 @@ TEST(AreaOverlay, OutlinesStandWhereEachAreaTakesClicks) {
                 EXPECT_NE(png.word((left + right) / 2, bottom), colour);
             }
         }
-        started.Stop();
+        started.Shutdown();
     }
 }
 

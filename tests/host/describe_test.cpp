@@ -164,7 +164,7 @@ uint32_t AreaListOffset(test::LoadedModule& m) {
     uint32_t offset = 0;
     for (const host::MouseRegistration& r : m.module->mouse_lists)
         if (r.registered) offset = OffsetOf(m, r.list);
-    gauge.Stop();
+    gauge.Shutdown();
     return offset;
 }
 

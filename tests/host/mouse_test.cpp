@@ -81,7 +81,7 @@ TEST(MouseAreas, FirstGenerationTakesNoClickOnceItsListIsUnregistered) {
     EXPECT_FALSE(gauge.Click(10, 10)) << "not installed yet";
     gauge.Start();
     EXPECT_TRUE(gauge.Click(10, 10));
-    gauge.Stop();
+    gauge.Shutdown();
     EXPECT_FALSE(gauge.Click(10, 10));
 }
 

@@ -170,7 +170,8 @@ TEST_F(FirstGenerationFixture, PureBlackOfTheBackgroundIsTransparent) {
     EXPECT_EQ(ColourAt(canvas, kHoleSize, kHoleSize), (Rgb{128, 128, 128}));
 }
 
-TEST_F(FirstGenerationFixture, PlacedAtAnotherSizeEverythingScales) {
+// A host of its own for each placement: the fixture's would be a second host.
+TEST(FirstGenerationPlacedAnew, AtAnotherSizeEverythingScales) {
     using namespace fixture::first;
     const struct {
         int x, y, width, height;

@@ -1,6 +1,7 @@
 // The services table: every position the host does not offer stops the
 // process and names the position, because a module that calls one has
-// broken the interface and its stack cannot be trusted afterwards.
+// broken the interface and its stack cannot be trusted afterwards; and the
+// one host the services report to.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -36,6 +37,18 @@ TEST(HostServices, OfferedPositionsAreTheThirteenOperations) {
         EXPECT_NE(slots[position], nullptr) << position;
         EXPECT_EQ(traps.count(slots[position]), 0u) << position;
     }
+}
+
+// A module cannot tell which host loaded it, so hosts come one at a time: one
+// made after another has gone is the one the services report to, and one
+// made while another lives stops the process.
+TEST(HostDeathTest, OneHostLivesAtATime) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    { host::Host earlier; }
+    host::Host host;
+    EXPECT_EQ(&host::Host::Current(), &host);
+    EXPECT_EXIT({ host::Host second; }, ::testing::ExitedWithCode(host::kTrapExitCode),
+                "a second host was made while one lives");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_P(X87StateKept, ByEveryRoutineAtEveryPrecision) {
         EXPECT_EQ(clicked, attempts) << "a click in a child area reached no mouse function";
         step("frame after the clicks", [&] { gauge.Frame(); });
         if (!first_generation) step("service 3", [&] { gauge.Service(3); });
-        step("stop", [&] { gauge.Stop(); });
+        step("shut down", [&] { gauge.Shutdown(); });
     }
 }
 

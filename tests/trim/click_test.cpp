@@ -84,7 +84,7 @@ TEST_F(TrimClick, ValueFallsFromTheTopWithTheInstalledHeight) {
         ASSERT_EQ(loaded.host.key_events().size(), 1u);
         EXPECT_EQ(loaded.host.key_events()[0].id, kTrimSetEvent);
         EXPECT_EQ(loaded.host.key_events()[0].value, c.value);
-        gauge.Stop();
+        gauge.Shutdown();
     }
 }
 

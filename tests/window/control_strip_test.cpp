@@ -218,9 +218,9 @@ TEST_F(StripTest, BoxesAndButtonsSetTheBusIdentSoundsAndReplies) {
 
 TEST_F(StripTest, EventListKeepsTheLatestLinesLast) {
     HWND list = Controls(strip_.hwnd(), "ListBox").at(0);
-    strip_.AddLog(session_.TakeLog());
+    strip_.AddLog(panelwindow::LinesOf(session_.TakeLog()));
     session_.panel().gauge(0).Click(181, 55);
-    strip_.AddLog(session_.TakeLog());
+    strip_.AddLog(panelwindow::LinesOf(session_.TakeLog()));
     LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     ASSERT_GT(count, 0);
     char line[256];
@@ -245,6 +245,23 @@ TEST_F(StripWithFailuresTest, SaysWhichGaugesAreNotRunningAndWhy) {
     EXPECT_NE(listed.find("module 'modules/NOWHERE.gau' not found (looked for "), std::string::npos) << listed;
     EXPECT_NE(listed.find("fixtures/not_a_gauge.dll: not a gauge module"), std::string::npos) << listed;
     EXPECT_NE(listed.find("it exports no Linkage"), std::string::npos) << listed;
+}
+
+class StripWithAGaugeThatStopsTest : public StripTest {
+protected:
+    StripWithAGaugeThatStopsTest() : StripTest("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nfixtures/faulty_service.gau, 0, 150\n") {}
+};
+
+// The strip is made while both gauges run; the faulty one stops at its first frame, after.
+TEST_F(StripWithAGaugeThatStopsTest, NamesAGaugeThatStopsWhileItShows) {
+    HWND all = Labelled(strip_.hwnd(), "All 2 of 2 gauges running.");
+    EXPECT_TRUE(!all || !(GetWindowLongA(all, GWL_STYLE) & WS_VISIBLE)) << "no longer says all run";
+    std::string listed;
+    for (HWND edit : Controls(strip_.hwnd(), "Edit"))
+        if ((GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) && (GetWindowLongA(edit, GWL_STYLE) & WS_VISIBLE))
+            listed += Text(edit);
+    EXPECT_NE(listed.find("1 of 2 gauges running; not running:"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("faulty_service.gau: gauge \"faulty gauge\" stopped: "), std::string::npos) << listed;
 }
 
 TEST_F(StripTest, SaysAllGaugesRunWhenTheyDo) {

@@ -9,6 +9,8 @@
 
 namespace {
 
+using panelwindow::LinesOf;
+using panelwindow::LogEntry;
 using panelwindow::PanelSession;
 
 host::PanelLayout Layout(const std::string& text) {
@@ -59,7 +61,7 @@ TEST(PanelSession, LayoutClicksRunForTheGaugesThatRunAndSkipTheOthers) {
                          "modules");
     session.Start();
     EXPECT_EQ(session.host().variables().Word(38), 0x3200u) << "two steps of the thousands digit";
-    std::vector<std::string> log = session.TakeLog();
+    std::vector<std::string> log = LinesOf(session.TakeLog());
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "key 0x10073 transponder thousands up from XPDR_ORNAK");
     EXPECT_TRUE(session.TakeLog().empty()) << "each line is told once";
@@ -74,7 +76,7 @@ TEST(PanelSession, LogTellsKeyEventsSoundsAndEachFaultOnce) {
     transponder.Click(160, 55);  // code knob 1 left half: thousands down
     session.host().Fault("an overrun");
     session.host().Fault("an overrun");
-    std::vector<std::string> log = session.TakeLog();
+    std::vector<std::string> log = LinesOf(session.TakeLog());
     EXPECT_EQ(log, (std::vector<std::string>{"sound sound\\click.wav from XPDR_ORNAK",
                                              "key 0x10397 transponder thousands down from XPDR_ORNAK",
                                              "host fault: an overrun"}))
@@ -82,6 +84,30 @@ TEST(PanelSession, LogTellsKeyEventsSoundsAndEachFaultOnce) {
     session.host().Fault("an overrun");
     EXPECT_TRUE(session.TakeLog().empty()) << "a fault already told";
     EXPECT_FALSE(session.host().record_calls) << "a window runs for long: no per-call log";
+}
+
+// A gauge that faults is told in the log once, as an entry of its own kind,
+// and counted among the panel's stopped gauges; the gauge beside it runs on.
+TEST(PanelSession, AGaugeThatStopsIsLoggedAsStoppedOnceAndCounted) {
+    PanelSession session(Layout("[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nfixtures/faulty_service.gau, 0, 150\n"),
+                         "modules");
+    EXPECT_EQ(session.panel().StoppedCount(), 0u);
+    session.Start();  // the faulty gauge faults at its first frame
+    auto stopped_entries = [&] {
+        std::vector<LogEntry> log = session.TakeLog();
+        std::erase_if(log, [](const LogEntry& e) { return e.kind != LogEntry::kStoppedGauge; });
+        return log;
+    };
+    std::vector<LogEntry> stopped = stopped_entries();
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_TRUE(Contains(stopped[0].Line(), "stopped: ")) << stopped[0].Line();
+    EXPECT_TRUE(Contains(stopped[0].text, "faulty_service.gau: gauge \"faulty gauge\" stopped: ")) << stopped[0].text;
+    EXPECT_EQ(session.panel().StoppedCount(), 1u);
+    EXPECT_EQ(session.not_running(), 1u);
+    session.panel().Frame();
+    EXPECT_TRUE(stopped_entries().empty()) << "told once";
+    EXPECT_EQ(session.panel().StoppedCount(), 1u);
+    EXPECT_FALSE(session.panel().gauge(0).stopped());
 }
 
 // A value set by hand that no gauge on the panel reads, or a real where the
@@ -118,7 +144,7 @@ TEST(PanelSession, WarnsOfVariablesThatDoNotReachTheGauges) {
         }
         ASSERT_EQ(session.warnings().size(), 1u);
         EXPECT_TRUE(Contains(session.warnings()[0], c.warning)) << session.warnings()[0];
-        std::vector<std::string> log = session.TakeLog();
+        std::vector<std::string> log = LinesOf(session.TakeLog());
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log[0], "warning: " + session.warnings()[0]) << "the strip lists it first";
     }
@@ -141,8 +167,10 @@ TEST(PanelSession, ResetPutsTheSimulationsStartingValuesBackUnderTheLayouts) {
 }
 
 TEST(PanelSession, PictureIsTheLayoutsSizeOrJustAroundTheRunningGauges) {
-    PanelSession sized(Layout("[panel]\nsize = 700, 300\n[gauges]\nmodules/KAVORN_CHT.gau, 10, 10\n"), "modules");
-    EXPECT_EQ(sized.PictureSize(), std::make_pair(700, 300));
+    {
+        PanelSession sized(Layout("[panel]\nsize = 700, 300\n[gauges]\nmodules/KAVORN_CHT.gau, 10, 10\n"), "modules");
+        EXPECT_EQ(sized.PictureSize(), std::make_pair(700, 300));
+    }  // one session, and so one host, at a time
     PanelSession around(Layout("[gauges]\nmodules/XPDR_ORNAK.gau, 20, 30\nmodules/NOWHERE.gau, 900, 900\n"), "modules");
     EXPECT_EQ(around.PictureSize(), std::make_pair(20 + 443 + 20, 30 + 115 + 30));
     EXPECT_EQ(around.background(), 0xFF312D2Au) << "panel grey unless the layout says";

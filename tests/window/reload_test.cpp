@@ -13,6 +13,7 @@
 #include "panel.h"
 #include "panel_layout.h"
 #include "panel_session.h"
+#include "path_names.h"
 #include "rebuild_watch.h"
 
 namespace {
@@ -183,7 +184,7 @@ TEST_F(SessionReload, ARebuiltModuleIsReloadedAndABrokenBuildNamedUntilAGoodOne)
         session.Start();
         copy = session.panel().gauge(0).module().path();
         EXPECT_FALSE(panelwindow::SameFile(copy, module)) << "runs from a copy";
-        EXPECT_EQ(panelwindow::FileName(copy), "rebuilt.gau") << "named as the module file";
+        EXPECT_EQ(host::FileName(copy), "rebuilt.gau") << "named as the module file";
         EXPECT_TRUE(session.ReloadRebuiltModules().empty()) << "nothing changed";
 
         scratch_.Put("rebuilt.gau", kSecond);
@@ -214,7 +215,7 @@ TEST_F(SessionReload, ARebuiltModuleIsReloadedAndABrokenBuildNamedUntilAGoodOne)
         copy = session.panel().gauge(0).module().path();
     }
     EXPECT_FALSE(Exists(copy)) << "no copy left once the window closes";
-    EXPECT_FALSE(Exists(panelwindow::FolderOf(panelwindow::FolderOf(copy))));
+    EXPECT_FALSE(Exists(host::FolderOf(host::FolderOf(copy))));
 }
 
 TEST_F(SessionReload, AModuleBrokenAtTheStartComesBackWithAGoodBuildAndOthersRunOn) {
