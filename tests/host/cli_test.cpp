@@ -319,6 +319,7 @@ TEST(PanelhostBatch, DrawsAndPrintsWhatSeparateRunsDoWithGaugesAfreshEachRun) {
         ToolRun run = Panelhost(line);
         alone.push_back({run.status, Bytes(picture.path()), Bytes(text.path())});
         EXPECT_TRUE(run.output.empty()) << "all of it in the --print-to file: " << run.output;
+        // The batch must make them anew.
         DeleteFileA(picture.path().c_str());
         DeleteFileA(text.path().c_str());
         lines += line + "\n";
@@ -329,7 +330,7 @@ TEST(PanelhostBatch, DrawsAndPrintsWhatSeparateRunsDoWithGaugesAfreshEachRun) {
     DWORD worst = 0;
     for (size_t i = 0; i < alone.size(); ++i) {
         SCOPED_TRACE(runs[i].arguments);
-        EXPECT_EQ(Bytes(pictures[i].path()), alone[i].picture);
+        EXPECT_TRUE(Bytes(pictures[i].path()) == alone[i].picture) << "the pictures differ";
         EXPECT_EQ(Bytes(texts[i].path()), alone[i].text);
         std::string told = batch.path() + ":" + std::to_string(i + 1) + ": the run ended with status " +
                            std::to_string(alone[i].status);
@@ -339,8 +340,8 @@ TEST(PanelhostBatch, DrawsAndPrintsWhatSeparateRunsDoWithGaugesAfreshEachRun) {
     EXPECT_EQ(worst, 1u) << "a missing module and a stopped gauge fail their runs";
     EXPECT_EQ(run.status, worst) << run.output;
     EXPECT_FALSE(alone[1].picture.empty());
-    EXPECT_NE(alone[0].picture, alone[1].picture) << "the clicks turn the mode knob";
-    EXPECT_NE(alone[2].picture, alone[3].picture) << "the click switches the radio on";
+    EXPECT_TRUE(alone[0].picture != alone[1].picture) << "the clicks turn the mode knob";
+    EXPECT_TRUE(alone[2].picture != alone[3].picture) << "the click switches the radio on";
 }
 
 // A batch whose lines are not all good runs none of them and names each bad
