@@ -7,17 +7,21 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "batch.h"
 #include "command_line.h"
 #include "describe_output.h"
 #include "elements.h"
 #include "executable_folder.h"
 #include "frame_files.h"
+#include "fresh_modules.h"
 #include "gauge_placement.h"
 #include "layout_setup.h"
+#include "output_to_file.h"
 #include "panel.h"
 #include "png_file.h"
 #include "standard_run.h"
@@ -25,11 +29,13 @@
 
 namespace {
 
-const host::ToolMessages kSay("panelhost");
+const char kTool[] = "panelhost";
+const host::ToolMessages kSay(kTool);
 
 const char kUsage[] =
     "usage: panelhost [options] MODULE.gau | LAYOUT.ini\n"
     "       panelhost --describe MODULE.gau [--json]\n"
+    "       panelhost --batch FILE\n"
     "Runs one gauge module, or the panel a layout file describes, for some frames\n"
     "and draws it to a PNG; prints the key events and sounds the gauges produced.\n"
     "\n"
@@ -58,7 +64,14 @@ const char kUsage[] =
     "                             or beside the layout (default: modules beside panelhost.exe)\n"
     "      --hang-limit SECONDS   a call into a gauge that runs longer is a hang: the gauge\n"
     "                             is stopped (default: 5)\n"
+    "      --print-to FILE        what the run prints (key events, sounds, warnings,\n"
+    "                             faults, the description) goes to FILE instead\n"
     "  -q, --quiet                print only warnings, errors and faults\n"
+    "      --batch FILE           make the runs FILE lists in this one process, each with\n"
+    "                             its gauges loaded afresh: a run a line, its input and\n"
+    "                             options as on a command line, quoted as a shell quotes\n"
+    "                             them; lines starting with # are left out. Ends with the\n"
+    "                             highest status of its runs\n"
     "  -h, --help                 this text\n"
     "\n"
     "A gauge that faults or hangs is stopped: it gets no further calls, its place is\n"
@@ -81,6 +94,8 @@ struct Options {
     std::string frames_to;
     bool describe = false;
     bool json = false;
+    std::string print_to;
+    std::string batch;
 };
 
 bool IsFolder(const std::string& path) {
@@ -100,6 +115,12 @@ bool TakeOutput(const std::string& path, std::string* output, std::string* why) 
                (path.back() == '/' || path.back() == '\\' ? path : path + "/") + "panel.png";
     else if (!EndsInPng(path))
         *why = "'" + path + "' does not end in .png: panelhost writes PNG files only";
+    return why->empty();
+}
+
+bool TakeTextFile(const std::string& path, std::string* into, std::string* why) {
+    *into = path;
+    if (IsFolder(path)) *why = "'" + path + "' is a folder; --print-to takes the file to write";
     return why->empty();
 }
 
@@ -148,6 +169,9 @@ host::CommandLine OptionTable(Options* o) {
             {{"--hang-limit"}, "SECONDS",
              [o](const std::string& v, std::string* why) { return host::ParseSeconds(v, &o->hang_seconds, why); }},
             host::Text({"--frames-to"}, "FOLDER", &o->frames_to),
+            {{"--print-to"}, "FILE",
+             [o](const std::string& v, std::string* why) { return TakeTextFile(v, &o->print_to, why); }},
+            host::Text({"--batch"}, "FILE", &o->batch),
             host::Text({"--modules"}, "FOLDER", &o->module_folder),
             host::Switch({"-q", "--quiet"}, &o->quiet),
             host::Switch({"--areas"}, &o->areas),
@@ -170,7 +194,7 @@ std::string Contradiction(const Options& o) {
     if (o.describe && (o.areas || !o.frames_to.empty() || o.size || o.output != "panel.png" || o.overrides.frames ||
                        o.overrides.bus || o.overrides.background || !o.overrides.variables.empty() ||
                        !o.overrides.clicks.empty()))
-        return "--describe runs the module its own standard way; it takes only --json and -q";
+        return "--describe runs the module its own standard way; it takes only --json, -q and --print-to";
     if (o.describe && !host::LooksLikeModule(o.input)) return "--describe takes a module file, not a layout";
     if (o.size && !host::LooksLikeModule(o.input))
         return "--size places a single module; a layout gives each gauge its size";
@@ -178,8 +202,12 @@ std::string Contradiction(const Options& o) {
 }
 
 // nullopt when the options are good, else the status to end with.
-std::optional<int> ParseOptions(int argc, char** argv, Options* o) {
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options* o) {
     if (std::optional<int> status = host::ReadCommandLine(OptionTable(o), kSay, argc, argv)) return status;
+    if (!o->batch.empty()) {
+        if (argc == 3) return std::nullopt;
+        return kSay.BadCommandLine("--batch takes no other option nor input: each line of the file gives its run's own");
+    }
     std::string contradiction = Contradiction(*o);
     if (!contradiction.empty()) return kSay.BadCommandLine(contradiction);
     if (o->module_folder.empty()) o->module_folder = host::ExecutableFolder() + "\\modules";
@@ -189,8 +217,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options* o) {
 // The layout's gauges on the panel; nullopt when every one is placed, else
 // the status to end with once each that is not is named on a line of its own.
 std::optional<int> PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, const std::string& module_folder) {
+    FreshModules fresh;
+    auto place = [&](const std::string& file, const host::GaugePlacement& g, std::string* error) {
+        *error = fresh.Check(file);
+        return error->empty() && panel.Place(file, g.x, g.y, g.width, g.height, error);
+    };
     bool placed = true;
-    for (const host::GaugeOutcome& outcome : host::PlaceLayoutGauges(panel, layout, module_folder)) {
+    for (const host::GaugeOutcome& outcome : host::PlaceLayoutGauges(panel, layout, module_folder, place)) {
         if (outcome.result == host::GaugeOutcome::kNotFound)
             kSay.Failed(outcome.message + "; build it first, or give --modules FOLDER");
         else if (outcome.result == host::GaugeOutcome::kNotLoaded)
@@ -328,16 +361,46 @@ int Run(const Options& o) {
 
 int Describe(const Options& o) {
     host::ModuleDescription description;
-    std::string error;
+    std::string error = FreshModules().Check(o.input);
+    if (!error.empty()) return kSay.Failed(error);
     if (!host::DescribeModule(o.input, &description, &error)) return kSay.Failed(error);
     std::fputs((o.json ? host::DescriptionJson(description) : host::DescriptionText(description)).c_str(), stdout);
     return 0;
 }
 
+// One run as its options ask, printing where they say.
+int Make(const Options& o) {
+    OutputToFile printed;
+    std::string error;
+    if (!o.print_to.empty() && !printed.Open(o.print_to, &error)) return kSay.Failed(error);
+    return o.describe ? Describe(o) : Run(o);
+}
+
+// A batch line's run, or nothing once what is wrong with the line is said.
+BatchRun ReadBatchLine(const std::vector<std::string>& arguments) {
+    for (const std::string& a : arguments)
+        if (a == "-h" || a == "--help") {
+            kSay.BadCommandLine(a + " asks for the usage: a batch line is a run");
+            return nullptr;
+        }
+    std::vector<const char*> argv{kTool};
+    for (const std::string& a : arguments) argv.push_back(a.c_str());
+    auto options = std::make_shared<Options>();
+    if (ParseOptions(int(argv.size()), argv.data(), options.get())) return nullptr;
+    if (!options->batch.empty()) {
+        kSay.BadCommandLine("--batch: a batch line cannot run another batch");
+        return nullptr;
+    }
+    return [options] { return Make(*options); };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Told in the order it happened, also when both outputs go to one file.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     Options options;
     if (std::optional<int> status = ParseOptions(argc, argv, &options)) return *status;
-    return options.describe ? Describe(options) : Run(options);
+    if (!options.batch.empty()) return RunBatch(options.batch, ReadBatchLine, kTool);
+    return Make(options);
 }

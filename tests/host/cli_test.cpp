@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "png_image.h"
@@ -259,6 +263,143 @@ TEST(Panelhost, WarnsOfVariablesThatDoNotReachTheGauges) {
          })
         EXPECT_TRUE(Contains(run.output, warning)) << warning << "\n" << run.output;
     EXPECT_FALSE(Contains(run.output, "variable 24")) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+// A file's bytes; "" when there is none.
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Filled(std::string text, const std::string& mark, const std::string& value) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+    return text;
+}
+
+// Runs drawn one after another in one process draw and print exactly what
+// each draws and prints alone. The gauges keep state a run changes (the
+// transponder's mode, the radio's power; both second generation, whose state
+// lives in the module), and the as-loaded run after each shows it is gone.
+TEST(PanelhostBatch, DrawsAndPrintsWhatSeparateRunsDoWithGaugesAfreshEachRun) {
+    ScratchFile layout("cli_batch_panel", ".ini",
+                       "[panel]\nframes = 3\n[gauges]\n"
+                       "fixtures/fixture_second_generation.gau, 0, 0\n"
+                       "fixtures/fixture_first_generation.gau, 0, 80, 160, 160\n"
+                       "fixtures/faulty_service.gau, 170, 0\n"
+                       "[clicks]\nfixture_first_generation: 100, 60, drag\n1: 10, 10, right\n");
+    const struct {
+        std::string arguments;
+        bool draws;
+    } runs[] = {
+        {"modules/XPDR_ORNAK.gau -c 60,50 -c 181,55 -c 60,50", true},
+        {"modules/XPDR_ORNAK.gau", true},
+        {"modules/NAVCOM1_ORNAK.gau -s 23=word:0x1830 -c 66,117", true},
+        {"modules/NAVCOM1_ORNAK.gau", true},
+        {"modules/LUNDAR_TRIM.gau --size 32x112 --areas -s 319=0..8000", true},
+        {layout.path() + " -c 5,5 --background transparent", true},
+        {"--describe fixtures/fixture_second_generation.gau --json", false},
+        {"modules/NO_SUCH_GAUGE.gau", true},
+    };
+    std::deque<ScratchFile> pictures, texts;
+    std::string lines;
+    struct Alone {
+        DWORD status;
+        std::string picture, text;
+    };
+    std::vector<Alone> alone;
+    for (const auto& r : runs) {
+        const ScratchFile& picture = pictures.emplace_back("cli_batch", ".png");
+        const ScratchFile& text = texts.emplace_back("cli_batch", ".txt");
+        std::string line = r.arguments + (r.draws ? " -o " + picture.path() : "") + " --print-to " + text.path();
+        ToolRun run = Panelhost(line);
+        alone.push_back({run.status, Bytes(picture.path()), Bytes(text.path())});
+        EXPECT_TRUE(run.output.empty()) << "all of it in the --print-to file: " << run.output;
+        // The batch must make them anew.
+        DeleteFileA(picture.path().c_str());
+        DeleteFileA(text.path().c_str());
+        lines += line + "\n";
+    }
+    ScratchFile batch("cli_batch", ".txt", lines);
+    ToolRun run = Panelhost("--batch " + batch.path());
+
+    DWORD worst = 0;
+    for (size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(runs[i].arguments);
+        EXPECT_TRUE(Bytes(pictures[i].path()) == alone[i].picture) << "the pictures differ";
+        EXPECT_EQ(Bytes(texts[i].path()), alone[i].text);
+        std::string told = batch.path() + ":" + std::to_string(i + 1) + ": the run ended with status " +
+                           std::to_string(alone[i].status);
+        EXPECT_EQ(Contains(run.output, told), alone[i].status != 0) << run.output;
+        worst = std::max(worst, alone[i].status);
+    }
+    EXPECT_EQ(worst, 1u) << "a missing module and a stopped gauge fail their runs";
+    EXPECT_EQ(run.status, worst) << run.output;
+    EXPECT_FALSE(alone[1].picture.empty());
+    EXPECT_TRUE(alone[0].picture != alone[1].picture) << "the clicks turn the mode knob";
+    EXPECT_TRUE(alone[2].picture != alone[3].picture) << "the click switches the radio on";
+}
+
+// A batch whose lines are not all good runs none of them and names each bad
+// one by file and line; a run that fails does not stop the others, and the
+// batch ends with the highest status of its runs.
+TEST(PanelhostBatch, NamesBadLinesAndEndsWithTheWorstStatus) {
+    const struct {
+        const char* what;
+        std::string command;  // {batch}: the batch file
+        std::string lines;    // {png}: the picture checked; {other}: one that is not
+        DWORD status;
+        std::vector<std::string> message;
+        bool drawn;
+    } cases[] = {
+        {"every good run", "--batch {batch}", "modules/KAVORN_CHT.gau -o {other}\nKAVORN_CHT.gau -q -o '{png}'\n", 0,
+         {}, true},
+        {"bad lines, each named; nothing runs", "--batch {batch}",
+         "modules/KAVORN_CHT.gau -o {png}\nmodules/KAVORN_CHT.gau --zoom 2\n--describe\n", 2,
+         {"panelhost: {batch}:2: unknown option '--zoom' (panelhost --help lists the options)",
+          "panelhost: {batch}:3: no module or layout file given"},
+         false},
+        {"comments and blank lines are lines too", "--batch {batch}",
+         "# the first run\n\n  modules/KAVORN_CHT.gau -f lots -o {png}\n", 2,
+         {"{batch}:3: -f: frame count 'lots' is not a whole number"}, false},
+        {"a quote not closed", "--batch {batch}", "modules/KAVORN_CHT.gau -o '{png}\n", 2,
+         {"{batch}:1: the quote ' at column 27 is not closed"}, false},
+        {"--help", "--batch {batch}", "modules/KAVORN_CHT.gau -o {png}\n--help\n", 2,
+         {"{batch}:2: --help asks for the usage: a batch line is a run"}, false},
+        {"a batch in a batch", "--batch {batch}", "--batch {batch}\n", 2,
+         {"{batch}:1: --batch: a batch line cannot run another batch"}, false},
+        {"--batch with other options", "-q --batch {batch}", "modules/KAVORN_CHT.gau -o {png}\n", 2,
+         {"--batch takes no other option nor input"}, false},
+        {"no batch file", "--batch {batch}.missing", "", 1, {"{batch}.missing: cannot be read"}, false},
+        {"a run that cannot do its job; the next still runs", "--batch {batch}",
+         "modules/NO_SUCH_GAUGE.gau\nmodules/KAVORN_CHT.gau -o {png}\n", 1,
+         {"module 'modules/NO_SUCH_GAUGE.gau' not found", "{batch}:1: the run ended with status 1"}, true},
+        {"a run's bad click outranks a failed run", "--batch {batch}",
+         "modules/NO_SUCH_GAUGE.gau\nmodules/KAVORN_CHT.gau -c NOPE:5,5 -o {other}\nKAVORN_CHT.gau -o {png}\n", 2,
+         {"-c: gauge 'NOPE' is not on the panel", "{batch}:2: the run ended with status 2"}, true},
+        // A stopped module is never unloaded: a later run cannot have it afresh.
+        {"a module stopped in one run is not handed to the next", "--batch {batch}",
+         "fixtures/faulty_service.gau -o {other}\nfixtures/faulty_service.gau -o {png}\n", 1,
+         {"{batch}:1: the run ended with status 1",
+          "panelhost: fixtures/faulty_service.gau: loaded already: an earlier run of the batch stopped it",
+          "{batch}:2: the run ended with status 1"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFile picture("cli_batch_checked", ".png"), other("cli_batch_other", ".png");
+        std::string lines = Filled(Filled(c.lines, "{png}", picture.path()), "{other}", other.path());
+        ScratchFile batch("cli_batch_lines", ".txt", lines);
+        ToolRun run = Panelhost(Filled(c.command, "{batch}", batch.path()));
+        EXPECT_EQ(run.status, c.status) << run.output;
+        for (const std::string& part : c.message)
+            EXPECT_TRUE(Contains(run.output, Filled(part, "{batch}", batch.path()))) << part << "\n" << run.output;
+        EXPECT_EQ(!Bytes(picture.path()).empty(), c.drawn) << run.output;
+    }
 }
 
 }  // namespace

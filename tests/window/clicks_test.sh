@@ -40,6 +40,7 @@ reference before "$SCRATCH/panel.ini" --modules modules
 reference after "$SCRATCH/panel.ini" --modules modules -s 38=word:0x6521 \
   -c XPDR_ORNAK:60,50 -c NAVCOM1_ORNAK:66,117 -c LUNDAR_TRIM:32,180,drag
 reference typed "$SCRATCH/panel.ini" --modules modules -s 23=word:0x2150 -c NAVCOM1_ORNAK:66,117
+draw_references
 
 start_display
 start_window "$SCRATCH/panel.ini" --modules modules

@@ -27,6 +27,7 @@ LAYOUT
 grep -v -e NOWHERE -e not_a_gauge "$SCRATCH/panel.ini" >"$SCRATCH/running.ini"
 reference running "$SCRATCH/running.ini" --modules modules
 reference clicked "$SCRATCH/running.ini" --modules modules -c XPDR_ORNAK:60,50
+draw_references
 
 start_display
 start_window "$SCRATCH/panel.ini" --modules modules

@@ -27,6 +27,7 @@ layout second second.gau
 # The place left empty: a gauge only where the region does not reach.
 printf '[panel]\nsize = 320, 120\n[gauges]\nsecond.gau, 200, 100\n' >"$SCRATCH/empty.ini"
 for name in first second empty; do reference "$name" "$SCRATCH/$name.ini"; done
+draw_references
 
 start_display
 start_window "$SCRATCH/panel.ini"

@@ -31,6 +31,7 @@ LAYOUT
 grep -v faulty "$SCRATCH/panel.ini" >"$SCRATCH/real.ini"
 reference real "$SCRATCH/real.ini" --modules modules
 reference clicked "$SCRATCH/real.ini" --modules modules -c XPDR_ORNAK:60,50
+draw_references
 
 start_display
 start_window "$SCRATCH/panel.ini" --modules modules --hang-limit 2

@@ -30,6 +30,7 @@ NAVCOM1_ORNAK: 66, 117      ; power on
 LAYOUT
 reference clicked "$SCRATCH/large.ini" --modules modules -c XPDR_ORNAK:181,55 -c NAVCOM1_ORNAK:196,100
 reference areas "$SCRATCH/large.ini" --modules modules -c XPDR_ORNAK:181,55 --areas
+draw_references
 
 start_display
 start_window "$SCRATCH/large.ini" --modules modules

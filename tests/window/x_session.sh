@@ -112,12 +112,22 @@ shoot() {
   timeout 20 import -window root "$SCRATCH/$1.png"
 }
 
-# reference NAME PANELHOST-ARGUMENTS...: the panel as panelhost draws it.
+# reference NAME PANELHOST-ARGUMENTS...: asks for the panel as panelhost
+# draws it, $SCRATCH/NAME.png, from the next draw_references.
 reference() {
   name=$1
   shift
-  (cd "$BUILD_DIR" && timeout 60 wine panelhost.exe -q "$@" -o "$SCRATCH/$name.png") ||
-    fail "panelhost could not draw the reference $name"
+  for word in -q "$@" -o "$SCRATCH/$name.png"; do
+    printf "'%s' " "$(printf '%s' "$word" | sed "s/'/'\\\\''/g")"
+  done >>"$SCRATCH/references.txt"
+  echo >>"$SCRATCH/references.txt"
+}
+
+# draw_references: draws the references asked for, all in one panelhost run.
+draw_references() {
+  (cd "$BUILD_DIR" && timeout 120 wine panelhost.exe --batch "$SCRATCH/references.txt") ||
+    fail "panelhost could not draw the references"
+  rm "$SCRATCH/references.txt"
 }
 
 # differing SHOT REFERENCE X Y W H: how many pixels of the region (panel

@@ -3,8 +3,8 @@
 one folder panel-gauges-VERSION/ holding the modules, LICENSE, INSTALL,
 CHANGES, SHA256SUMS and the reference; every file's checksum verifies and
 every file but SHA256SUMS has one; each module loads through panelhost and
-draws exactly the reference's first picture of its gauge; and each module's
-version resource names VERSION.
+draws exactly the reference's first picture of its gauge (all in one
+panelhost --batch); and each module's version resource names VERSION.
 Usage: check_archive.py ARCHIVE.zip VERSION BUILD_FOLDER   (BUILD_FOLDER holds
 panelhost.exe and module_version.exe)"""
 import hashlib
@@ -15,6 +15,7 @@ import zipfile
 
 from gauge_notes import GAUGES
 from package import MODULES
+from panelhost_batch import panelhost_runs
 from wine_run import wine
 
 EXPECTED = ["LICENSE", "INSTALL", "CHANGES", "SHA256SUMS", "reference/README.md"] + \
@@ -41,17 +42,17 @@ def verify_checksums(folder):
                 fail("%s does not match its checksum" % path)
 
 
-def check_drawing(build, folder, module, scratch):
-    """The unpacked module draws the reference's first picture without clicks, byte for byte."""
-    caption, stem, options = next(p for p in GAUGES[module]["pictures"] if not any("AREA:" in o for o in p[2]))
-    drawn = os.path.join(scratch, stem + ".png")
-    done = wine(build, "panelhost.exe", os.path.join(folder, module + ".gau"), "-q",
-                "-o", drawn, *options)
-    if done.returncode != 0:
-        fail("%s.gau from the archive does not run: %s%s" % (module, done.stdout, done.stderr))
-    with open(drawn, "rb") as a, open(os.path.join(folder, "reference", "images", stem + ".png"), "rb") as b:
-        if a.read() != b.read():
-            fail("%s.gau from the archive draws \"%s\" otherwise than its reference picture" % (module, caption))
+def check_drawings(build, folder, scratch):
+    """Each unpacked module draws its reference's first picture without clicks, byte for byte."""
+    pictures = {m: next(p for p in GAUGES[m]["pictures"] if not any("AREA:" in o for o in p[2])) for m in MODULES}
+    runs = [[os.path.join(folder, m + ".gau"), "-q", "-o", os.path.join(scratch, stem + ".png"), *options]
+            for m, (_, stem, options) in pictures.items()]
+    panelhost_runs(build, runs, "check_archive")
+    for module, (caption, stem, _) in pictures.items():
+        with open(os.path.join(scratch, stem + ".png"), "rb") as a, \
+                open(os.path.join(folder, "reference", "images", stem + ".png"), "rb") as b:
+            if a.read() != b.read():
+                fail("%s.gau from the archive draws \"%s\" otherwise than its reference picture" % (module, caption))
 
 
 def main():
@@ -68,8 +69,7 @@ def main():
         if missing:
             fail("the archive lacks " + ", ".join(missing))
         verify_checksums(folder)
-        for module in MODULES:
-            check_drawing(build, folder, module, scratch)
+        check_drawings(build, folder, scratch)
         done = wine(build, "module_version.exe", version, *[os.path.join(folder, m + ".gau") for m in MODULES])
         if done.returncode != 0:
             fail("version resources:\n" + done.stdout + done.stderr)

@@ -4,7 +4,8 @@ with pictures drawn by panelhost, into an output folder (docs/reference in the
 repository, reference/ in the release archive).
 
 Names, sizes, mouse areas, the variables each gauge reads and the key events
-its areas send come from panelhost --describe --json and from panelhost runs;
+its areas send come from panelhost --describe --json and from panelhost runs,
+made in two batches (the second needs the points the first found to click);
 what they mean on the face comes from gauge_notes.py.
 Usage: reference.py BUILD_FOLDER OUTPUT_FOLDER   (BUILD_FOLDER holds
 panelhost.exe and modules/)"""
@@ -14,20 +15,11 @@ import re
 import sys
 
 from gauge_notes import GAUGES, VARIABLES
-from wine_run import wine
+from panelhost_batch import panelhost_runs
 
 MODULES = ["KAVORN_CHT", "KAVORN_FUEL", "LUNDAR_TRIM", "XPDR_ORNAK", "NAVCOM1_ORNAK"]
 KEY_EVENT_LINE = re.compile(r"^key event (0x[0-9A-F]+) .*, value (-?\d+), from ")
 PANEL_LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "panels", "in_flight.ini")
-
-
-def panelhost(build, *arguments):
-    """Runs panelhost in the build folder; its standard output, or an error naming the run."""
-    command = ["panelhost.exe", *arguments]
-    done = wine(build, *command)
-    if done.returncode != 0:
-        sys.exit("reference: %s failed (%d):\n%s%s" % (" ".join(command), done.returncode, done.stdout, done.stderr))
-    return done.stdout
 
 
 def click_points(description):
@@ -44,19 +36,27 @@ def key_events(output):
     return [(int(m.group(1), 16), int(m.group(2))) for m in map(KEY_EVENT_LINE.match, output.splitlines()) if m]
 
 
-def draw(build, module, png, options):
-    panelhost(build, "modules/%s.gau" % module, "-q", "-o", png, *options)
+def draw(module, png, options):
+    """The panelhost run that draws a picture of the module."""
+    return ["modules/%s.gau" % module, "-q", "-o", png, *options]
 
 
-def working_events(build, module, points, order, scratch):
-    """Area number -> key events one click sends after the gauge was put in
-    working order by clicking the areas of `order`."""
+def working_runs(module, points, order, scratch):
+    """The panelhost runs that find the key events each area's click sends once
+    the gauge was put in working order by clicking the areas of `order`: the
+    clicks of `order` alone, then followed by each area's, in area order."""
     prepare = [o for area in order for o in ("-c", "1:%d,%d" % points[area])]
-    before = key_events(panelhost(build, "modules/%s.gau" % module, "-o", scratch, *prepare))
+    run = ["modules/%s.gau" % module, "-o", scratch, *prepare]
+    return [run] + [run + ["-c", "1:%d,%d" % point] for _, point in sorted(points.items())]
+
+
+def working_events(module, points, printed):
+    """Area number -> key events one click sends in working order, from what
+    the working_runs printed."""
+    before = key_events(printed[0])
     found = {}
-    for area, point in sorted(points.items()):
-        after = key_events(panelhost(build, "modules/%s.gau" % module, "-o", scratch, *prepare, "-c",
-                                     "1:%d,%d" % point))
+    for (area, _), text in zip(sorted(points.items()), printed[1:]):
+        after = key_events(text)
         if after[:len(before)] != before:
             sys.exit("reference: %s: the clicks before area %d sent other events than alone" % (module, area))
         found[area] = after[len(before):]
@@ -162,24 +162,27 @@ def main():
     images = os.path.join(out, "images")
     os.makedirs(images, exist_ok=True)
     scratch = os.path.join(images, ".scratch.png")
+    described = panelhost_runs(build, [["--describe", "modules/%s.gau" % m, "--json"] for m in MODULES], "reference")
+    described = dict(zip(MODULES, map(json.loads, described)))
+    points = {m: click_points(described[m]) for m in MODULES}
+    pictures = [draw(m, os.path.join(images, stem + ".png"), expand_clicks(options, points[m]))
+                for m in MODULES for _, stem, options in GAUGES[m]["pictures"]]
+    pictures += [draw(m, os.path.join(images, m.lower() + "-areas.png"), ["--areas"]) for m in MODULES if points[m]]
+    pictures.append([os.path.abspath(PANEL_LAYOUT), "-q", "-o", os.path.join(images, "panel.png")])
+    working = {m: working_runs(m, points[m], GAUGES[m]["working_order"], scratch)
+               for m in MODULES if GAUGES[m]["working_order"]}
+    printed = iter(panelhost_runs(build, pictures + [r for runs in working.values() for r in runs],
+                                  "reference")[len(pictures):])
+    found = {m: working_events(m, points[m], [next(printed) for _ in runs]) for m, runs in working.items()}
+    if os.path.exists(scratch):
+        os.remove(scratch)
     descriptions = {}
     for module in MODULES:
-        notes = GAUGES[module]
-        d = json.loads(panelhost(build, "--describe", "modules/%s.gau" % module, "--json"))
-        points = click_points(d)
-        for _, stem, options in notes["pictures"]:
-            draw(build, module, os.path.join(images, stem + ".png"), expand_clicks(options, points))
-        if points:
-            draw(build, module, os.path.join(images, module.lower() + "-areas.png"), ["--areas"])
-        working = working_events(build, module, points, notes["working_order"], scratch) \
-            if notes["working_order"] else None
-        rows = event_rows(d, notes, working)
+        d, notes = described[module], GAUGES[module]
+        rows = event_rows(d, notes, found.get(module))
         descriptions[module] = (d, rows)
         with open(os.path.join(out, module + ".md"), "w") as page:
             page.write(gauge_page(module, d, notes, rows))
-    if os.path.exists(scratch):
-        os.remove(scratch)
-    panelhost(build, os.path.abspath(PANEL_LAYOUT), "-q", "-o", os.path.join(images, "panel.png"))
     with open(os.path.join(out, "README.md"), "w") as page:
         page.write(index_page(descriptions))
 

@@ -1,0 +1,18 @@
+// Every run of a batch starts its modules afresh, loaded anew. A module a run
+// stopped stays loaded for good (it gets no calls, not even its unloading),
+// so loading its file again in a later run would hand that run the stopped
+// module, state and all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class FreshModules {
+public:
+    // "" when the module file can start afresh in this run: it is not loaded
+    // yet, or this run loaded it. Else why not, naming the file.
+    std::string Check(const std::string& module_file);
+
+private:
+    std::vector<std::string> loaded_here_;  // full paths
+};

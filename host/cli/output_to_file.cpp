@@ -1,0 +1,62 @@
+#include "output_to_file.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+bool OutputToFile::Open(const std::string& path, std::string* error) {
+    int file = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC, _S_IREAD | _S_IWRITE);
+    if (file < 0) {
+        *error = path + ": cannot be written: " + std::strerror(errno);
+        return false;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    saved_output_ = _dup(_fileno(stdout));
+    saved_error_ = _dup(_fileno(stderr));
+    _dup2(file, _fileno(stdout));
+    _dup2(file, _fileno(stderr));
+    _close(file);
+    return true;
+}
+
+OutputToFile::~OutputToFile() {
+    if (saved_output_ < 0) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _dup2(saved_output_, _fileno(stdout));
+    _dup2(saved_error_, _fileno(stderr));
+    _close(saved_output_);
+    _close(saved_error_);
+}
+
+std::string Captured(const std::function<void()>& print) {
+    char folder[MAX_PATH], path[MAX_PATH];
+    std::string error;
+    if (!GetTempPathA(sizeof folder, folder) || !GetTempFileNameA(folder, "out", 0, path)) {
+        print();  // nowhere to gather it: it shows where it goes
+        return {};
+    }
+    {
+        OutputToFile gathered;
+        if (!gathered.Open(path, &error)) {
+            print();
+            return {};
+        }
+        print();
+    }
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    DeleteFileA(path);
+    return text;
+}
