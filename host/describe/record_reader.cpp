@@ -23,7 +23,9 @@ public:
     }
     // "+0x1234" inside the module, the address itself outside it.
     std::string Where(const void* p) const {
-        return module_.Contains(p) ? "+" + Hex(Offset(p)) : Hex(uint32_t(reinterpret_cast<uintptr_t>(p)));
+        if (!module_.Contains(p)) return Hex(uint32_t(reinterpret_cast<uintptr_t>(p)));
+        std::string offset = "+";
+        return offset += Hex(Offset(p));
     }
     void Problem(const std::string& what) {
         for (const std::string& p : d_->problems)
