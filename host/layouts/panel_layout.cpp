@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "interface_names.h"
-#include "records.h"
 #include "whole_number.h"
 
 namespace host {
