@@ -14,6 +14,7 @@
 #include "panel_layout.h"
 #include "panel_session.h"
 #include "rebuild_watch.h"
+#include "scratch_file.h"
 
 namespace {
 
@@ -27,37 +28,25 @@ constexpr char kTransponder[] = "modules\\XPDR_ORNAK.gau";
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// A folder of this test's own, removed with what is in it.
+std::string TemporaryFolder() {
+    char temporary[MAX_PATH];
+    DWORD length = GetTempPathA(MAX_PATH, temporary);
+    return length && length < MAX_PATH ? temporary : ".\\";
+}
+
+// A folder of this test's own in the temporary folder, removed with what is in it.
 class Scratch {
 public:
-    Scratch() {
-        static int made = 0;
-        char temporary[MAX_PATH];
-        GetTempPathA(MAX_PATH, temporary);
-        path_ = std::string(temporary) + "reload-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-                std::to_string(++made);
-        CreateDirectoryA(path_.c_str(), nullptr);
-    }
-    ~Scratch() {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do DeleteFileA((path_ + "\\" + found.cFileName).c_str());
-            while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryA(path_.c_str());
-    }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.path(); }
     // "Rebuilds" name by copying another module file over it.
     std::string Put(const std::string& name, const std::string& from) const {
-        std::string to = path_ + "\\" + name;
+        std::string to = path() + "\\" + name;
         EXPECT_TRUE(CopyFileA(from.c_str(), to.c_str(), FALSE)) << from << " to " << to;
         return to;
     }
 
 private:
-    std::string path_;
+    test::ScratchFolder folder_{"reload-test", TemporaryFolder()};
 };
 
 TEST(RebuildWatch, AChangedFileIsReadyOnceItHoldsStill) {
