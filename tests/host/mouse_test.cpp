@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fixture_geometry.h"
+#include "limits_geometry.h"
 #include "loaded_module.h"
 #include "panel.h"
 
@@ -59,6 +60,22 @@ TEST(MouseAreas, FirstAreaInListOrderThatHoldsThePointAndAdmitsTheKindTakesTheCl
         {"outside the gauge", 120, 10, kLeftClick, 0, 0},
         {"above the gauge", 10, -1, kLeftClick, 0, 0},
     });
+}
+
+// Areas after the parent's end marker are past the end of the list, though
+// the list's own end comes later.
+TEST(MouseAreas, TheParentsEndMarkerEndsTheList) {
+    using namespace fixture::limits;
+    LoadedModule loaded("fixture_limits", "fixtures");
+    host::PlacedGauge gauge(loaded.host, *loaded.module);
+    gauge.Start();
+    ExpectClicks(loaded.host, gauge, {
+        {"left in the first area", 10, 10, kLeftClick, kAreaLEvent, PointValue(10, 10)},
+        {"middle in the second", 10, 40, kMiddleClick, kAreaMEvent, PointValue(10, 10)},
+        {"left below the first: only the area past the end takes it", 10, 40, kLeftClick, 0, 0},
+        {"right: only the area past the end takes it", 100, 50, kRightClick, 0, 0},
+    });
+    EXPECT_EQ(gauge.ChildAreas().size(), 2u);
 }
 
 TEST(MouseAreas, BoxesScaleWithTheInstalledSize) {
