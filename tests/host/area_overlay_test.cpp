@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ constexpr uint32_t kYellow = 0xFF00EEFF;   // #FFEE00, left and right clicks
 constexpr uint32_t kGreen = 0xFF33FF33;    // #33FF33, left clicks
 constexpr uint32_t kMagenta = 0xFFFF33FF;  // #FF33FF, right clicks
 constexpr uint32_t kWhite = 0xFFFFFFFF;    // middle clicks only, or none
+
+std::string Hex(uint32_t colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(colour));
+    return text;
+}
 
 // The colour of each set of event flags the modules and fixtures use.
 uint32_t ColourFor(uint32_t event_flags) {
@@ -88,10 +95,10 @@ TEST(AreaOverlay, OutlinesStandWhereEachAreaTakesClicks) {
             int right = Edge(a.s32(0x04) + a.s32(0x0c), c.sx), bottom = Edge(a.s32(0x08) + a.s32(0x10), c.sy);
             uint32_t colour = ColourFor(a.u32(0x1c));
             SCOPED_TRACE("area " + std::to_string(i));
-            EXPECT_EQ(png.word(right - 1, (top + bottom) / 2), colour);
-            EXPECT_EQ(png.word((left + right) / 2, bottom - 1), colour);
+            EXPECT_EQ(Hex(png.word(right - 1, (top + bottom) / 2)), Hex(colour));
+            EXPECT_EQ(Hex(png.word((left + right) / 2, bottom - 1)), Hex(colour));
             if (bottom < height) {
-                EXPECT_NE(png.word((left + right) / 2, bottom), colour);
+                EXPECT_NE(Hex(png.word((left + right) / 2, bottom)), Hex(colour));
             }
         }
         started.Stop();
@@ -115,7 +122,7 @@ TEST(AreaOverlay, EarlierAreasAreDrawnOverLaterOnes) {
             {90 * scale - 1, 30 * scale, kGreen},
             {60 * scale - 1, 45 * scale, kMagenta},
         };
-        for (const Pixel& p : expected) EXPECT_EQ(png.word(p.x, p.y), p.colour) << p.x << "," << p.y;
+        for (const Pixel& p : expected) EXPECT_EQ(Hex(png.word(p.x, p.y)), Hex(p.colour)) << p.x << "," << p.y;
     }
 }
 
@@ -154,14 +161,14 @@ TEST(AreaOverlay, OutlinesLieOnTheBoxesEdgePixelsInTheirKindsColour) {
         auto on_canvas = [&](const Point& p) { return p.x >= 0 && p.y >= 0 && p.x < canvas.width && p.y < canvas.height; };
         for (Point p : {Point{along_x, top}, Point{along_x, bottom}, Point{left, along_y}, Point{right, along_y},
                         Point{left, top}, Point{right, bottom}})
-            EXPECT_EQ(canvas.at(p.x, p.y), c.colour) << "on the edge at " << p.x << "," << p.y;
+            EXPECT_EQ(Hex(canvas.at(p.x, p.y)), Hex(c.colour)) << "on the edge at " << p.x << "," << p.y;
         for (Point p : {Point{along_x, top + 1}, Point{along_x, bottom - 1}, Point{left + 1, along_y},
                         Point{right - 1, along_y}})
-            EXPECT_NE(canvas.at(p.x, p.y), c.colour) << "just inside at " << p.x << "," << p.y;
+            EXPECT_NE(Hex(canvas.at(p.x, p.y)), Hex(c.colour)) << "just inside at " << p.x << "," << p.y;
         for (Point p : {Point{along_x, top - 1}, Point{along_x, bottom + 1}, Point{left - 1, along_y},
                         Point{right + 1, along_y}})
             if (on_canvas(p)) {
-                EXPECT_NE(canvas.at(p.x, p.y), c.colour) << "just outside at " << p.x << "," << p.y;
+                EXPECT_NE(Hex(canvas.at(p.x, p.y)), Hex(c.colour)) << "just outside at " << p.x << "," << p.y;
             }
     }
     // The limits fixture's last area, past the parent's end, would be outlined
@@ -172,8 +179,8 @@ TEST(AreaOverlay, OutlinesLieOnTheBoxesEdgePixelsInTheirKindsColour) {
     host::Canvas canvas;
     canvas.Reset(gauge.width(), gauge.height(), kBackground);
     host::DrawAreaOverlay(canvas, gauge);
-    EXPECT_EQ(canvas.at(90, gauge.height() - 1), kBackground);
-    EXPECT_EQ(canvas.at(gauge.width() - 1, 45), kBackground);
+    EXPECT_EQ(Hex(canvas.at(90, gauge.height() - 1)), Hex(kBackground));
+    EXPECT_EQ(Hex(canvas.at(gauge.width() - 1, 45)), Hex(kBackground));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // A gauge that faults or hangs in any kind of call, placed beside real
 // gauges: it is stopped and named with the call and the place, it gets no
-// further calls, its place is drawn crossed out, and the real gauges run and
-// draw exactly as they would without it.
+// further calls, not even its unloading, its place is drawn crossed out, and
+// the real gauges run and draw exactly as they would without it. A call that
+// only takes its time is waited for, and every call runs with the caller's
+// floating-point settings.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -213,6 +216,12 @@ FloatSettings Current() {
     return now;
 }
 
+std::string Hex(uint32_t word) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", unsigned(word));
+    return text;
+}
+
 void Load(const FloatSettings& settings) {
     asm volatile("fldcw %0\n\tldmxcsr %1" : : "m"(settings.x87), "m"(settings.mxcsr));
 }
@@ -243,11 +252,12 @@ TEST(GuardedCall, RunsWithTheCallersFloatingPointSettings) {
         Load(c.settings);
         panel.Frame();
         Load(own);
-        std::vector<uint32_t> seen;
+        std::vector<std::string> seen;
         for (const host::KeyEvent& e : host.key_events())
             if (e.id == fixture::faulty::kControlWordEvent || e.id == fixture::faulty::kMxcsrEvent)
-                seen.push_back(uint32_t(e.value));
-        EXPECT_EQ(seen, (std::vector<uint32_t>{c.settings.x87, c.settings.mxcsr}));
+                seen.push_back(Hex(uint32_t(e.value)));
+        EXPECT_EQ(seen, (std::vector<std::string>{Hex(c.settings.x87), Hex(c.settings.mxcsr)}))
+            << "the x87 control word and the MXCSR the gauge saw";
     }
     EXPECT_TRUE(host.stopped().empty());
 }

@@ -176,6 +176,11 @@ protected:
     Drawing drawing{gauge};
     static constexpr int kIcon = 3, kString = 4;
 
+    std::string AllFaults() {
+        std::string all;
+        for (const std::string& f : loaded.host.faults()) all += f + "\n";
+        return all;
+    }
     // Faults the host noted of element `index` of the chain that say `what`.
     size_t FaultsOf(int index, const std::string& what) {
         std::string element =
@@ -203,7 +208,7 @@ TEST_F(LimitsFixture, AnIconsImagesEndAtTheSixtyFourthWhateverItDeclares) {
         loaded.host.variables().SetReal(limits::kIconToken, c.index);
         gauge.Frame();
         drawing.Draw();
-        EXPECT_EQ(FaultsOf(kIcon, c.fault), 1u);
+        EXPECT_EQ(FaultsOf(kIcon, c.fault), 1u) << AllFaults();
     }
 }
 
@@ -212,8 +217,8 @@ TEST_F(LimitsFixture, AnIconsImagesEndAtTheSixtyFourthWhateverItDeclares) {
 // terminator within the buffer is noted at every call.
 TEST_F(LimitsFixture, AnOverrunIsNotedOnceAndAMissingTerminatorAtEveryCall) {
     for (int frame = 0; frame < 3; ++frame) gauge.Frame();
-    EXPECT_EQ(FaultsOf(kString, "text written past its 8-byte buffer"), 1u);
-    EXPECT_EQ(FaultsOf(kString, "text not terminated within its 8-byte buffer"), 3u);
+    EXPECT_EQ(FaultsOf(kString, "text written past its 8-byte buffer"), 1u) << AllFaults();
+    EXPECT_EQ(FaultsOf(kString, "text not terminated within its 8-byte buffer"), 3u) << AllFaults();
     EXPECT_EQ(host::TextOf(*loaded.module, reinterpret_cast<const ElementHeader*>(loaded.chain(kString).base)),
               std::string(fixture::limits::kUnterminatedText, 8));
 }
