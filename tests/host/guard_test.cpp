@@ -201,10 +201,6 @@ TEST(StoppedGauge, LeavesTheHostsFloatingPointAlone) {
     EXPECT_EQ(after, single);
 }
 
-}  // namespace
-
-namespace {
-
 struct FloatSettings {
     uint16_t x87;
     uint32_t mxcsr;
