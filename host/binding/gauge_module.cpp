@@ -84,7 +84,7 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
     GaugeHeader* header = module->linkage_->gauge_headers[0];
     if (!header || !module->Contains(header)) return fail("not a gauge module: Linkage names no gauge header");
     if (header->header_version != kHeaderVersion610 && header->header_version != kHeaderVersion800)
-        return fail("gauge header version " + Hex(header->header_version) + " is neither 610 nor 800");
+        return fail("gauge header version " + std::to_string(header->header_version) + " is neither 610 nor 800");
     if (!module->Contains(header->root_list) || !module->Contains(header->root_list[0]))
         return fail("gauge header has no root element");
 

@@ -195,16 +195,16 @@ void GaugeRenderer::DrawIcon(Canvas& canvas, Prepared& p) {
     if (same) return;
     p.reported_index = reading;
     char what[160];
-    const auto& icon = *reinterpret_cast<const IconElement*>(p.element);
+    // The images the host looked for, which an icon declaring too many exceeds.
+    unsigned last = unsigned(p.images.empty() ? 0 : p.images.size() - 1);
     if (valid)
         std::snprintf(what, sizeof what, "icon image %zu (bitmap %d) does not exist; nothing drawn", index,
                       p.element->resource_id + int(index));
     else if (std::isnan(reading))
-        std::snprintf(what, sizeof what, "icon callback returned NaN, outside images 0 to %u; nothing drawn",
-                      unsigned(icon.image_count ? icon.image_count - 1 : 0));
+        std::snprintf(what, sizeof what, "icon callback returned NaN, outside images 0 to %u; nothing drawn", last);
     else
         std::snprintf(what, sizeof what, "icon callback returned %g, outside images 0 to %u; nothing drawn", reading,
-                      unsigned(icon.image_count ? icon.image_count - 1 : 0));
+                      last);
     gauge_.host().Fault(ElementName(gauge_.module(), p.element) + ": " + what);
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "file_names.h"
 #include "path_names.h"
 
@@ -9,9 +11,54 @@ namespace panelwindow {
 
 namespace {
 
+constexpr char kFolderPrefix[] = "panelwindow-";
+
 // The host names the file it was given; the user knows the module file.
 std::string Retold(const std::string& error, const std::string& copy, const std::string& module_file) {
     return error.compare(0, copy.size(), copy) == 0 ? module_file + error.substr(copy.size()) : error;
+}
+
+// A folder and all in it, as far as Windows lets: a module still loaded stays.
+void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName, path = folder + "\\" + name;
+            if (name == "." || name == "..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                DeleteFileA(path.c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+bool Runs(DWORD process_id) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, process_id);
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return runs;
+}
+
+// A stopped gauge's module is never unloaded, so a window cannot remove its
+// copy as it closes: what windows that no longer run left here goes now.
+void RemoveLeftCopies(const std::string& temporary) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((temporary + kFolderPrefix + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        std::string id = found.cFileName + std::strlen(kFolderPrefix);
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || id.empty() ||
+            id.find_first_not_of("0123456789") != std::string::npos || id.size() > 10)
+            continue;
+        DWORD process_id = DWORD(std::stoull(id));
+        if (!Runs(process_id)) RemoveTree(temporary + found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }
 
 }  // namespace
@@ -19,14 +66,12 @@ std::string Retold(const std::string& error, const std::string& copy, const std:
 ModuleReloader::ModuleReloader() {
     char temporary[MAX_PATH];
     DWORD length = GetTempPathA(MAX_PATH, temporary);
-    folder_ = (length && length < MAX_PATH ? std::string(temporary) : std::string(".\\")) + "panelwindow-" +
-              std::to_string(GetCurrentProcessId());
+    std::string parent = length && length < MAX_PATH ? std::string(temporary) : std::string(".\\");
+    RemoveLeftCopies(parent);
+    folder_ = parent + kFolderPrefix + std::to_string(GetCurrentProcessId());
 }
 
-ModuleReloader::~ModuleReloader() {
-    for (Watched& w : watched_) Discard(&w.latest_copy);
-    RemoveDirectoryA(folder_.c_str());
-}
+ModuleReloader::~ModuleReloader() { RemoveTree(folder_); }
 
 std::string ModuleReloader::Copy(const std::string& module_file, std::string* error) {
     std::string folder = folder_ + "\\" + std::to_string(++copies_made_);

@@ -24,9 +24,12 @@ struct ReloadOutcome {
 
 class ModuleReloader {
 public:
-    // The copies go in a folder of this process's own under the temporary folder.
+    // The copies go in a folder of this process's own under the temporary
+    // folder. Copies windows that have ended could not remove (those of
+    // stopped gauges, whose modules stay loaded) are removed first.
     ModuleReloader();
-    // Removes the copies: the panel must have unloaded its modules by then.
+    // Removes the copies the panel has unloaded by then, and whatever an
+    // earlier window with this process id left in its folder.
     ~ModuleReloader();
     ModuleReloader(const ModuleReloader&) = delete;
     ModuleReloader& operator=(const ModuleReloader&) = delete;

@@ -244,6 +244,14 @@ TEST(Panelhost, PrintsKeyEventsAndSoundsInTheOrderTheyHappened) {
     EXPECT_LT(key, second_sound) << run.output;
 }
 
+// -c ...,middle makes a middle click: the area that takes only those gets it.
+TEST(Panelhost, MakesAMiddleClickAsked) {
+    ScratchFile picture("cli_middle", ".png");
+    ToolRun run = Panelhost("fixtures/fixture_limits.gau -c 10,40,middle -o " + picture.path());
+    ASSERT_EQ(run.status, 0u) << run.output;
+    EXPECT_TRUE(Contains(run.output, "key event 0x1F0D1 (not simulated), value 10010, from fixture_limits")) << run.output;
+}
+
 // Values no placed gauge reads, and reals given to BCD words, are warned of;
 // the run still draws.
 TEST(Panelhost, WarnsOfVariablesThatDoNotReachTheGauges) {

@@ -9,6 +9,7 @@
 
 #include "gauge.h"
 #include "json_reader.h"
+#include "limits_geometry.h"
 #include "loaded_module.h"
 #include "tool_run.h"
 
@@ -245,6 +246,40 @@ TEST(Describe, ClicksLandWhereTheyAreReported) {
         const Json& box = areas[size_t(c["area"].Int())]["box"];
         int64_t x = c["at"]["x"].Int() - box["x"].Int(), y = c["at"]["y"].Int() - box["y"].Int();
         EXPECT_EQ(c["key_events"][0]["value"].Int(), x * 1000 + y) << "area " << c["area"].Int();
+    }
+}
+
+// An area that takes middle clicks only is clicked with the middle button;
+// an area after the parent's end marker is listed as a record but no click
+// reaches it.
+TEST(Describe, ClicksEachAreaWithAKindItTakesAndNonePastTheParentsEnd) {
+    test::ToolRun run = test::RunTool("panelhost", "--describe fixtures/fixture_limits.gau --json");
+    ASSERT_EQ(run.status, 0u) << run.output;
+    Json d = test::ParseJson(run.output);
+    const Json& records = d["mouse_areas"]["records"];
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[3]["kind"].text, "parent end");
+    EXPECT_EQ(records[4]["kind"].text, "child");
+    const Json& clicks = d["run"]["clicks"];
+    ASSERT_EQ(clicks.size(), 3u);
+    const struct {
+        int area;
+        const char* kind;
+        uint32_t key_event;  // 0: not clicked
+    } expected[] = {
+        {1, "left", fixture::limits::kAreaLEvent},
+        {2, "middle", fixture::limits::kAreaMEvent},
+        {4, "", 0},
+    };
+    for (size_t i = 0; i < clicks.size(); ++i) {
+        const auto& e = expected[i];
+        SCOPED_TRACE("area " + std::to_string(e.area));
+        EXPECT_EQ(clicks[i]["area"].Int(), e.area);
+        EXPECT_EQ(clicks[i]["clicked"].boolean, e.key_event != 0);
+        if (!e.key_event) continue;
+        EXPECT_EQ(clicks[i]["kind"].text, e.kind);
+        ASSERT_EQ(clicks[i]["key_events"].size(), 1u);
+        EXPECT_EQ(clicks[i]["key_events"][0]["id"].Word(), e.key_event);
     }
 }
 

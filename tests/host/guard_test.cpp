@@ -1,14 +1,18 @@
 // A gauge that faults or hangs in any kind of call, placed beside real
 // gauges: it is stopped and named with the call and the place, it gets no
-// further calls, its place is drawn crossed out, and the real gauges run and
-// draw exactly as they would without it.
+// further calls, not even its unloading, its place is drawn crossed out, and
+// the real gauges run and draw exactly as they would without it. A call that
+// only takes its time is waited for, and every call runs with the caller's
+// floating-point settings.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "canvas.h"
+#include "faulty_gauge.h"
 #include "loaded_module.h"
 #include "panel.h"
 
@@ -32,6 +36,7 @@ const FaultCase kFaultCases[] = {
     {"faulty_divide", Action::kFrame, "in the update callback of element 2 (icon)"},
     {"faulty_loop", Action::kFrame, "did not return within 2 s from the gauge callback, service 6", true},
     {"faulty_recursion", Action::kFrame, "stack overflow"},
+    {"faulty_breakpoint", Action::kFrame, "breakpoint (0x80000003)"},
 };
 
 constexpr int kFixtureX = 300, kFixtureY = 0;
@@ -134,8 +139,8 @@ TEST_P(StoppedGauge, IsNamedAndTheOthersRunAsWithoutIt) {
 INSTANTIATE_TEST_SUITE_P(EveryKindOfCall, StoppedGauge, testing::ValuesIn(kFaultCases),
                          [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.fixture); });
 
-// Once stopped, a module is called no more: not for frames, clicks, restarts
-// or its unloading.
+// Once stopped, a module is called no more: not for frames, clicks or
+// restarts.
 TEST(StoppedGauge, GetsNoFurtherCalls) {
     host::Host host;
     host.pass_sounds_on = false;
@@ -156,6 +161,31 @@ TEST(StoppedGauge, GetsNoFurtherCalls) {
     EXPECT_EQ(host.stopped().size(), 1u) << "a stopped gauge is reported once";
 }
 
+// A module that runs on is unloaded through its entry point when its panel
+// goes; a stopped one is left loaded, its entry point never called again.
+TEST(StoppedGauge, IsNotUnloaded) {
+    const struct {
+        const char* fixture;
+        bool stopped;
+    } cases[] = {{"faulty_service", true}, {"faulty_mouse", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        host::Host host;
+        host.pass_sounds_on = false;
+        {
+            host::Panel panel(host);
+            std::string error;
+            ASSERT_TRUE(panel.Place(test::ModulePath(c.fixture, "fixtures"), 0, 0, 0, 0, &error)) << error;
+            panel.Start();
+            panel.Frame();
+            ASSERT_EQ(panel.gauge(0).stopped(), c.stopped);
+        }
+        size_t unloads = 0;
+        for (const host::KeyEvent& e : host.key_events()) unloads += e.id == fixture::faulty::kUnloadedEvent;
+        EXPECT_EQ(unloads, c.stopped ? 0u : 1u);
+    }
+}
+
 // The host's thread keeps its floating-point settings whatever the gauge left
 // behind on the thread its calls ran on.
 TEST(StoppedGauge, LeavesTheHostsFloatingPointAlone) {
@@ -169,6 +199,80 @@ TEST(StoppedGauge, LeavesTheHostsFloatingPointAlone) {
     asm volatile("fnstcw %0" : "=m"(after));
     asm volatile("fldcw %0" : : "m"(before));
     EXPECT_EQ(after, single);
+}
+
+struct FloatSettings {
+    uint16_t x87;
+    uint32_t mxcsr;
+};
+
+FloatSettings Current() {
+    FloatSettings now;
+    asm volatile("fnstcw %0\n\tstmxcsr %1" : "=m"(now.x87), "=m"(now.mxcsr));
+    return now;
+}
+
+std::string Hex(uint32_t word) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", unsigned(word));
+    return text;
+}
+
+void Load(const FloatSettings& settings) {
+    asm volatile("fldcw %0\n\tldmxcsr %1" : : "m"(settings.x87), "m"(settings.mxcsr));
+}
+
+// Each call runs with the x87 control word and MXCSR of the thread that
+// makes it, whatever the thread it runs on had before, as x87 code in a
+// gauge relies on.
+TEST(GuardedCall, RunsWithTheCallersFloatingPointSettings) {
+    const struct {
+        const char* what;
+        FloatSettings settings;
+    } cases[] = {
+        {"24-bit precision, denormals flushed to zero", {0x007F, 0x9F80}},
+        {"64-bit precision rounding down, SSE rounding toward zero", {0x077F, 0x7F80}},
+        {"a fresh thread's", {0x027F, 0x1F80}},
+        {"53-bit precision rounding up, SSE rounding up", {0x0A7F, 0x5F80}},
+    };
+    host::Host host;
+    host.pass_sounds_on = false;
+    host::Panel panel(host);
+    std::string error;
+    ASSERT_TRUE(panel.Place(test::ModulePath("float_state_probe", "fixtures"), 0, 0, 0, 0, &error)) << error;
+    panel.Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.ClearLogs();
+        FloatSettings own = Current();
+        Load(c.settings);
+        panel.Frame();
+        Load(own);
+        std::vector<std::string> seen;
+        for (const host::KeyEvent& e : host.key_events())
+            if (e.id == fixture::faulty::kControlWordEvent || e.id == fixture::faulty::kMxcsrEvent)
+                seen.push_back(Hex(uint32_t(e.value)));
+        EXPECT_EQ(seen, (std::vector<std::string>{Hex(c.settings.x87), Hex(c.settings.mxcsr)}))
+            << "the x87 control word and the MXCSR the gauge saw";
+    }
+    EXPECT_TRUE(host.stopped().empty());
+}
+
+// A call that takes its time but returns within the limit is waited for.
+TEST(HangLimit, ACallThatReturnsWithinItIsNotAHang) {
+    ASSERT_LT(fixture::faulty::kSlowMilliseconds * 4, kHangSeconds * 1000);
+    host::Host host;
+    host.pass_sounds_on = false;
+    host.guard().set_hang_seconds(kHangSeconds);
+    host::Panel panel(host);
+    std::string error;
+    ASSERT_TRUE(panel.Place(test::ModulePath("slow_service", "fixtures"), 0, 0, 0, 0, &error)) << error;
+    panel.Start();
+    for (int i = 0; i < 2; ++i) panel.Frame();
+    EXPECT_TRUE(host.stopped().empty()) << host.stopped()[0];
+    size_t done = 0;
+    for (const host::KeyEvent& e : host.key_events()) done += e.id == fixture::faulty::kSlowDoneEvent;
+    EXPECT_EQ(done, 2u);
 }
 
 }  // namespace

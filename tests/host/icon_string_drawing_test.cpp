@@ -10,6 +10,7 @@
 #include "elements.h"
 #include "fixture_geometry.h"
 #include "fonts.h"
+#include "limits_geometry.h"
 #include "loaded_module.h"
 
 namespace {
@@ -79,6 +80,7 @@ TEST_F(SecondGenerationFixture, AnImageThatDoesNotExistDrawsNothingAndIsReported
         const char* fault;
     } cases[] = {
         {2, "icon image 2 (bitmap 212) does not exist"},
+        {3, "icon callback returned 3, outside images 0 to 2"},
         {7, "icon callback returned 7, outside images 0 to 2"},
         {-1, "icon callback returned -1, outside"},
         {std::nan(""), "icon callback returned NaN, outside"},
@@ -164,6 +166,61 @@ TEST_F(SecondGenerationFixture, StringsScaleWithThePlacement) {
     EXPECT_NEAR(double(big.bottom - big.top + 1) / (normal.bottom - normal.top + 1), 2.0, 0.25);
     EXPECT_NEAR(double(big.right - big.left + 1) / (normal.right - normal.left + 1), 2.0, 0.25);
     EXPECT_EQ(gauge.width(), kWidth) << "each placement keeps its own size";
+}
+
+// Records at the edges of what the host takes: chain face, two needles, icon, string.
+class LimitsFixture : public ::testing::Test {
+protected:
+    LoadedModule loaded{"fixture_limits", "fixtures"};
+    host::PlacedGauge gauge{loaded.host, *loaded.module};
+    Drawing drawing{gauge};
+    static constexpr int kIcon = 3, kString = 4;
+
+    std::string AllFaults() {
+        std::string all;
+        for (const std::string& f : loaded.host.faults()) all += f + "\n";
+        return all;
+    }
+    // Faults the host noted of element `index` of the chain that say `what`.
+    size_t FaultsOf(int index, const std::string& what) {
+        std::string element =
+            host::ElementName(*loaded.module, reinterpret_cast<const ElementHeader*>(loaded.chain(index).base));
+        size_t n = 0;
+        for (const std::string& f : loaded.host.faults()) n += f.rfind(element + ": " + what, 0) == 0;
+        return n;
+    }
+};
+
+// The host looks for at most 64 images of an icon, whatever it declares.
+TEST_F(LimitsFixture, AnIconsImagesEndAtTheSixtyFourthWhateverItDeclares) {
+    namespace limits = fixture::limits;
+    ASSERT_EQ(loaded.chain(kIcon).u32(0x70), limits::kIconImages);
+    const struct {
+        double index;
+        const char* fault;
+    } cases[] = {
+        {63, "icon image 63 (bitmap 273) does not exist"},
+        {64, "icon callback returned 64, outside images 0 to 63"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        loaded.host.ClearLogs();
+        loaded.host.variables().SetReal(limits::kIconToken, c.index);
+        gauge.Frame();
+        drawing.Draw();
+        EXPECT_EQ(FaultsOf(kIcon, c.fault), 1u) << AllFaults();
+    }
+}
+
+// The guard bytes after the buffer are put back after an overrun, so a later
+// text that stays within the buffer is not taken for another; a text with no
+// terminator within the buffer is noted at every call.
+TEST_F(LimitsFixture, AnOverrunIsNotedOnceAndAMissingTerminatorAtEveryCall) {
+    for (int frame = 0; frame < 3; ++frame) gauge.Frame();
+    EXPECT_EQ(FaultsOf(kString, "text written past its 8-byte buffer"), 1u) << AllFaults();
+    EXPECT_EQ(FaultsOf(kString, "text not terminated within its 8-byte buffer"), 3u) << AllFaults();
+    EXPECT_EQ(host::TextOf(*loaded.module, reinterpret_cast<const ElementHeader*>(loaded.chain(kString).base)),
+              std::string(fixture::limits::kUnterminatedText, 8));
 }
 
 TEST(FontTable, MapsTheFacesTheGaugesNameToFacesThisMachineHas) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "gauge.h"
+#include "layout_setup.h"
+#include "loaded_module.h"
+#include "panel.h"
 #include "panel_layout.h"
 #include "scratch_file.h"
 
@@ -26,7 +29,8 @@ TEST(Layout, ReadsEverySection) {
         "[Clicks]\n"
         "300, 40\n"
         "XPDR_ORNAK: 60, 50, right\n"
-        "2: 1, 2, drag\n";
+        "2: 1, 2, drag\n"
+        "7, 8, Middle\n";
     host::PanelLayout layout;
     std::string error;
     ASSERT_TRUE(host::ParseLayout(text, "test.ini", &layout, &error)) << error;
@@ -51,7 +55,7 @@ TEST(Layout, ReadsEverySection) {
     EXPECT_TRUE(layout.variables[1].is_word);
     EXPECT_EQ(layout.variables[1].token, 38u);
     EXPECT_EQ(layout.variables[1].word, 0x7700u);
-    ASSERT_EQ(layout.clicks.size(), 3u);
+    ASSERT_EQ(layout.clicks.size(), 4u);
     EXPECT_EQ(layout.clicks[0].gauge, "");
     EXPECT_EQ(layout.clicks[0].kind, kLeftClick);
     EXPECT_EQ(layout.clicks[1].gauge, "XPDR_ORNAK");
@@ -59,6 +63,7 @@ TEST(Layout, ReadsEverySection) {
     EXPECT_EQ(layout.clicks[1].kind, kRightClick);
     EXPECT_EQ(layout.clicks[2].gauge, "2");
     EXPECT_EQ(layout.clicks[2].kind, kLeftDrag);
+    EXPECT_EQ(layout.clicks[3].kind, kMiddleClick);
 }
 
 TEST(Layout, NamesTheFileLineAndFaultOfABadLine) {
@@ -145,6 +150,67 @@ TEST(Layout, AFileThatCannotBeReadIsNamed) {
     std::string error;
     EXPECT_FALSE(host::ReadLayout("no_such_panel.ini", &layout, &error));
     EXPECT_EQ(error.rfind("no_such_panel.ini: cannot be read", 0), 0u) << error;
+}
+
+// A hang limit of an hour is the longest taken; anything above it is refused.
+TEST(Layout, TakesTimeLimitsAboveZeroUpToAnHour) {
+    const struct {
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"3600", true}, {"3600.001", false}, {"3601", false}, {"0.001", true}, {"0", false}, {"-2", false},
+        {"soon", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double seconds = 0;
+        std::string why;
+        EXPECT_EQ(host::ParseSeconds(c.text, &seconds, &why), c.taken) << why;
+        if (c.taken) {
+            EXPECT_EQ(seconds, std::stod(c.text));
+        } else {
+            EXPECT_EQ(why, std::string("time limit '") + c.text +
+                               "' is not a number of seconds above 0 and at most 3600");
+        }
+    }
+}
+
+// The picture is at most 8192 pixels a side and 4096 x 4096 in all, and so
+// are the gauges, each alone and all together: the limits themselves are
+// drawn, one pixel more is refused.
+TEST(PictureLimits, HoldToThePixel) {
+    host::Host host;
+    host.pass_sounds_on = false;
+    host::Panel panel(host);
+    std::string error;
+    ASSERT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 2048, &error)) << error;
+    ASSERT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 2048, &error)) << error;
+    const struct {
+        const char* what;
+        int width, height;
+        bool drawn;
+    } pictures[] = {
+        {"the widest", 8192, 2048, true},  {"one column wider", 8193, 1, false},
+        {"the tallest", 2048, 8192, true}, {"one row taller", 1, 8193, false},
+        {"the most pixels", 4096, 4096, true}, {"one row more", 4096, 4097, false},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.what);
+        host::PanelLayout layout;
+        layout.size = {p.width, p.height};
+        std::string fault = host::PanelSizeFault(panel, layout);
+        EXPECT_EQ(fault.empty(), p.drawn) << fault;
+    }
+
+    host::PanelLayout small;
+    small.size = {100, 100};
+    EXPECT_EQ(host::PanelSizeFault(panel, small), "") << "the gauges come to the most pixels";
+    ASSERT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 1, 1, &error)) << error;
+    EXPECT_NE(host::PanelSizeFault(panel, small).find("the gauges placed come to 16777217 pixels"), std::string::npos);
+
+    EXPECT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 4096, &error)) << "a gauge of the most pixels";
+    EXPECT_FALSE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 4097, &error));
+    EXPECT_NE(error.find("placed at 4096 x 4097 pixels, too large to draw"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -37,11 +37,15 @@ TEST(DescribeRecords, BrokenRecordsAreNamedNotFollowed) {
         "element at 0x10 lies outside the module",
         "is reached twice",  // the loop back to the root
         "has no end record within 256 records",
+        "the element tree is deeper than 64; deeper elements are not listed",
     };
     for (const char* part : expected) EXPECT_TRUE(Contains(problems, part)) << part << "\n" << problems;
 
-    // Root, icon, needle, the unknown element; nothing twice, nothing outside.
-    ASSERT_EQ(d.elements.size(), 4u);
+    // Root, icon, needle, the unknown element, then the chain down to the
+    // deepest listed; nothing twice, nothing outside, nothing deeper.
+    ASSERT_EQ(d.elements.size(), 4u + malformed::kDeepestListed);
+    EXPECT_EQ(d.elements[4].depth, 1);
+    EXPECT_EQ(d.elements.back().depth, malformed::kDeepestListed);
     EXPECT_EQ(d.elements[0].failures.size(), 64u);
     EXPECT_EQ(d.elements[1].bitmaps.size(), 64u);
     EXPECT_TRUE(d.elements[1].bitmaps[0].found);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fixture_geometry.h"
+#include "limits_geometry.h"
 #include "loaded_module.h"
 #include "panel.h"
 
@@ -61,6 +62,22 @@ TEST(MouseAreas, FirstAreaInListOrderThatHoldsThePointAndAdmitsTheKindTakesTheCl
     });
 }
 
+// Areas after the parent's end marker are past the end of the list, though
+// the list's own end comes later.
+TEST(MouseAreas, TheParentsEndMarkerEndsTheList) {
+    using namespace fixture::limits;
+    LoadedModule loaded("fixture_limits", "fixtures");
+    host::PlacedGauge gauge(loaded.host, *loaded.module);
+    gauge.Start();
+    ExpectClicks(loaded.host, gauge, {
+        {"left in the first area", 10, 10, kLeftClick, kAreaLEvent, PointValue(10, 10)},
+        {"middle in the second", 10, 40, kMiddleClick, kAreaMEvent, PointValue(10, 10)},
+        {"left below the first: only the area past the end takes it", 10, 40, kLeftClick, 0, 0},
+        {"right: only the area past the end takes it", 100, 50, kRightClick, 0, 0},
+    });
+    EXPECT_EQ(gauge.ChildAreas().size(), 2u);
+}
+
 TEST(MouseAreas, BoxesScaleWithTheInstalledSize) {
     using namespace fixture::first;
     LoadedModule loaded("fixture_first_generation", "fixtures");
@@ -102,22 +119,28 @@ TEST(PanelClicks, GoToTheTopmostGaugeUnderThePointInItsOwnPixels) {
     ASSERT_TRUE(panel.Place(ModulePath("KAVORN_CHT"), 0, 0, 0, 0, &error)) << error;
     ASSERT_TRUE(panel.Place(ModulePath("fixture_second_generation", "fixtures"), 100, 50, 0, 0, &error)) << error;
     ASSERT_TRUE(panel.Place(ModulePath("fixture_first_generation", "fixtures"), 150, 200, 160, 160, &error)) << error;
+    // Placed last, over the second-generation gauge's right end.
+    ASSERT_TRUE(panel.Place(ModulePath("fixture_first_generation", "fixtures"), 200, 80, 0, 0, &error)) << error;
     panel.Start();
     const struct {
         const char* what;
         int x, y;
         uint32_t event;
         int32_t value;
+        uint32_t kind = kLeftClick;
     } cases[] = {
         {"second-generation gauge over the dial", 140, 60, second::kAreaBEvent, PointValue(10, 10)},
         {"dial alone takes no click", 20, 20, 0, 0},
         {"scaled gauge", 250, 300, first::kClickEvent, PointValue(100, 100)},
         {"between gauges", 400, 100, 0, 0},
+        {"overlapping gauges: the one placed last", 210, 90, first::kClickEvent, PointValue(10, 10)},
+        {"overlapping gauges: the one below, where the top one refuses the kind", 210, 90, second::kAreaCEvent,
+         PointValue(110, 40), kRightClick},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host.ClearLogs();
-        EXPECT_EQ(panel.Click(c.x, c.y, kLeftClick), c.event != 0);
+        EXPECT_EQ(panel.Click(c.x, c.y, c.kind), c.event != 0);
         ASSERT_EQ(host.key_events().size(), c.event ? 1u : 0u);
         if (c.event) {
             EXPECT_EQ(host.key_events()[0].id, c.event);

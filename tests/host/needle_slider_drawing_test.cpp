@@ -8,7 +8,9 @@
 
 #include "cyltemp/geometry.h"
 #include "drawing.h"
+#include "elements.h"
 #include "fixture_geometry.h"
+#include "limits_geometry.h"
 #include "loaded_module.h"
 
 namespace {
@@ -208,6 +210,33 @@ TEST(FirstGenerationPlacedAnew, AtAnotherSizeEverythingScales) {
         EXPECT_NEAR(py - white.top, (kNeedleWidth - 2 - kNeedlePivotX + 0.5) * sy, 1.5) << "needle length scales";
         EXPECT_TRUE(host.faults().empty());
     }
+}
+
+// A needle's table is read up to its 64th row; a table said to be longer is
+// refused, though every row lies in the module.
+TEST(NeedleTable, OfTheLongestLengthIsDrawnAndOneRowLongerRefused) {
+    LoadedModule loaded{"fixture_limits", "fixtures"};
+    host::PlacedGauge gauge{loaded.host, *loaded.module};
+    gauge.Frame();
+    host::Canvas canvas = Drawn(gauge);
+    const struct {
+        int chain_index;
+        uint32_t rows;
+        size_t refusals;
+    } needles[] = {{1, fixture::limits::kLongestTable, 0}, {2, fixture::limits::kLongestTable + 1, 1}};
+    for (const auto& n : needles) {
+        SCOPED_TRACE(n.rows);
+        ASSERT_EQ(loaded.chain(n.chain_index).u32(0x74), n.rows);
+        std::string refusal = host::ElementName(*loaded.module, reinterpret_cast<const ElementHeader*>(
+                                                                     loaded.chain(n.chain_index).base)) +
+                              ": needle has no usable table";
+        size_t refusals = 0;
+        for (const std::string& f : loaded.host.faults()) refusals += f.rfind(refusal, 0) == 0;
+        EXPECT_EQ(refusals, n.refusals);
+    }
+    const Point pivot = fixture::limits::kNeedlePivot;
+    EXPECT_GT(Look(canvas, Whiteness, pivot.x + 0.5, pivot.y + 0.5, 0, 20).count, 10)
+        << "the needle with the longest table is drawn";
 }
 
 }  // namespace

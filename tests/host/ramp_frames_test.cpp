@@ -11,6 +11,7 @@
 #include "panel.h"
 #include "panel_layout.h"
 #include "png_image.h"
+#include "scratch_file.h"
 #include "tool_run.h"
 
 namespace {
@@ -84,13 +85,14 @@ TEST(Ramp, SettingsAreReadOrRefusedClearly) {
 // A run's first and last frames are the pictures of runs held at the ramp's
 // end values; the frames are numbered from 1 and nothing of an earlier run stays.
 TEST(FramesTo, WritesEveryFrameOfTheRampedRun) {
-    std::string folder = test::UniqueName("frames");
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    test::ScratchFolder frames("frames");
+    ASSERT_TRUE(frames.made()) << GetLastError();
+    const std::string& folder = frames.path();
     std::ofstream(folder + "/frame-0009.png") << "left by an earlier run";
     std::ofstream(folder + "/notes.txt") << "the user's own";
-    std::string last = test::UniqueName("last", ".png");
+    test::ScratchFile last("last", ".png");
     test::ToolRun run = test::RunTool(
-        "panelhost", "modules/KAVORN_CHT.gau -s 146=200..500 -f 3 -c 5,5 --frames-to " + folder + " -o " + last);
+        "panelhost", "modules/KAVORN_CHT.gau -s 146=200..500 -f 3 -c 5,5 --frames-to " + folder + " -o " + last.path());
     ASSERT_EQ(run.status, 0u) << run.output;
     EXPECT_TRUE(Contains(run.output, "wrote 5 frames to " + folder)) << run.output;
     for (int i = 1; i <= 5; ++i) EXPECT_TRUE(Exists(folder + "/frame-000" + std::to_string(i) + ".png")) << i;
@@ -99,28 +101,25 @@ TEST(FramesTo, WritesEveryFrameOfTheRampedRun) {
     EXPECT_TRUE(Exists(folder + "/notes.txt"));
 
     auto held = [](const char* value) {
-        std::string png = test::UniqueName("held", ".png");
-        test::ToolRun r = test::RunTool("panelhost", std::string("modules/KAVORN_CHT.gau -f 0 -s 146=") + value + " -o " + png);
+        test::ScratchFile png("held", ".png");
+        test::ToolRun r =
+            test::RunTool("panelhost", std::string("modules/KAVORN_CHT.gau -f 0 -s 146=") + value + " -o " + png.path());
         EXPECT_EQ(r.status, 0u) << r.output;
-        test::Png picture = test::ReadPng(png);
-        DeleteFileA(png.c_str());
-        return picture.rgba;
+        return test::ReadPng(png.path()).rgba;
     };
     std::vector<uint8_t> first = test::ReadPng(folder + "/frame-0001.png").rgba;
     std::vector<uint8_t> fifth = test::ReadPng(folder + "/frame-0005.png").rgba;
     EXPECT_TRUE(first == held("200"));
     EXPECT_TRUE(fifth == held("500"));
     EXPECT_FALSE(first == fifth);
-    EXPECT_TRUE(fifth == test::ReadPng(last).rgba);
+    EXPECT_TRUE(fifth == test::ReadPng(last.path()).rgba);
 }
 
 TEST(FramesTo, RefusesAFileForAFolder) {
-    std::string file = test::UniqueName("not_a_folder", ".png");
-    std::ofstream(file) << "x";
-    test::ToolRun run = test::RunTool("panelhost", "modules/KAVORN_CHT.gau --frames-to " + file);
+    test::ScratchFile file("not_a_folder", ".png", "x");
+    test::ToolRun run = test::RunTool("panelhost", "modules/KAVORN_CHT.gau --frames-to " + file.path());
     EXPECT_EQ(run.status, 1u) << run.output;
-    EXPECT_TRUE(Contains(run.output, file + ": is a file, not a folder for the frames")) << run.output;
-    DeleteFileA(file.c_str());
+    EXPECT_TRUE(Contains(run.output, file.path() + ": is a file, not a folder for the frames")) << run.output;
 }
 
 }  // namespace

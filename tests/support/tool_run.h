@@ -4,17 +4,25 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <ntsecapi.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 namespace test {
 
-// A file or folder name no other test run uses: stem, this process, a count.
+// A file or folder name no other test run uses: stem, this process, a count
+// and a random part, since Wine soon hands a process id out again and an
+// earlier run's leftovers may still be there.
 inline std::string UniqueName(const std::string& stem, const std::string& extension = "") {
     static int names = 0;
-    return stem + "_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++names) + extension;
+    unsigned long random = 0;
+    if (!RtlGenRandom(&random, sizeof random)) ADD_FAILURE() << "no random number for a scratch name";
+    char part[16];
+    std::snprintf(part, sizeof part, "%08lx", random);
+    return stem + "_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++names) + "_" + part + extension;
 }
 
 struct ToolRun {

@@ -48,13 +48,12 @@ TEST(PanelwindowCommandLine, HelpAndWhatCannotBeShown) {
 // Started where no panels folder is near, without a layout: it names the
 // places it looked in.
 TEST(PanelwindowCommandLine, SaysWhereItLookedForTheDefaultLayout) {
-    std::string folder = "window_elsewhere-" + std::to_string(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
+    test::ScratchFolder elsewhere("window_elsewhere");
+    ASSERT_TRUE(elsewhere.made()) << GetLastError();
+    const std::string& folder = elsewhere.path();
     std::string copy = folder + "\\panelwindow.exe";
     ASSERT_TRUE(CopyFileA("panelwindow.exe", copy.c_str(), FALSE)) << GetLastError();
     ToolRun run = test::RunTool(folder + "\\panelwindow", "");
-    DeleteFileA(copy.c_str());
-    RemoveDirectoryA(folder.c_str());
     EXPECT_EQ(run.status, 1u);
     for (const std::string& part :
          {std::string("no layout given, and the default panels\\in_flight.ini is in none of the places looked: "

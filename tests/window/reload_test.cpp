@@ -10,11 +10,13 @@
 #include <string>
 
 #include "file_names.h"
+#include "module_reloader.h"
 #include "panel.h"
 #include "panel_layout.h"
 #include "panel_session.h"
 #include "path_names.h"
 #include "rebuild_watch.h"
+#include "scratch_file.h"
 
 namespace {
 
@@ -28,37 +30,25 @@ constexpr char kTransponder[] = "modules\\XPDR_ORNAK.gau";
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// A folder of this test's own, removed with what is in it.
+std::string TemporaryFolder() {
+    char temporary[MAX_PATH];
+    DWORD length = GetTempPathA(MAX_PATH, temporary);
+    return length && length < MAX_PATH ? temporary : ".\\";
+}
+
+// A folder of this test's own in the temporary folder, removed with what is in it.
 class Scratch {
 public:
-    Scratch() {
-        static int made = 0;
-        char temporary[MAX_PATH];
-        GetTempPathA(MAX_PATH, temporary);
-        path_ = std::string(temporary) + "reload-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-                std::to_string(++made);
-        CreateDirectoryA(path_.c_str(), nullptr);
-    }
-    ~Scratch() {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do DeleteFileA((path_ + "\\" + found.cFileName).c_str());
-            while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryA(path_.c_str());
-    }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.path(); }
     // "Rebuilds" name by copying another module file over it.
     std::string Put(const std::string& name, const std::string& from) const {
-        std::string to = path_ + "\\" + name;
+        std::string to = path() + "\\" + name;
         EXPECT_TRUE(CopyFileA(from.c_str(), to.c_str(), FALSE)) << from << " to " << to;
         return to;
     }
 
 private:
-    std::string path_;
+    test::ScratchFolder folder_{"reload-test", TemporaryFolder()};
 };
 
 TEST(RebuildWatch, AChangedFileIsReadyOnceItHoldsStill) {
@@ -230,6 +220,40 @@ TEST_F(SessionReload, AModuleBrokenAtTheStartComesBackWithAGoodBuildAndOthersRun
     ASSERT_EQ(session.failures().size(), 1u) << "the missing module is still named";
     EXPECT_NE(session.failures()[0].message.find("not found"), std::string::npos);
     EXPECT_EQ(session.panel().size(), 1u);
+}
+
+// A stopped gauge's module stays loaded, so its copy outlives the window.
+// Such leftovers go when the next window starts, unless their window still
+// runs; a window given the process id of an earlier one removes what that
+// one left in their folder as it closes.
+TEST(ModuleCopies, LeftByWindowsThatHaveEndedGoWhenTheNextStarts) {
+    auto leave_copy = [](DWORD process_id) {
+        std::string folder = TemporaryFolder() + "panelwindow-" + std::to_string(process_id);
+        CreateDirectoryA(folder.c_str(), nullptr);
+        CreateDirectoryA((folder + "\\7").c_str(), nullptr);
+        EXPECT_TRUE(CopyFileA(kFirst, (folder + "\\7\\left.gau").c_str(), FALSE)) << GetLastError();
+        return folder;
+    };
+    // Another process, standing for a window that runs; its handle stays open
+    // until the end, so that its id is not handed out again meanwhile.
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION other{};
+    char command[] = "panelhost.exe --help";
+    ASSERT_TRUE(CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                               &other))
+        << GetLastError();
+    std::string running = leave_copy(other.dwProcessId), own = leave_copy(GetCurrentProcessId());
+    { panelwindow::ModuleReloader reloader; }
+    EXPECT_TRUE(Exists(running + "\\7\\left.gau")) << "the copies of a window that runs are its own";
+    EXPECT_FALSE(Exists(own)) << "left under this process's id by an earlier window";
+
+    TerminateProcess(other.hProcess, 1);
+    EXPECT_EQ(WaitForSingleObject(other.hProcess, 10000), WAIT_OBJECT_0);
+    { panelwindow::ModuleReloader reloader; }
+    EXPECT_FALSE(Exists(running)) << "left by a window that has ended";
+    CloseHandle(other.hThread);
+    CloseHandle(other.hProcess);
 }
 
 }  // namespace
