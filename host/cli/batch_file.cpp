@@ -1,9 +1,8 @@
 #include "batch_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "text_file.h"
 
 bool SplitArguments(const std::string& line, std::vector<std::string>* words, std::string* why) {
     words->clear();
@@ -42,14 +41,8 @@ bool SplitArguments(const std::string& line, std::vector<std::string>* words, st
 }
 
 bool ReadBatchFile(const std::string& path, std::vector<BatchLine>* lines, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot be read: " + std::strerror(errno);
-        return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string all = text.str();
+    std::string all;
+    if (!host::ReadTextFile(path, &all, error)) return false;
     std::stringstream stream(all.rfind("\xEF\xBB\xBF", 0) == 0 ? all.substr(3) : all);
     std::string raw;
     for (int number = 1; std::getline(stream, raw); ++number) {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "interface_names.h"
+#include "text_file.h"
 #include "whole_number.h"
 
 namespace host {
@@ -311,15 +311,10 @@ bool ParseLayout(const std::string& text, const std::string& name, PanelLayout* 
 }
 
 bool ReadLayout(const std::string& path, PanelLayout* layout, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot be read: " + std::strerror(errno);
-        return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text;
+    if (!ReadTextFile(path, &text, error)) return false;
     layout->path = path;
-    return ParseLayout(text.str(), path, layout, error);
+    return ParseLayout(text, path, layout, error);
 }
 
 }  // namespace host
