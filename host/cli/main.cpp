@@ -22,6 +22,7 @@
 #include "gauge_placement.h"
 #include "layout_setup.h"
 #include "output_to_file.h"
+#include "own_console.h"
 #include "panel.h"
 #include "png_file.h"
 #include "standard_run.h"
@@ -399,8 +400,13 @@ BatchRun ReadBatchLine(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
     // Told in the order it happened, also when both outputs go to one file.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    host::OwnConsole console;
     Options options;
     if (std::optional<int> status = ParseOptions(argc, argv, &options)) return *status;
+    // A file dropped on the tool: its picture goes beside it, not into
+    // whatever folder Explorer started the tool in.
+    if (console.started_from_explorer() && options.output == "panel.png" && !options.describe)
+        options.output = host::BesideInput(options.input, ".png");
     if (!options.batch.empty()) return RunBatch(options.batch, ReadBatchLine, kTool);
     return Make(options);
 }
