@@ -147,6 +147,10 @@ struct Rasterizer {
 
 }  // namespace
 
+void MakeMappedFontsAvailable() {
+    for (const FontMapping& m : kFontTable) MakeAvailable(m);
+}
+
 const FontMapping* MappingFor(const std::string& requested) {
     for (const FontMapping& m : kFontTable)
         if (lstrcmpiA(m.requested, requested.c_str()) == 0) return &m;

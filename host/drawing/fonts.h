@@ -36,6 +36,12 @@ constexpr int32_t kBoldFrom = 600;
 // The folder beside the tool that the faces' files are looked for in first.
 constexpr char kFontFolder[] = "fonts";
 
+// Makes every mapped family available now rather than when a string first
+// needs it. A window calls it before it makes its controls: on a system with
+// no fonts of its own (a bare Wine prefix) the controls' text needs a face to
+// fall back on.
+void MakeMappedFontsAvailable();
+
 // The mapping for a requested face, or nullptr when the face is drawn as named.
 const FontMapping* MappingFor(const std::string& requested);
 

@@ -9,6 +9,7 @@
 
 #include "command_line.h"
 #include "executable_folder.h"
+#include "fonts.h"
 #include "layout_setup.h"
 #include "panel_layout.h"
 #include "panel_session.h"
@@ -164,5 +165,6 @@ int Run(const Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (std::optional<int> status = ParseOptions(argc, argv, &options)) return *status;
+    host::MakeMappedFontsAvailable();
     return Run(options);
 }

@@ -95,7 +95,7 @@ for family in "Liberation Sans" "DSEG7 Classic"; do
   said=$(grep -c "font \"$family\" .* is not in .*drawn in" "$scratch/nofonts.err" || true)
   [ "$said" = 1 ] || fail "without fonts\\, \"$family\" was named $said times: $(cat "$scratch/nofonts.err")"
 done
-echo "ok: without fonts\\ each missing family is named once: $(head -n 1 "$scratch/nofonts.err")"
+printf 'ok: without fonts\\ each missing family is named once: %s\n' "$(head -n 1 "$scratch/nofonts.err")"
 
 cp "$build/module_version.exe" "$drive/"
 run versions 'D:\module_version.exe' "$version" panelhost.exe panelwindow.exe gaugecheck.exe ||
@@ -105,7 +105,7 @@ echo "ok: every tool's version resource names $version"
 for module in KAVORN_CHT KAVORN_FUEL LUNDAR_TRIM XPDR_ORNAK NAVCOM1_ORNAK; do
   run gaugecheck gaugecheck.exe "modules\\$module.gau" ||
     fail "gaugecheck does not pass $module.gau: $(cat "$scratch/gaugecheck.out" "$scratch/gaugecheck.err")"
-  echo "ok: gaugecheck passes $module.gau: $(tail -n 1 "$scratch/gaugecheck.out")"
+  printf 'ok: gaugecheck passes %s.gau: %s\n' "$module" "$(tail -n 1 "$scratch/gaugecheck.out")"
 done
 
 cp "$root/docs/reference/images/panel.png" "$scratch/reference-panel.png"
