@@ -35,7 +35,7 @@ finish() {
 trap finish EXIT
 trap 'exit 1' INT TERM
 fail() {
-  echo "check-workbench: FAILED: $*" >&2
+  printf 'check-workbench: FAILED: %s\n' "$*" >&2
   exit 1
 }
 
