@@ -1,7 +1,7 @@
 // benchmark: what the gauges of a panel cost the host. For each module, one
 // frame of its update through the host (callbacks and services, no drawing),
-// and how much of it is the module's own code; an empty host frame beside
-// them; the system routines the radios format their texts with; drawing the
+// and how much of it is the module's own code; the whole panel's frame
+// through the guard beside the same frame without it; an empty host frame; the system routines the radios format their texts with; drawing the
 // whole panel at 1:1; and each module file split into bitmap data and the rest.
 #include <windows.h>
 
@@ -421,10 +421,10 @@ void PrintReport(host::Panel& panel, const host::PanelLayout& layout, const std:
     bool sizes_met = PrintModuleSizes(module_files);
     PrintGoals(update, fps, sizes_met);
     if (MayRunEmulated())
-        std::printf("\n32-bit programs may run under QEMU's user-mode emulator here: the gauges' and the host's\n"
-                    "code runs several times slower, the system's waits and wake-ups do not, so every figure is\n"
-                    "far from a native machine's; compare only figures of one run, and judge the ratio goal on\n"
-                    "a native machine.\n");
+        std::printf("\n32-bit programs may run under QEMU's user-mode emulator here: absolute figures mean\n"
+                    "nothing, compare only figures of one run. Even their ratios lean: emulated code runs\n"
+                    "several times slower while the system's waits and wake-ups do not, so a hand-over weighs\n"
+                    "less against the gauges' work than on a native machine.\n");
     for (const std::string& fault : panel.host().faults()) std::fprintf(stderr, "host fault: %s\n", fault.c_str());
 }
 
