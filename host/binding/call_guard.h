@@ -125,6 +125,12 @@ private:
     volatile LONG posted_ = 0;
     volatile LONG done_ = 0;
     volatile bool quit_ = false;
+    // What the last hand-over took, in time-stamp cycles, for the next wait
+    // on either side to judge whether to spin: the guard's thread's work,
+    // and the host's time between two calls.
+    std::atomic<uint32_t> work_cycles_{UINT32_MAX};
+    std::atomic<uint32_t> gap_cycles_{UINT32_MAX};
+    uint64_t last_answer_ = 0;  // when the host last had its answer
 
     // Written by the guard's thread, read by the waiting host thread.
     std::atomic<bool> in_module_{false};

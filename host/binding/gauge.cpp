@@ -41,11 +41,13 @@ template <typename Work>
 bool PlacedGauge::Guarded(Work&& work) {
     if (module_.stopped()) return false;
     CallOutcome outcome = host_.guard().Run(work);
-    if (!outcome.completed) {
-        module_.Stop(outcome.failure);
-        host_.ReportStopped(StoppedReport(module_.path(), module_));
-    }
+    if (!outcome.completed) Stop(outcome.failure);
     return outcome.completed;
+}
+
+void PlacedGauge::Stop(const std::string& failure) {
+    module_.Stop(failure);
+    host_.ReportStopped(StoppedReport(module_.path(), module_));
 }
 
 template <typename Fn>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host.h"
@@ -54,6 +55,9 @@ public:
     // Stopped by the host for a fault or hang, here or in another placement
     // of the same module: it gets no further calls.
     bool stopped() const { return module_.stopped(); }
+    // Stops the module for a call made for this placement that faulted or
+    // hung, and reports it.
+    void Stop(const std::string& failure);
 
     // A click at gauge pixels of the installed size. Calls the mouse function
     // of the first child area whose box holds the point and whose event_flags

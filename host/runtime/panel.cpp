@@ -156,8 +156,30 @@ void Panel::Start() {
 
 void Panel::Frame() {
     simulation_.Step();
-    for (auto& p : placements_) p->gauge.Frame();
+    RunGaugeFrames();
     if (after_frame) after_frame();
+}
+
+// A hand-over to the guard's thread costs more than a small gauge's frame, so
+// the gauges' frames go as one unit. A failure ends the unit where it
+// happened: that gauge is stopped, and a fresh unit goes on from the next. A
+// gauge that has yet to start runs its frame as a unit of its own, as its
+// start is guarded step by step.
+void Panel::RunGaugeFrames() {
+    size_t next = 0;  // advanced on the guard's thread as each gauge's frame returns
+    while (next < placements_.size()) {
+        CallOutcome outcome = host_.guard().Run([&] {
+            for (; next < placements_.size() && placements_[next]->gauge.started(); ++next)
+                placements_[next]->gauge.Frame();
+        });
+        if (next == placements_.size()) return;
+        PlacedGauge& gauge = placements_[next]->gauge;
+        if (outcome.completed)
+            gauge.Frame();
+        else
+            gauge.Stop(outcome.failure);
+        ++next;
+    }
 }
 
 bool Panel::Click(int x, int y, uint32_t kind) {

@@ -56,7 +56,10 @@ public:
 
     // Starts every gauge (install and initialize, or service 10).
     void Start();
-    // One frame: the simulation steps, then every gauge in placement order.
+    // One frame: the simulation steps, then every gauge in placement order,
+    // all handed to the guard's thread at once. A gauge that faults or hangs
+    // is stopped and named as it would be alone, and the others still get
+    // their frame.
     void Frame();
     // A click at panel pixels goes to the topmost gauge whose area takes it.
     bool Click(int x, int y, uint32_t kind);
@@ -113,6 +116,7 @@ private:
         std::unique_ptr<GaugeModule> module;
     };
     bool Put(GaugeModule& module, const Spot& spot, const std::string& shown_path, std::string* error);
+    void RunGaugeFrames();
 
     Host& host_;
     Simulation simulation_;
