@@ -4,6 +4,7 @@
 #include "path_names.h"
 #include "picture_limits.h"
 #include "stopped_mark.h"
+#include "wide_text.h"
 
 #include <windows.h>
 
@@ -14,19 +15,16 @@ namespace host {
 
 namespace {
 
-bool IsFile(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool Exists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsAbsolute(const std::string& path) {
     return (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
 }
 
 std::string FullPath(const std::string& path) {
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return length && length < sizeof full ? std::string(full) : path;
+    wchar_t full[MAX_PATH];
+    DWORD length = GetFullPathNameW(Wide(path).c_str(), MAX_PATH, full, nullptr);
+    return length && length < MAX_PATH ? Utf8(full) : path;
 }
 
 // Offers a panel point to the gauges under it, topmost first, in each one's
@@ -62,7 +60,7 @@ std::string Panel::FindModule(const std::string& written, const std::string& lay
     }
     if (looked) looked->clear();
     for (const std::string& candidate : candidates) {
-        if (IsFile(candidate)) return candidate;
+        if (Exists(candidate)) return candidate;
         if (looked) *looked += (looked->empty() ? "" : ", ") + candidate;
     }
     return {};

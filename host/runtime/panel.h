@@ -43,7 +43,8 @@ public:
 
     // Finds a layout line's module file: as written (absolute, or relative to
     // the current folder), beside the layout file, or in the module folder.
-    // "" when none exists; *looked lists where it was sought.
+    // "" when none exists; *looked lists where it was sought. A folder of
+    // that name counts as found, so that it is named for what it is.
     static std::string FindModule(const std::string& written, const std::string& layout_path,
                                   const std::string& module_folder, std::string* looked);
 

@@ -48,7 +48,8 @@ PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& m
 
 void PanelSession::Start() {
     host::StartWithLayoutClicks(panel_, layout_);
-    warnings_ = host::VariableWarnings(panel_, layout_);
+    warnings_ = host::PlacementWarnings(panel_, layout_);
+    for (const std::string& warning : host::VariableWarnings(panel_, layout_)) warnings_.push_back(warning);
 }
 
 void PanelSession::ResetValues() {
