@@ -116,7 +116,9 @@ bool Panel::Replace(const std::string& module_path, const std::string& new_path,
     std::erase_if(placements_, [&](std::unique_ptr<Placement>& p) {
         if (!answers(p->spot)) return false;
         p->gauge.Shutdown();
-        spots.push_back(p->spot);
+        Spot& spot = spots.emplace_back(p->spot);
+        spot.last_width = p->gauge.width();
+        spot.last_height = p->gauge.height();
         return true;
     });
     std::erase_if(empty_spots_, [&](const Spot& p) {
@@ -196,7 +198,7 @@ size_t Panel::StoppedCount() const {
 int Panel::width() const {
     int w = 0;
     for (const Spot& s : empty_spots_)
-        if (!s.stopped.empty()) w = std::max(w, s.x + Width(s));
+        if (HoldsRoom(s)) w = std::max(w, s.x + Width(s));
     for (auto& p : placements_) w = std::max(w, p->gauge.x() + p->gauge.width());
     return w;
 }
@@ -204,7 +206,7 @@ int Panel::width() const {
 int Panel::height() const {
     int h = 0;
     for (const Spot& s : empty_spots_)
-        if (!s.stopped.empty()) h = std::max(h, s.y + Height(s));
+        if (HoldsRoom(s)) h = std::max(h, s.y + Height(s));
     for (auto& p : placements_) h = std::max(h, p->gauge.y() + p->gauge.height());
     return h;
 }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr char kFolderPrefix[] = "panelwindow-";
 
-// The host names the file it was given; the user knows the module file.
-std::string Retold(const std::string& error, const std::string& copy, const std::string& module_file) {
-    return error.compare(0, copy.size(), copy) == 0 ? module_file + error.substr(copy.size()) : error;
-}
-
 // A folder and all in it, as far as Windows lets: a module still loaded stays.
 void RemoveTree(const std::wstring& folder) {
     WIN32_FIND_DATAW found;
@@ -106,7 +101,7 @@ bool ModuleReloader::Place(host::Panel& panel, const std::string& module_file, i
     // A gauge placed stopped comes with the reason too.
     std::string placing_error;
     bool placed = panel.Place(watched->placed_from, x, y, width, height, &placing_error);
-    *error = Retold(placing_error, watched->placed_from, module_file);
+    *error = Retold(placing_error);
     return placed;
 }
 
@@ -128,10 +123,23 @@ std::vector<ReloadOutcome> ModuleReloader::ReloadRebuilt(host::Panel& panel) {
         w.latest_copy = copy;
         if (!loaded) {
             outcome.result = ReloadOutcome::kNotLoaded;
-            outcome.error = Retold(error, copy, w.module_file);
+            outcome.error = Retold(error);
         }
     }
     return outcomes;
+}
+
+std::string ModuleReloader::Retold(std::string text) const {
+    auto put_back = [&text](const std::string& copy, const std::string& module_file) {
+        if (copy.empty()) return;
+        for (size_t at = text.find(copy); at != std::string::npos; at = text.find(copy, at + module_file.size()))
+            text.replace(at, copy.size(), module_file);
+    };
+    for (const Watched& w : watched_) {
+        put_back(w.placed_from, w.module_file);
+        put_back(w.latest_copy, w.module_file);
+    }
+    return text;
 }
 
 }  // namespace panelwindow
