@@ -350,7 +350,8 @@ int Run(const Options& o) {
             draw();
             if (frame_error.empty()) frame_files.Write(canvas, &frame_error);
             std::string progress = frame_files.Progress();
-            if (!o.quiet && !progress.empty()) std::fprintf(stderr, "%s: %s\n", kTool, host::Printable(progress).c_str());
+            if (!o.quiet && !progress.empty())
+                std::fprintf(stderr, "%s: %s\n", kTool, host::Printable(progress).c_str());
         };
     }
     RunFrames(panel, layout, o.quiet);

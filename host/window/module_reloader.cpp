@@ -48,7 +48,8 @@ void RemoveLeftCopies(const std::string& temporary) {
     HANDLE search = FindFirstFileW(host::Wide(temporary + kFolderPrefix + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        std::string name = host::Utf8(found.cFileName), id = name.substr(std::min(name.size(), std::strlen(kFolderPrefix)));
+        std::string name = host::Utf8(found.cFileName);
+        std::string id = name.substr(std::min(name.size(), std::strlen(kFolderPrefix)));
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || id.empty() ||
             id.find_first_not_of("0123456789") != std::string::npos || id.size() > 10)
             continue;

@@ -242,7 +242,8 @@ DWORD PanelWindow::RunDueFrames() {
 void PanelWindow::TakeLog() {
     std::vector<LogEntry> log = session_.TakeLog();
     for (const LogEntry& entry : log)
-        if (entry.kind == LogEntry::kStoppedGauge) std::printf("panelwindow: %s\n", host::Printable(entry.Line()).c_str());
+        if (entry.kind == LogEntry::kStoppedGauge)
+            std::printf("panelwindow: %s\n", host::Printable(entry.Line()).c_str());
     std::fflush(stdout);
     strip_.AddLog(LinesOf(log));
 }
