@@ -22,6 +22,7 @@
 #include "module_size.h"
 #include "panel.h"
 #include "whole_number.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -430,9 +431,12 @@ void PrintReport(host::Panel& panel, const host::PanelLayout& layout, const std:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
+    host::PrintInUtf8();
+    host::Utf8Arguments arguments;
     Options o;
-    if (std::optional<int> status = host::ReadCommandLine(OptionTable(&o), kSay, argc, argv)) return *status;
+    if (std::optional<int> status = host::ReadCommandLine(OptionTable(&o), kSay, arguments.argc(), arguments.argv()))
+        return *status;
     // One processor, so the time-stamp counter is the same clock throughout.
     SetThreadAffinityMask(GetCurrentThread(), 1);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
