@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "host.h"
@@ -84,8 +85,8 @@ private:
     Hit HitTest(int x, int y, uint32_t kind) const;
     template <typename Work>
     bool Guarded(Work&& work);
-    template <typename Fn>
-    auto Routine(const char* name, Fn&& fn);
+    template <typename Result, typename... Args>
+    Result Routine(const char* name, Result(__stdcall* routine)(Args...), std::type_identity_t<Args>... arguments);
     const MouseArea* ActiveList() const;
     void BindImage();
     void MeasureBackground();

@@ -1,0 +1,117 @@
+// The same inputs give the same output: in two fresh loads, and in two
+// placements of one load.
+#include <algorithm>
+
+#include "check_panel.h"
+#include "checks.h"
+#include "interface_names.h"
+
+namespace host {
+
+namespace {
+
+// What one frame showed: the picture, the texts and the key events sent.
+struct Observed {
+    std::vector<uint32_t> pixels;
+    std::vector<std::string> texts;
+    std::vector<std::pair<uint32_t, int32_t>> key_events;
+};
+
+// A few seeded clicks, the same in every load: frames between them.
+constexpr int kClicks = 3;
+
+// Runs a fresh load through the seeded inputs; an empty result and *stopped
+// when the gauge was stopped.
+std::vector<Observed> ObserveLoad(const CheckRun& run, std::string* stopped) {
+    std::vector<Observed> frames;
+    CheckPanel panel(run.settings.module_path);
+    if (!panel.placed()) {
+        *stopped = panel.error();
+        return {};
+    }
+    Sequence sequence(run.settings.seed);
+    Panel& p = panel.panel();
+    p.Start();
+    int count = run.Frames(2);
+    for (int i = 0; i < count; ++i) {
+        panel.host().ClearLogs();
+        if (i % (count / kClicks + 1) == 1) {
+            std::vector<PlacedGauge::PlacedArea> areas = panel.gauge().ChildAreas();
+            if (!areas.empty()) {
+                const PlacedGauge::PlacedArea& a = areas[sequence.Below(uint32_t(areas.size()))];
+                for (const ClickKind& kind : ClickKinds())
+                    if (a.area->event_flags & kind.flag) {
+                        panel.gauge().Click(std::clamp(int((a.left + a.right) / 2), 0, panel.gauge().width() - 1),
+                                            std::clamp(int((a.top + a.bottom) / 2), 0, panel.gauge().height() - 1),
+                                            kind.flag);
+                        break;
+                    }
+            }
+        }
+        p.Frame();
+        Observed o;
+        o.pixels = panel.Draw().pixels;
+        o.texts = panel.Texts();
+        for (const KeyEvent& e : panel.host().key_events()) o.key_events.emplace_back(e.id, e.value);
+        frames.push_back(std::move(o));
+    }
+    *stopped = panel.stopped();
+    return frames;
+}
+
+std::string FirstDifference(const std::vector<Observed>& a, const std::vector<Observed>& b) {
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        std::string frame = "frame " + std::to_string(i + 1) + ": ";
+        if (a[i].pixels != b[i].pixels) return frame + "the pictures differ";
+        if (a[i].texts != b[i].texts) return frame + "the texts differ";
+        if (a[i].key_events != b[i].key_events) return frame + "the key events differ";
+    }
+    return a.size() == b.size() ? std::string() : "the runs have different lengths";
+}
+
+// Pixels of the two placements side by side that differ, in the first frame where any do.
+std::string PlacementsDiffer(const CheckRun& run, std::string* stopped) {
+    CheckPanel panel(run.settings.module_path, 2);
+    if (!panel.placed()) {
+        *stopped = panel.error();
+        return {};
+    }
+    Panel& p = panel.panel();
+    p.Start();
+    int width = panel.gauge(0).width(), height = panel.gauge(0).height();
+    for (int i = 0; i < run.Frames(2); ++i) {
+        p.Frame();
+        const Canvas& canvas = panel.Draw();
+        int differ = 0;
+        for (int y = 0; y < height && y < canvas.height; ++y)
+            for (int x = 0; x < width && x + width < canvas.width; ++x) differ += canvas.at(x, y) != canvas.at(x + width, y);
+        if (differ)
+            return "frame " + std::to_string(i + 1) + ": the module placed twice draws its two placements " +
+                   std::to_string(differ) + " pixels apart";
+    }
+    *stopped = panel.stopped();
+    return {};
+}
+
+}  // namespace
+
+void CheckDeterminism(CheckRun& run, const CheckDefinition& self) {
+    std::string stopped;
+    auto fail_stopped = [&] {
+        run.stopped_in = self.name;
+        Fail(run, self, "the gauge was stopped: " + stopped);
+    };
+    std::vector<Observed> first = ObserveLoad(run, &stopped);
+    if (!stopped.empty()) return fail_stopped();
+    std::vector<Observed> second = ObserveLoad(run, &stopped);
+    if (!stopped.empty()) return fail_stopped();
+    if (std::string d = FirstDifference(first, second); !d.empty())
+        return Fail(run, self, d + " between two fresh loads given the same inputs");
+    std::string twice = PlacementsDiffer(run, &stopped);
+    if (!stopped.empty()) return fail_stopped();
+    if (!twice.empty()) return Fail(run, self, twice);
+    Pass(run, self, "two fresh loads agree over " + std::to_string(first.size()) +
+                        " frames with seeded clicks, and two placements draw alike");
+}
+
+}  // namespace host
