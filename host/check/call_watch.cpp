@@ -55,7 +55,10 @@ void CallWatch::Observe(const CallSite& site, const ProbedCall& call) {
     ++calls_;
     auto key = std::make_tuple(int(site.kind), static_cast<const void*>(site.routine), site.number, site.record);
     auto [entry, added] = times_.try_emplace(key);
-    if (added) entry->second.site = DescribeSite(site);
+    if (added) {
+        entry->second.site = DescribeSite(site);
+        entry->second.in_frame = InFrame(site);
+    }
     entry->second.seconds.push_back(call.seconds);
     const std::string& where = entry->second.site;
     JudgeMachineState(where, call);

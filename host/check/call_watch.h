@@ -40,9 +40,11 @@ public:
     // Seconds each call took, per call site, in the order they came.
     struct SiteTimes {
         std::string site;
+        bool in_frame = false;
         std::vector<double> seconds;
     };
     const std::map<std::tuple<int, const void*, int32_t, const void*>, SiteTimes>& times() const { return times_; }
+    void ForgetTimes() { times_.clear(); }
 
 private:
     void JudgeMachineState(const std::string& site, const ProbedCall& call);

@@ -26,7 +26,7 @@ public:
     Host& host() { return host_; }
     Panel& panel() { return panel_; }
     PlacedGauge& gauge(size_t index = 0) { return panel_.gauge(index); }
-    const CallWatch& watch() const { return *watch_; }
+    CallWatch& watch() { return *watch_; }
 
     // The first report of the gauge stopped (a fault or a hang); "" while it runs.
     std::string stopped() const { return host_.stopped().empty() ? std::string() : host_.stopped().front(); }

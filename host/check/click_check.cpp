@@ -18,7 +18,11 @@ void CheckClicks(CheckRun& run, const CheckDefinition& self) {
     p.Start();
     p.Frame();
     Sequence sequence(run.settings.seed);
-    std::map<std::pair<uint32_t, int32_t>, int> sent;
+    struct Sent {
+        int count = 0;
+        int32_t lowest = 0, highest = 0;
+    };
+    std::map<uint32_t, Sent> sent;  // by key event
     int clicks = run.Frames(10);
     int made = 0;
     for (int i = 0; i < clicks; ++i) {
@@ -38,7 +42,12 @@ void CheckClicks(CheckRun& run, const CheckDefinition& self) {
         gauge.Click(x, y, kind.flag);
         p.Frame();
         ++made;
-        for (const KeyEvent& e : panel.host().key_events()) ++sent[{e.id, e.value}];
+        for (const KeyEvent& e : panel.host().key_events()) {
+            Sent& s = sent[e.id];
+            s.lowest = s.count ? std::min(s.lowest, e.value) : e.value;
+            s.highest = s.count ? std::max(s.highest, e.value) : e.value;
+            ++s.count;
+        }
         panel.host().ClearLogs();
         std::string at = "click " + std::to_string(made) + " (" + kind.name + " at " + std::to_string(x) + ", " +
                          std::to_string(y) + ", mouse area " + std::to_string(a.index) + ")";
@@ -50,9 +59,11 @@ void CheckClicks(CheckRun& run, const CheckDefinition& self) {
             return Fail(run, self, "at " + at + ", " + broken);
     }
     std::string events;
-    for (const auto& [event, count] : sent)
-        events += (events.empty() ? "" : ", ") + Hex(event.first) + "=" + std::to_string(event.second) + " x" +
-                  std::to_string(count);
+    for (const auto& [id, s] : sent) {
+        events += (events.empty() ? "" : ", ") + Hex(id) + " x" + std::to_string(s.count) + " (value " +
+                  std::to_string(s.lowest);
+        events += (s.highest != s.lowest ? " to " + std::to_string(s.highest) : std::string()) + ")";
+    }
     Pass(run, self, std::to_string(made) + " clicks, no fault; key events sent: " + (events.empty() ? "none" : events));
 }
 

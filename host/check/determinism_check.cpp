@@ -1,5 +1,6 @@
-// The same inputs give the same output: in two fresh loads, and in two
-// placements of one load.
+// The same inputs give the same output: in two fresh loads, and with the
+// module placed twice, where the first placement must look as it does alone
+// (the host keeps one state per module, so the two always look alike).
 #include <algorithm>
 
 #include "check_panel.h"
@@ -22,9 +23,9 @@ constexpr int kClicks = 3;
 
 // Runs a fresh load through the seeded inputs; an empty result and *stopped
 // when the gauge was stopped.
-std::vector<Observed> ObserveLoad(const CheckRun& run, std::string* stopped) {
+std::vector<Observed> ObserveLoad(const CheckRun& run, int placements, std::string* stopped) {
     std::vector<Observed> frames;
-    CheckPanel panel(run.settings.module_path);
+    CheckPanel panel(run.settings.module_path, placements);
     if (!panel.placed()) {
         *stopped = panel.error();
         return {};
@@ -50,7 +51,12 @@ std::vector<Observed> ObserveLoad(const CheckRun& run, std::string* stopped) {
         }
         p.Frame();
         Observed o;
-        o.pixels = panel.Draw().pixels;
+        const Canvas& canvas = panel.Draw();
+        int width = std::min(panel.gauge().width(), canvas.width);
+        for (int y = 0; y < canvas.height; ++y) {
+            auto row = canvas.pixels.begin() + ptrdiff_t(y) * canvas.width;
+            o.pixels.insert(o.pixels.end(), row, row + width);
+        }
         o.texts = panel.Texts();
         for (const KeyEvent& e : panel.host().key_events()) o.key_events.emplace_back(e.id, e.value);
         frames.push_back(std::move(o));
@@ -59,38 +65,15 @@ std::vector<Observed> ObserveLoad(const CheckRun& run, std::string* stopped) {
     return frames;
 }
 
-std::string FirstDifference(const std::vector<Observed>& a, const std::vector<Observed>& b) {
+// Placed twice, every frame sends its key events twice: they are not compared then.
+std::string FirstDifference(const std::vector<Observed>& a, const std::vector<Observed>& b, bool key_events) {
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
         std::string frame = "frame " + std::to_string(i + 1) + ": ";
         if (a[i].pixels != b[i].pixels) return frame + "the pictures differ";
         if (a[i].texts != b[i].texts) return frame + "the texts differ";
-        if (a[i].key_events != b[i].key_events) return frame + "the key events differ";
+        if (key_events && a[i].key_events != b[i].key_events) return frame + "the key events differ";
     }
     return a.size() == b.size() ? std::string() : "the runs have different lengths";
-}
-
-// Pixels of the two placements side by side that differ, in the first frame where any do.
-std::string PlacementsDiffer(const CheckRun& run, std::string* stopped) {
-    CheckPanel panel(run.settings.module_path, 2);
-    if (!panel.placed()) {
-        *stopped = panel.error();
-        return {};
-    }
-    Panel& p = panel.panel();
-    p.Start();
-    int width = panel.gauge(0).width(), height = panel.gauge(0).height();
-    for (int i = 0; i < run.Frames(2); ++i) {
-        p.Frame();
-        const Canvas& canvas = panel.Draw();
-        int differ = 0;
-        for (int y = 0; y < height && y < canvas.height; ++y)
-            for (int x = 0; x < width && x + width < canvas.width; ++x) differ += canvas.at(x, y) != canvas.at(x + width, y);
-        if (differ)
-            return "frame " + std::to_string(i + 1) + ": the module placed twice draws its two placements " +
-                   std::to_string(differ) + " pixels apart";
-    }
-    *stopped = panel.stopped();
-    return {};
 }
 
 }  // namespace
@@ -101,17 +84,18 @@ void CheckDeterminism(CheckRun& run, const CheckDefinition& self) {
         run.stopped_in = self.name;
         Fail(run, self, "the gauge was stopped: " + stopped);
     };
-    std::vector<Observed> first = ObserveLoad(run, &stopped);
+    std::vector<Observed> first = ObserveLoad(run, 1, &stopped);
     if (!stopped.empty()) return fail_stopped();
-    std::vector<Observed> second = ObserveLoad(run, &stopped);
+    std::vector<Observed> second = ObserveLoad(run, 1, &stopped);
     if (!stopped.empty()) return fail_stopped();
-    if (std::string d = FirstDifference(first, second); !d.empty())
+    if (std::string d = FirstDifference(first, second, true); !d.empty())
         return Fail(run, self, d + " between two fresh loads given the same inputs");
-    std::string twice = PlacementsDiffer(run, &stopped);
+    std::vector<Observed> twice = ObserveLoad(run, 2, &stopped);
     if (!stopped.empty()) return fail_stopped();
-    if (!twice.empty()) return Fail(run, self, twice);
+    if (std::string d = FirstDifference(first, twice, false); !d.empty())
+        return Fail(run, self, d + " between the module placed once and its first placement of two");
     Pass(run, self, "two fresh loads agree over " + std::to_string(first.size()) +
-                        " frames with seeded clicks, and two placements draw alike");
+                        " frames with seeded clicks, and so does the module placed twice");
 }
 
 }  // namespace host

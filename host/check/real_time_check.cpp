@@ -1,5 +1,6 @@
-// Time per call against the frame budget, and no blocking system routine
-// in a frame. A busy machine stretches single calls at random, so each call
+// Time per call of a frame or element callback against the frame budget,
+// and no blocking system routine in a frame. Starting a gauge is not
+// within a frame, and is not timed. A busy machine stretches single calls at random, so each call
 // is judged by the quickest of the repeated fresh runs: a call that is slow
 // every time is slow.
 #include <algorithm>
@@ -11,6 +12,11 @@
 namespace host {
 
 namespace {
+
+// A host runs its gauges for long: the first frames after a start, which
+// meet cold caches (and, under an emulator, code not yet translated), are
+// not what a pilot sees.
+constexpr int kWarmUpFrames = 3;
 
 double BudgetSeconds(int level) { return level >= kHighestLevel ? 0.0002 : 0.001; }
 
@@ -30,6 +36,8 @@ void CheckRealTime(CheckRun& run, const CheckDefinition& self) {
         if (!panel.placed()) return Fail(run, self, panel.error());
         panel.host().record_calls = false;
         panel.panel().Start();
+        for (int i = 0; i < kWarmUpFrames; ++i) panel.panel().Frame();
+        panel.watch().ForgetTimes();
         for (int i = 0; i < frames; ++i) {
             panel.panel().Frame();
             panel.host().ClearLogs();
@@ -41,6 +49,7 @@ void CheckRealTime(CheckRun& run, const CheckDefinition& self) {
         if (panel.watch().blocking().count && !run.failed.count("real-time"))
             return Fail(run, self, panel.watch().blocking().first);
         for (const auto& [key, times] : panel.watch().times()) {
+            if (!times.in_frame) continue;
             std::vector<double>& q = quickest[times.site];
             if (q.empty()) q = times.seconds;
             for (size_t i = 0; i < std::min(q.size(), times.seconds.size()); ++i) q[i] = std::min(q[i], times.seconds[i]);
@@ -65,7 +74,7 @@ void CheckRealTime(CheckRun& run, const CheckDefinition& self) {
             slowest_site = site;
         }
     }
-    Pass(run, self, "every call within " + Milliseconds(budget) + " (quickest of " +
+    Pass(run, self, "every frame call within " + Milliseconds(budget) + " (quickest of " +
                         std::to_string(std::max(1, run.settings.repeat)) + " runs); slowest " +
                         Milliseconds(slowest) + " in " + (slowest_site.empty() ? "no call" : slowest_site) +
                         "; no blocking call in a frame");
