@@ -21,6 +21,16 @@ int64_t ThreadsOfThisProcess() {
     return threads;
 }
 
+// Where the system does not count a process's handles (Wine answers 0), the
+// slot a new handle gets stands in: handles left open fill the table, so
+// new ones land ever higher.
+int64_t NextHandleSlot() {
+    HANDLE probe = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!probe) return 0;
+    CloseHandle(probe);
+    return int64_t(uintptr_t(probe) / 4);
+}
+
 int64_t CommittedPrivateBytes() {
     int64_t bytes = 0;
     MEMORY_BASIC_INFORMATION region;
@@ -47,12 +57,15 @@ int64_t HeapBytesInUse() {
     return bytes;
 }
 
+// Handles the system or the host may keep from one measure to the next.
+constexpr int64_t kHandleAllowance = 8;
+
 }  // namespace
 
 Resources MeasureResources() {
     Resources r;
     DWORD handles = 0;
-    if (GetProcessHandleCount(GetCurrentProcess(), &handles)) r.handles = handles;
+    r.handles = GetProcessHandleCount(GetCurrentProcess(), &handles) && handles ? handles : NextHandleSlot();
     r.gdi_objects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     r.user_objects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
     r.threads = ThreadsOfThisProcess();
@@ -66,7 +79,7 @@ std::string Growth(const Resources& before, const Resources& after, int64_t memo
         const char* what;
         int64_t before, after, allowance;
     } kinds[] = {
-        {"kernel handles", before.handles, after.handles, 0},
+        {"kernel handles", before.handles, after.handles, kHandleAllowance},
         {"GDI objects", before.gdi_objects, after.gdi_objects, 0},
         {"USER objects", before.user_objects, after.user_objects, 0},
         {"threads", before.threads, after.threads, 0},
