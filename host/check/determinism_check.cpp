@@ -1,6 +1,7 @@
-// The same inputs give the same output: in two fresh loads, and with the
-// module placed twice, where the first placement must look as it does alone
-// (the host keeps one state per module, so the two always look alike).
+// The same inputs give the same output in two fresh loads. A module placed
+// twice is not compared with itself alone: the host keeps one state per
+// module, and a gauge that lights a lamp on a change since its previous
+// call (the transponder's reply lamp) rightly sees none at the second.
 #include <algorithm>
 
 #include "check_panel.h"
@@ -23,9 +24,9 @@ constexpr int kClicks = 3;
 
 // Runs a fresh load through the seeded inputs; an empty result and *stopped
 // when the gauge was stopped.
-std::vector<Observed> ObserveLoad(const CheckRun& run, int placements, std::string* stopped) {
+std::vector<Observed> ObserveLoad(const CheckRun& run, std::string* stopped) {
     std::vector<Observed> frames;
-    CheckPanel panel(run.settings.module_path, placements);
+    CheckPanel panel(run.settings.module_path);
     if (!panel.placed()) {
         *stopped = panel.error();
         return {};
@@ -65,13 +66,12 @@ std::vector<Observed> ObserveLoad(const CheckRun& run, int placements, std::stri
     return frames;
 }
 
-// Placed twice, every frame sends its key events twice: they are not compared then.
-std::string FirstDifference(const std::vector<Observed>& a, const std::vector<Observed>& b, bool key_events) {
+std::string FirstDifference(const std::vector<Observed>& a, const std::vector<Observed>& b) {
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
         std::string frame = "frame " + std::to_string(i + 1) + ": ";
         if (a[i].pixels != b[i].pixels) return frame + "the pictures differ";
         if (a[i].texts != b[i].texts) return frame + "the texts differ";
-        if (key_events && a[i].key_events != b[i].key_events) return frame + "the key events differ";
+        if (a[i].key_events != b[i].key_events) return frame + "the key events differ";
     }
     return a.size() == b.size() ? std::string() : "the runs have different lengths";
 }
@@ -84,18 +84,14 @@ void CheckDeterminism(CheckRun& run, const CheckDefinition& self) {
         run.stopped_in = self.name;
         Fail(run, self, "the gauge was stopped: " + stopped);
     };
-    std::vector<Observed> first = ObserveLoad(run, 1, &stopped);
+    std::vector<Observed> first = ObserveLoad(run, &stopped);
     if (!stopped.empty()) return fail_stopped();
-    std::vector<Observed> second = ObserveLoad(run, 1, &stopped);
+    std::vector<Observed> second = ObserveLoad(run, &stopped);
     if (!stopped.empty()) return fail_stopped();
-    if (std::string d = FirstDifference(first, second, true); !d.empty())
+    if (std::string d = FirstDifference(first, second); !d.empty())
         return Fail(run, self, d + " between two fresh loads given the same inputs");
-    std::vector<Observed> twice = ObserveLoad(run, 2, &stopped);
-    if (!stopped.empty()) return fail_stopped();
-    if (std::string d = FirstDifference(first, twice, false); !d.empty())
-        return Fail(run, self, d + " between the module placed once and its first placement of two");
     Pass(run, self, "two fresh loads agree over " + std::to_string(first.size()) +
-                        " frames with seeded clicks, and so does the module placed twice");
+                        " frames with seeded clicks");
 }
 
 }  // namespace host

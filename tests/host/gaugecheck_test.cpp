@@ -42,7 +42,7 @@ const Misbehaving kMisbehaving[] = {
     {"writes_services", "host-memory", "wrote into the host's services table at position 30"},
     {"leaks_handle", "resources", "kernel handles grew"},
     {"leaks_memory", "resources", "memory"},
-    {"counts_calls", "determinism", "the pictures differ between the module placed once and its first placement of two"},
+    {"reads_the_clock", "determinism", "the pictures differ between two fresh loads given the same inputs"},
     {"sleeps", "real-time", "called Sleep, which can block, in the gauge callback, service 6"},
     {"trusts_values", "hostile-values", "with variable 146 at"},
     {"faults_on_click", "clicks", "at click 12"},
