@@ -1,11 +1,9 @@
 // Every variable the gauge reads, given values no simulator should send.
-#include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "check_panel.h"
 #include "checks.h"
-#include "text_utilities.h"
 
 namespace host {
 

@@ -3,6 +3,7 @@
 // and ends with 0 when all pass, 1 when one fails, 2 for a bad command line.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
