@@ -67,35 +67,6 @@ void ResetFloatingPoint(uint16_t x87, uint32_t mxcsr) {
     asm volatile("fninit\n\tfldcw %0\n\tldmxcsr %1" : : "m"(x87), "m"(mxcsr));
 }
 
-std::string DescribeSite(const CallSite& site) {
-    switch (site.kind) {
-    case CallSite::kEntryPoint:
-        return "the entry point";
-    case CallSite::kRoutine:
-        return std::string("the ") + site.routine;
-    case CallSite::kGaugeCallback:
-        return "the gauge callback, service " + std::to_string(site.number);
-    case CallSite::kElementCallback: {
-        auto* element = static_cast<const ElementHeader*>(site.record);
-        std::string where = "the update callback of ";
-        if (site.module) {
-            for (size_t i = 0; i < site.module->tree.size(); ++i)
-                if (site.module->tree[i].first == element)
-                    return where + "element " + std::to_string(i + 1) + " (" + ElementKindName(element->element_kind) +
-                           ")";
-        }
-        return where + "an element";
-    }
-    case CallSite::kMouseFunction: {
-        auto* area = static_cast<const MouseArea*>(site.record);
-        return "the mouse function of mouse area " + std::to_string(site.number) + " (box " +
-               std::to_string(area->box_x) + ", " + std::to_string(area->box_y) + ", " +
-               std::to_string(area->box_width) + " x " + std::to_string(area->box_height) + ")";
-    }
-    }
-    return "a call";
-}
-
 // A waiter put to sleep costs tens of microseconds to wake, more than a small
 // panel's whole frame. So a waiter whose answer is likely to come soon, as it
 // came last time, first watches for it: for twice as long as it took then,
@@ -308,6 +279,48 @@ void CallGuard::ResetCallState() {
     in_module_ = false;
     site_depth_ = 0;
     call_started_ = 0;
+}
+
+std::string DescribeSite(const CallSite& site) {
+    switch (site.kind) {
+    case CallSite::kEntryPoint:
+        return "the entry point";
+    case CallSite::kRoutine:
+        return std::string("the ") + site.routine;
+    case CallSite::kGaugeCallback:
+        return "the gauge callback, service " + std::to_string(site.number);
+    case CallSite::kElementCallback: {
+        auto* element = static_cast<const ElementHeader*>(site.record);
+        std::string where = "the update callback of ";
+        if (site.module) {
+            for (size_t i = 0; i < site.module->tree.size(); ++i)
+                if (site.module->tree[i].first == element)
+                    return where + "element " + std::to_string(i + 1) + " (" + ElementKindName(element->element_kind) +
+                           ")";
+        }
+        return where + "an element";
+    }
+    case CallSite::kMouseFunction: {
+        auto* area = static_cast<const MouseArea*>(site.record);
+        return "the mouse function of mouse area " + std::to_string(site.number) + " (box " +
+               std::to_string(area->box_x) + ", " + std::to_string(area->box_y) + ", " +
+               std::to_string(area->box_width) + " x " + std::to_string(area->box_height) + ")";
+    }
+    }
+    return "a call";
+}
+
+void CallGuard::RunProbed(ProbedCall& call, std::initializer_list<uint32_t> arguments) {
+    call.arguments = arguments.begin();
+    call.argument_count = uint32_t(arguments.size());
+    LARGE_INTEGER start, end, frequency;
+    QueryPerformanceCounter(&start);
+    RunProbedCall(&call);
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    call.seconds = double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+    int depth = site_depth_;
+    if (probe_ && depth > 0) probe_->Observe(sites_[std::min(depth, kDeepestSites) - 1], call);
 }
 
 std::string CallGuard::DescribeSites() const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host.h"
@@ -88,8 +89,8 @@ private:
     Hit HitTest(int x, int y, uint32_t kind) const;
     template <typename Work>
     bool Guarded(Work&& work);
-    template <typename Fn>
-    auto Routine(const char* name, Fn&& fn);
+    template <typename Result, typename... Args>
+    Result Routine(const char* name, Result(__stdcall* routine)(Args...), std::type_identity_t<Args>... arguments);
     const MouseArea* ActiveList() const;
     void BindImage();
     void MeasureBackground();
