@@ -67,33 +67,28 @@ void ResetFloatingPoint(uint16_t x87, uint32_t mxcsr) {
     asm volatile("fninit\n\tfldcw %0\n\tldmxcsr %1" : : "m"(x87), "m"(mxcsr));
 }
 
-std::string DescribeSite(const CallSite& site) {
-    switch (site.kind) {
-    case CallSite::kEntryPoint:
-        return "the entry point";
-    case CallSite::kRoutine:
-        return std::string("the ") + site.routine;
-    case CallSite::kGaugeCallback:
-        return "the gauge callback, service " + std::to_string(site.number);
-    case CallSite::kElementCallback: {
-        auto* element = static_cast<const ElementHeader*>(site.record);
-        std::string where = "the update callback of ";
-        if (site.module) {
-            for (size_t i = 0; i < site.module->tree.size(); ++i)
-                if (site.module->tree[i].first == element)
-                    return where + "element " + std::to_string(i + 1) + " (" + ElementKindName(element->element_kind) +
-                           ")";
-        }
-        return where + "an element";
-    }
-    case CallSite::kMouseFunction: {
-        auto* area = static_cast<const MouseArea*>(site.record);
-        return "the mouse function of mouse area " + std::to_string(site.number) + " (box " +
-               std::to_string(area->box_x) + ", " + std::to_string(area->box_y) + ", " +
-               std::to_string(area->box_width) + " x " + std::to_string(area->box_height) + ")";
-    }
-    }
-    return "a call";
+// A waiter put to sleep costs tens of microseconds to wake, more than a small
+// panel's whole frame. So a waiter whose answer is likely to come soon, as it
+// came last time, first watches for it: for twice as long as it took then,
+// and only if that was short. A long call, or long gaps between calls, as at
+// a window's frame rate, cost no spinning; and on a machine whose processors
+// are busy a waiter soon leaves its processor to the side it waits for.
+constexpr uint32_t kMostSpinCycles = 1 << 16;  // 20 to 30 us at the clock rates of today
+constexpr uint32_t kSpinSlackCycles = 1 << 11;
+
+uint32_t SpinLimit(uint32_t last_cycles) {
+    return last_cycles < kMostSpinCycles / 2 ? 2 * last_cycles + kSpinSlackCycles : 0;
+}
+
+uint32_t CyclesSince(uint64_t start) {
+    uint64_t cycles = __rdtsc() - start;
+    return cycles < UINT32_MAX ? uint32_t(cycles) : UINT32_MAX;
+}
+
+template <typename Answered>
+void SpinBriefly(Answered answered, uint32_t limit) {
+    uint64_t start = __rdtsc();
+    while (!answered() && __rdtsc() - start < limit) YieldProcessor();
 }
 
 }  // namespace
@@ -146,6 +141,12 @@ void CallGuard::StartThread() {
         ExitProcess(70);
     }
     thread_id_ = id;
+    // A new thread shares the processors its creator was held to; the
+    // guard's may use any of the process's, so that it never waits for the
+    // host's thread to give up the one they share.
+    DWORD_PTR process_mask = 0, system_mask = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask))
+        SetThreadAffinityMask(thread_, process_mask);
 }
 
 DWORD WINAPI CallGuard::ThreadMain(void* parameter) {
@@ -155,10 +156,13 @@ DWORD WINAPI CallGuard::ThreadMain(void* parameter) {
     delete start;
     for (;;) {
         LONG posted;
+        SpinBriefly([&] { return guard.posted_ != seen; }, SpinLimit(guard.gap_cycles_));
         while ((posted = guard.posted_) == seen) WaitOnAddress(const_cast<LONG*>(&guard.posted_), &seen, sizeof seen, INFINITE);
         seen = posted;
         if (guard.quit_) return 0;
+        uint64_t began = __rdtsc();
         guard.Execute(*guard.request_);
+        guard.work_cycles_ = CyclesSince(began);
         InterlockedExchange(&guard.done_, seen);
         WakeByAddressAll(const_cast<LONG*>(&guard.done_));
     }
@@ -209,10 +213,13 @@ CallOutcome CallGuard::RunErased(void (*work)(void*), void* context) {
     if (!thread_) StartThread();
     Request request{work, context, X87ControlWord(), Mxcsr()};
     request_ = &request;
+    gap_cycles_ = CyclesSince(last_answer_);
     LONG target = InterlockedIncrement(&posted_);
     WakeByAddressAll(const_cast<LONG*>(&posted_));
     CallOutcome outcome;
-    if (!WaitForCompletion(target, &outcome)) return outcome;
+    bool answered = WaitForCompletion(target, &outcome);
+    last_answer_ = __rdtsc();
+    if (!answered) return outcome;
     if (request.error) std::rethrow_exception(request.error);
     if (request.faulted) {
         outcome.completed = false;
@@ -224,6 +231,7 @@ CallOutcome CallGuard::RunErased(void (*work)(void*), void* context) {
 
 bool CallGuard::WaitForCompletion(LONG target, CallOutcome* outcome) {
     constexpr DWORD kSliceMilliseconds = 50;
+    SpinBriefly([&] { return done_ == target; }, SpinLimit(work_cycles_));
     for (;;) {
         LONG done = done_;
         if (done == target) return true;
@@ -271,6 +279,48 @@ void CallGuard::ResetCallState() {
     in_module_ = false;
     site_depth_ = 0;
     call_started_ = 0;
+}
+
+std::string DescribeSite(const CallSite& site) {
+    switch (site.kind) {
+    case CallSite::kEntryPoint:
+        return "the entry point";
+    case CallSite::kRoutine:
+        return std::string("the ") + site.routine;
+    case CallSite::kGaugeCallback:
+        return "the gauge callback, service " + std::to_string(site.number);
+    case CallSite::kElementCallback: {
+        auto* element = static_cast<const ElementHeader*>(site.record);
+        std::string where = "the update callback of ";
+        if (site.module) {
+            for (size_t i = 0; i < site.module->tree.size(); ++i)
+                if (site.module->tree[i].first == element)
+                    return where + "element " + std::to_string(i + 1) + " (" + ElementKindName(element->element_kind) +
+                           ")";
+        }
+        return where + "an element";
+    }
+    case CallSite::kMouseFunction: {
+        auto* area = static_cast<const MouseArea*>(site.record);
+        return "the mouse function of mouse area " + std::to_string(site.number) + " (box " +
+               std::to_string(area->box_x) + ", " + std::to_string(area->box_y) + ", " +
+               std::to_string(area->box_width) + " x " + std::to_string(area->box_height) + ")";
+    }
+    }
+    return "a call";
+}
+
+void CallGuard::RunProbed(ProbedCall& call, std::initializer_list<uint32_t> arguments) {
+    call.arguments = arguments.begin();
+    call.argument_count = uint32_t(arguments.size());
+    LARGE_INTEGER start, end, frequency;
+    QueryPerformanceCounter(&start);
+    RunProbedCall(&call);
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    call.seconds = double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+    int depth = site_depth_;
+    if (probe_ && depth > 0) probe_->Observe(sites_[std::min(depth, kDeepestSites) - 1], call);
 }
 
 std::string CallGuard::DescribeSites() const {

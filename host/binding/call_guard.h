@@ -13,9 +13,12 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "probed_call.h"
 
 namespace host {
 
@@ -81,6 +84,21 @@ public:
         }
     }
 
+    // The module's function itself, called inside Call: directly, or through
+    // the probe's thunk while a probe listens.
+    template <typename Result, typename... Args>
+    Result Invoke(Result(__stdcall* function)(Args...), std::type_identity_t<Args>... arguments) {
+        if (!probe_) return function(arguments...);
+        ProbedCall call{.function = reinterpret_cast<const void*>(function),
+                        .returns_real = std::is_floating_point_v<Result>};
+        RunProbed(call, {Word(arguments)...});
+        if constexpr (std::is_floating_point_v<Result>) return Result(call.result_real);
+        else if constexpr (!std::is_void_v<Result>) return Result(call.result_word);
+    }
+
+    // Every module call made through Invoke is shown to the probe; null stops it.
+    void set_probe(CallProbe* probe) { probe_ = probe; }
+
     // Host code that a module called (a service, the sound hook): a hang is
     // never declared while it runs, since host code does not hang.
     class HostScope {
@@ -106,6 +124,12 @@ private:
     };
 
     CallOutcome RunErased(void (*work)(void*), void* context);
+    template <typename T>
+    static uint32_t Word(T value) {
+        if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) return uint32_t(uintptr_t(value));
+        else return uint32_t(value);
+    }
+    void RunProbed(ProbedCall& call, std::initializer_list<uint32_t> arguments);
     void StartThread();
     static DWORD WINAPI ThreadMain(void* parameter);
     void Execute(Request& request);
@@ -115,6 +139,7 @@ private:
     void ParkIfAbandoned();
 
     uint64_t hang_milliseconds_;
+    CallProbe* probe_ = nullptr;
     HANDLE thread_ = nullptr;
     std::atomic<DWORD> thread_id_{0};
     std::vector<HANDLE> abandoned_;  // suspended or parked for good; ended with the guard
@@ -125,6 +150,12 @@ private:
     volatile LONG posted_ = 0;
     volatile LONG done_ = 0;
     volatile bool quit_ = false;
+    // What the last hand-over took, in time-stamp cycles, for the next wait
+    // on either side to judge whether to spin: the guard's thread's work,
+    // and the host's time between two calls.
+    std::atomic<uint32_t> work_cycles_{UINT32_MAX};
+    std::atomic<uint32_t> gap_cycles_{UINT32_MAX};
+    uint64_t last_answer_ = 0;  // when the host last had its answer
 
     // Written by the guard's thread, read by the waiting host thread.
     std::atomic<bool> in_module_{false};
@@ -155,6 +186,9 @@ private:
     bool seen_ = false;
     std::string description_;
 };
+
+// "the gauge callback, service 6": what a report says of a call.
+std::string DescribeSite(const CallSite& site);
 
 // "KAVORN_CHT.gau+0x1234", or the bare address outside every module.
 std::string DescribeAddress(const void* address);

@@ -38,7 +38,7 @@ double ElementCall(Host& host, GaugeModule& module, const ElementHeader* element
 
 double Reading(Host& host, GaugeModule& module, const ElementHeader* element, VariableCallback callback,
                HostVariable* source) {
-    return callback ? ElementCall(host, module, element, [&] { return callback(source); }) : source->value;
+    return callback ? ElementCall(host, module, element, [&] { return host.guard().Invoke(callback, source); }) : source->value;
 }
 
 void RefreshString(Host& host, GaugeModule& module, StringElement* string, ElementState& state) {
@@ -50,7 +50,7 @@ void RefreshString(Host& host, GaugeModule& module, StringElement* string, Eleme
     }
     string->text = state.text.get();
     if (!string->update_callback) return;
-    state.reading = ElementCall(host, module, &string->header, [&] { return string->update_callback(string); });
+    state.reading = ElementCall(host, module, &string->header, [&] { return host.guard().Invoke(string->update_callback, string); });
     const char* guard = state.text.get() + kTextBufferSize;
     for (size_t i = 0; i < kTextGuardSize; ++i) {
         if (guard[i] != kGuardByte) {
@@ -139,7 +139,7 @@ void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root) {
             auto* icon = reinterpret_cast<IconElement*>(element);
             store.Fill(icon->source.token, &icon->source.value);
             state.reading = icon->update_callback
-                                ? ElementCall(host, module, element, [&] { return icon->update_callback(icon); })
+                                ? ElementCall(host, module, element, [&] { return host.guard().Invoke(icon->update_callback, icon); })
                                 : icon->source.value;
             break;
         }

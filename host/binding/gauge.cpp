@@ -41,22 +41,26 @@ template <typename Work>
 bool PlacedGauge::Guarded(Work&& work) {
     if (module_.stopped()) return false;
     CallOutcome outcome = host_.guard().Run(work);
-    if (!outcome.completed) {
-        module_.Stop(outcome.failure);
-        host_.ReportStopped(StoppedReport(module_.path(), module_));
-    }
+    if (!outcome.completed) Stop(outcome.failure);
     return outcome.completed;
 }
 
-template <typename Fn>
-auto PlacedGauge::Routine(const char* name, Fn&& fn) {
-    return host_.guard().Call(CallSite{.kind = CallSite::kRoutine, .routine = name, .module = &module_}, fn);
+void PlacedGauge::Stop(const std::string& failure) {
+    module_.Stop(failure);
+    host_.ReportStopped(StoppedReport(module_.path(), module_));
+}
+
+template <typename Result, typename... Args>
+Result PlacedGauge::Routine(const char* name, Result(__stdcall* routine)(Args...), std::type_identity_t<Args>... arguments) {
+    CallGuard& guard = host_.guard();
+    return guard.Call(CallSite{.kind = CallSite::kRoutine, .routine = name, .module = &module_},
+                      [&] { return guard.Invoke(routine, arguments...); });
 }
 
 void PlacedGauge::Install() {
     host_.installing_image = &image_;
     Guarded([&] {
-        if (auto routine = module_.header()->install_routine) Routine("install routine", [&] { routine(module_.handle()); });
+        if (auto routine = module_.header()->install_routine) Routine("install routine", routine, module_.handle());
     });
     host_.installing_image = nullptr;
     installed_ = true;
@@ -79,7 +83,7 @@ void PlacedGauge::Update() {
 void PlacedGauge::Generate(uint32_t value) {
     Guarded([&] {
         BindImage();
-        if (auto routine = module_.header()->generate_routine) Routine("generate routine", [&] { routine(value); });
+        if (auto routine = module_.header()->generate_routine) Routine("generate routine", routine, value);
     });
 }
 
@@ -111,7 +115,7 @@ void PlacedGauge::Service(int32_t number) {
         BindImage();
         if (auto callback = module_.header()->gauge_callback)
             host_.guard().Call(CallSite{.kind = CallSite::kGaugeCallback, .number = number, .module = &module_},
-                               [&] { callback(nullptr, number, nullptr); });
+                               [&] { host_.guard().Invoke(callback, nullptr, number, nullptr); });
     });
 }
 
@@ -206,7 +210,7 @@ bool PlacedGauge::Click(int x, int y, uint32_t kind) {
         called = true;
         host_.guard().Call(CallSite{.kind = CallSite::kMouseFunction, .number = hit.position, .record = hit.area,
                                     .module = &module_},
-                           [&] { hit.area->mouse_function(&point, kind); });
+                           [&] { host_.guard().Invoke(hit.area->mouse_function, &point, kind); });
     });
     return called;
 }

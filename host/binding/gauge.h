@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host.h"
@@ -54,6 +56,9 @@ public:
     // Stopped by the host for a fault or hang, here or in another placement
     // of the same module: it gets no further calls.
     bool stopped() const { return module_.stopped(); }
+    // Stops the module for a call made for this placement that faulted or
+    // hung, and reports it.
+    void Stop(const std::string& failure);
 
     // A click at gauge pixels of the installed size. Calls the mouse function
     // of the first child area whose box holds the point and whose event_flags
@@ -84,8 +89,8 @@ private:
     Hit HitTest(int x, int y, uint32_t kind) const;
     template <typename Work>
     bool Guarded(Work&& work);
-    template <typename Fn>
-    auto Routine(const char* name, Fn&& fn);
+    template <typename Result, typename... Args>
+    Result Routine(const char* name, Result(__stdcall* routine)(Args...), std::type_identity_t<Args>... arguments);
     const MouseArea* ActiveList() const;
     void BindImage();
     void MeasureBackground();

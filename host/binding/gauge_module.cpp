@@ -4,6 +4,7 @@
 #include "record_limits.h"
 #include "sound_hook.h"
 #include "text_utilities.h"
+#include "wide_text.h"
 
 namespace host {
 
@@ -34,11 +35,11 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
         if (error) *error = path + ": " + why;
         return nullptr;
     };
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return fail("no such file");
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return fail("is a directory, not a gauge module");
-    char full[MAX_PATH];
-    if (!GetFullPathNameA(path.c_str(), sizeof full, full, nullptr)) return fail("path too long");
+    wchar_t full[MAX_PATH];
+    if (!GetFullPathNameW(Wide(path).c_str(), MAX_PATH, full, nullptr)) return fail("path too long");
 
     // Loading runs the module's entry point, on the guard's thread.
     UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -48,7 +49,7 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
     CallOutcome outcome = host.guard().Run([&] {
         host.guard().Call(CallSite{.kind = CallSite::kEntryPoint}, [&] {
             entry_fault.Watch();
-            handle = LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+            handle = LoadLibraryExW(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
             load_error = GetLastError();
             entry_fault.Stop();
         });

@@ -3,32 +3,48 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 
 #include "png_file.h"
+#include "wide_text.h"
 
 namespace {
 
 // frame-<digits>.png, as this program names frames; nothing else is removed.
-bool IsFrameFile(const char* name) {
-    size_t length = std::strlen(name);
-    if (length <= 10 || std::strncmp(name, "frame-", 6) != 0 || lstrcmpiA(name + length - 4, ".png") != 0) return false;
-    for (size_t i = 6; i < length - 4; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
-    return true;
+bool IsFrameFile(const std::wstring& name) {
+    size_t length = name.size();
+    if (length <= 10 || name.compare(0, 6, L"frame-") != 0 || lstrcmpiW(name.c_str() + length - 4, L".png") != 0)
+        return false;
+    return std::all_of(name.begin() + 6, name.end() - 4, [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// Why the folder could not be made, in words rather than a number.
+std::string WhyNotMade(DWORD error) {
+    switch (error) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return "something that is not a folder (a file or a device) has that name; give a folder";
+    case ERROR_PATH_NOT_FOUND:
+        return "the folder it would be made in does not exist";
+    case ERROR_ACCESS_DENIED:
+        return "there is no permission to make it";
+    default:
+        return "error " + std::to_string(error);
+    }
 }
 
 }  // namespace
 
 bool FrameFiles::Open(const std::string& folder, int frames, std::string* error) {
     folder_ = folder;
+    frames_ = frames;
     digits_ = std::max<int>(4, int(std::to_string(frames).size()));
     written_ = 0;
-    DWORD attributes = GetFileAttributesA(folder.c_str());
+    last_told_ = std::chrono::steady_clock::now();
+    std::wstring wide = host::Wide(folder);
+    DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        if (!CreateDirectoryA(folder.c_str(), nullptr)) {
-            *error = folder + ": the folder for the frames cannot be made (error " + std::to_string(GetLastError()) + ")";
+        if (!CreateDirectoryW(wide.c_str(), nullptr)) {
+            *error = folder + ": the folder for the frames cannot be made: " + WhyNotMade(GetLastError());
             return false;
         }
         return true;
@@ -37,12 +53,12 @@ bool FrameFiles::Open(const std::string& folder, int frames, std::string* error)
         *error = folder + ": is a file, not a folder for the frames";
         return false;
     }
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\frame-*.png").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((wide + L"\\frame-*.png").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return true;
     do {
-        if (IsFrameFile(found.cFileName)) DeleteFileA((folder + "\\" + found.cFileName).c_str());
-    } while (FindNextFileA(search, &found));
+        if (IsFrameFile(found.cFileName)) DeleteFileW((wide + L"\\" + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     return true;
 }
@@ -53,4 +69,11 @@ bool FrameFiles::Write(const host::Canvas& canvas, std::string* error) {
     if (!host::WritePng(canvas, folder_ + "/frame-" + number + ".png", error)) return false;
     ++written_;
     return true;
+}
+
+std::string FrameFiles::Progress() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - last_told_ < std::chrono::seconds(1)) return {};
+    last_told_ = now;
+    return "frame " + std::to_string(written_) + " of " + std::to_string(frames_) + " written to " + folder_;
 }

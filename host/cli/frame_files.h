@@ -2,9 +2,14 @@
 // (frame-0001.png, frame-0002.png...), to be made into an animation.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "canvas.h"
+
+// More frames than this get a warning before the first is written: each is
+// a file, and a frame count typed one digit too long fills a disk.
+constexpr int kManyFrameFiles = 1000;
 
 class FrameFiles {
 public:
@@ -16,9 +21,14 @@ public:
     // Writes the next frame; false and *error when it cannot be written.
     bool Write(const host::Canvas& canvas, std::string* error);
     int written() const { return written_; }
+    // "frame 120 of 5000 written to FOLDER" when a second has passed since
+    // the folder was opened or this last said so; "" otherwise.
+    std::string Progress();
 
 private:
     std::string folder_;
+    int frames_ = 0;
     int digits_ = 4;
     int written_ = 0;
+    std::chrono::steady_clock::time_point last_told_;
 };

@@ -14,5 +14,5 @@ public:
     std::string Check(const std::string& module_file);
 
 private:
-    std::vector<std::string> loaded_here_;  // full paths
+    std::vector<std::wstring> loaded_here_;  // full paths
 };

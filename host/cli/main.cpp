@@ -27,6 +27,7 @@
 #include "png_file.h"
 #include "standard_run.h"
 #include "text_utilities.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ struct Options {
 };
 
 bool IsFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(host::Wide(path).c_str());
     return (!path.empty() && (path.back() == '/' || path.back() == '\\')) ||
            (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
 }
@@ -299,10 +300,10 @@ void Report(host::Host& host, bool quiet) {
         for (const host::GaugeOutput& output : host.KeyEventsAndSounds()) {
             if (const host::KeyEvent* e = output.key_event)
                 std::printf("key event %s, value %d, from %s\n", host::DescribeKeyEvent(e->id).c_str(), int(e->value),
-                            e->module.c_str());
+                            host::Printable(e->module).c_str());
             else if (const host::SoundCall* s = output.sound)
-                std::printf("sound \"%s\", flags %s, from %s\n", s->file.c_str(), host::Hex(s->flags).c_str(),
-                            s->module.c_str());
+                std::printf("sound \"%s\", flags %s, from %s\n", host::Printable(s->file).c_str(),
+                            host::Hex(s->flags).c_str(), host::Printable(s->module).c_str());
         }
     }
     // A faulty element repeats its fault at every frame: each is told once.
@@ -315,9 +316,10 @@ void Report(host::Host& host, bool quiet) {
             ++same->second;
     }
     for (const auto& [fault, times] : faults)
-        std::fprintf(stderr, "host fault: %s%s\n", fault.c_str(),
+        std::fprintf(stderr, "host fault: %s%s\n", host::Printable(fault).c_str(),
                      times > 1 ? (" (" + std::to_string(times) + " times)").c_str() : "");
-    for (const std::string& stopped : host.stopped()) std::fprintf(stderr, "stopped: %s\n", stopped.c_str());
+    for (const std::string& stopped : host.stopped())
+        std::fprintf(stderr, "stopped: %s\n", host::Printable(stopped).c_str());
 }
 
 int Run(const Options& o) {
@@ -330,6 +332,7 @@ int Run(const Options& o) {
     if (std::optional<int> status = SetUp(panel, &layout, o)) return *status;
 
     auto [width, height] = host::LayoutPictureSize(panel, layout);
+    for (const std::string& warning : host::PlacementWarnings(panel, layout)) kSay.Warning(warning);
     host::Canvas canvas;
     auto draw = [&] {
         canvas.Reset(width, height, layout.background.value_or(host::kDefaultPanelBackground));
@@ -339,10 +342,17 @@ int Run(const Options& o) {
     std::string error, frame_error;
     FrameFiles frame_files;
     if (!o.frames_to.empty()) {
-        if (!frame_files.Open(o.frames_to, host::LayoutRunFrames(layout), &error)) return kSay.Failed(error);
+        int frames = host::LayoutRunFrames(layout);
+        if (frames > kManyFrameFiles)
+            kSay.Warning("--frames-to: " + std::to_string(frames) + " frames make as many PNG files in " + o.frames_to +
+                         "; -f sets how many");
+        if (!frame_files.Open(o.frames_to, frames, &error)) return kSay.Failed(error);
         panel.after_frame = [&] {
             draw();
             if (frame_error.empty()) frame_files.Write(canvas, &frame_error);
+            std::string progress = frame_files.Progress();
+            if (!o.quiet && !progress.empty())
+                std::fprintf(stderr, "%s: %s\n", kTool, host::Printable(progress).c_str());
         };
     }
     RunFrames(panel, layout, o.quiet);
@@ -355,8 +365,8 @@ int Run(const Options& o) {
     if (!frame_error.empty()) return kSay.Failed(frame_error);
     if (!written) return kSay.Failed(error);
     if (!o.quiet && !o.frames_to.empty())
-        std::printf("wrote %d frames to %s\n", frame_files.written(), o.frames_to.c_str());
-    if (!o.quiet) std::printf("wrote %s, %d x %d pixels\n", o.output.c_str(), width, height);
+        std::printf("wrote %d frames to %s\n", frame_files.written(), host::Printable(o.frames_to).c_str());
+    if (!o.quiet) std::printf("wrote %s, %d x %d pixels\n", host::Printable(o.output).c_str(), width, height);
     return host.stopped().empty() ? 0 : host::kRunFailed;
 }
 
@@ -397,12 +407,14 @@ BatchRun ReadBatchLine(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     // Told in the order it happened, also when both outputs go to one file.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    host::PrintInUtf8();
+    host::Utf8Arguments arguments;
     host::OwnConsole console;
     Options options;
-    if (std::optional<int> status = ParseOptions(argc, argv, &options)) return *status;
+    if (std::optional<int> status = ParseOptions(arguments.argc(), arguments.argv(), &options)) return *status;
     // A file dropped on the tool: its picture goes beside it, not into
     // whatever folder Explorer started the tool in.
     if (console.started_from_explorer() && options.output == "panel.png" && !options.describe)

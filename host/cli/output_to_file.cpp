@@ -11,8 +11,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "wide_text.h"
+
 bool OutputToFile::Open(const std::string& path, std::string* error) {
-    int file = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC, _S_IREAD | _S_IWRITE);
+    int file = _wopen(host::Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC, _S_IREAD | _S_IWRITE);
     if (file < 0) {
         *error = path + ": cannot be written: " + std::strerror(errno);
         return false;
@@ -38,15 +40,15 @@ OutputToFile::~OutputToFile() {
 }
 
 std::string Captured(const std::function<void()>& print) {
-    char folder[MAX_PATH], path[MAX_PATH];
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
     std::string error;
-    if (!GetTempPathA(sizeof folder, folder) || !GetTempFileNameA(folder, "out", 0, path)) {
+    if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"out", 0, path)) {
         print();  // nowhere to gather it: it shows where it goes
         return {};
     }
     {
         OutputToFile gathered;
-        if (!gathered.Open(path, &error)) {
+        if (!gathered.Open(host::Utf8(path), &error)) {
             print();
             return {};
         }
@@ -57,6 +59,6 @@ std::string Captured(const std::function<void()>& print) {
         std::ifstream in(path, std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), {});
     }
-    DeleteFileA(path);
+    DeleteFileW(path);
     return text;
 }

@@ -3,20 +3,23 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "text_utilities.h"
+
 namespace host {
 
 int ToolMessages::BadCommandLine(const std::string& why) const {
-    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", tool_.c_str(), why.c_str(), tool_.c_str());
+    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", tool_.c_str(), Printable(why).c_str(),
+                 tool_.c_str());
     return kBadCommandLine;
 }
 
 int ToolMessages::Failed(const std::string& why) const {
-    std::fprintf(stderr, "%s: %s\n", tool_.c_str(), why.c_str());
+    std::fprintf(stderr, "%s: %s\n", tool_.c_str(), Printable(why).c_str());
     return kRunFailed;
 }
 
 void ToolMessages::Warning(const std::string& what) const {
-    std::fprintf(stderr, "%s: warning: %s\n", tool_.c_str(), what.c_str());
+    std::fprintf(stderr, "%s: warning: %s\n", tool_.c_str(), Printable(what).c_str());
 }
 
 Option Switch(std::vector<std::string> names, bool* on) {

@@ -3,13 +3,14 @@
 #include <windows.h>
 
 #include "path_names.h"
+#include "wide_text.h"
 
 namespace host {
 
 std::string ExecutableFolder() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder = FolderOf(std::string(path, length));
+    wchar_t path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::string folder = FolderOf(Utf8(std::wstring(path, length)));
     return folder.empty() ? "." : folder;
 }
 

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "executable_folder.h"
+#include "wide_text.h"
 
 namespace host {
 
@@ -36,13 +37,6 @@ bool FaceListed(const char* face) {
     EnumFontFamiliesExA(dc, &wanted, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, dc);
     return found;
-}
-
-std::wstring Wide(const std::string& utf8) {
-    int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring wide(size_t(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), length);
-    return wide;
 }
 
 // Both of the family's files from `folder`, for this process only; false

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "wide_text.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
@@ -37,14 +39,14 @@ bool WritePng(const Canvas& canvas, const std::string& path, std::string* error)
         auto un = [&](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
         straight[i] = Pack(un(Red(p)), un(Green(p)), un(Blue(p)), a);
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = _wfopen(Wide(path).c_str(), L"wb");
     if (!file) return fail(std::string("cannot be written: ") + std::strerror(errno));
     int written = stbi_write_png_to_func(Append, file, canvas.width, canvas.height, 4, straight.data(),
                                          canvas.width * 4);
     bool failed = std::ferror(file) != 0;
     if (std::fclose(file) != 0) failed = true;
     if (!written || failed) {
-        std::remove(path.c_str());
+        _wremove(Wide(path).c_str());
         return fail("writing failed (disk full?)");
     }
     return true;

@@ -159,6 +159,12 @@ bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std
     setting->ramp_to.reset();
     if (dots == std::string::npos) return true;
     std::string last = Trim(value.substr(dots + 2));
+    // 200...500 would read as a ramp to .500: a typing error, not a ramp to 0.5.
+    if (!last.empty() && last[0] == '.') {
+        *why = "ramp '" + value + "' of variable " + token +
+               " has more than two dots (write FIRST..LAST, e.g. 200..500)";
+        return false;
+    }
     errno = 0;
     double last_real = last.empty() ? 0 : std::strtod(last.c_str(), &end);
     if (last.empty() || *end) {

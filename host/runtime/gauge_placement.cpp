@@ -1,6 +1,19 @@
 #include "gauge_placement.h"
 
+#include <windows.h>
+
+#include "wide_text.h"
+
 namespace host {
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
 
 std::string GaugeLocation(const PanelLayout& layout, const GaugePlacement& gauge) {
     return layout.path.empty() ? "" : layout.path + ":" + std::to_string(gauge.line) + ": ";
@@ -17,6 +30,11 @@ std::vector<GaugeOutcome> PlaceLayoutGauges(Panel& panel, const PanelLayout& lay
             outcome.result = GaugeOutcome::kNotFound;
             outcome.message =
                 GaugeLocation(layout, g) + "module '" + g.module + "' not found (looked for " + looked + ")";
+            continue;
+        }
+        if (IsFolder(outcome.module_file)) {
+            outcome.result = GaugeOutcome::kNotLoaded;
+            outcome.message = GaugeLocation(layout, g) + outcome.module_file + ": is a folder, not a gauge module file";
             continue;
         }
         // A module whose entry point fails is placed as a stopped gauge,

@@ -9,6 +9,7 @@
 
 #include "picture_limits.h"
 #include "simulation.h"
+#include "wide_text.h"
 
 namespace host {
 
@@ -19,7 +20,7 @@ bool LooksLikeModule(const std::string& path) {
     };
     if (ends(".gau") || ends(".dll")) return true;
     if (ends(".ini")) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = _wfopen(Wide(path).c_str(), L"rb");
     if (!file) return true;  // let the loader name the problem
     char magic[2] = {};
     size_t read = std::fread(magic, 1, 2, file);
@@ -119,6 +120,24 @@ std::vector<std::string> VariableWarnings(Panel& panel, const PanelLayout& layou
         std::snprintf(text, sizeof text, "the real %.10g reads as the word 0x%X; write ", v.real, unsigned(uint32_t(raw)));
         warnings.push_back("variable " + std::to_string(v.token) + " (" + Meaning(v.token) + ") is a BCD word: " + text +
                            meant);
+    }
+    return warnings;
+}
+
+std::vector<std::string> PlacementWarnings(Panel& panel, const PanelLayout& layout) {
+    std::vector<std::string> warnings;
+    auto [width, height] = LayoutPictureSize(panel, layout);
+    for (size_t i = 0; i < panel.size(); ++i) {
+        const PlacedGauge& g = panel.gauge(i);
+        int64_t left = g.x(), top = g.y(), right = left + g.width(), bottom = top + g.height();
+        if (left >= 0 && top >= 0 && right <= width && bottom <= height) continue;
+        bool wholly = right <= 0 || bottom <= 0 || left >= width || top >= height;
+        char where[160];
+        std::snprintf(where, sizeof where, " at %d, %d (%d x %d) is %s the panel's %d x %d picture", g.x(), g.y(),
+                      g.width(), g.height(), wholly ? "wholly outside" : "partly outside", width, height);
+        warnings.push_back((layout.path.empty() ? "" : layout.path + ": ") + "gauge " + std::to_string(i + 1) + ", " +
+                           g.module().name() + "," + where +
+                           (wholly ? ": nothing of it is drawn or can be clicked" : ": the part outside is cut off"));
     }
     return warnings;
 }

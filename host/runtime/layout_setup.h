@@ -44,6 +44,12 @@ void StartWithLayoutClicks(Panel& panel, const PanelLayout& layout,
 // keeps as a BCD word given a real, with the word form that works.
 std::vector<std::string> VariableWarnings(Panel& panel, const PanelLayout& layout);
 
+// A warning for each gauge the picture does not hold whole: one placed
+// at a negative x or y, or beyond the layout's size, is cut off there; one
+// wholly outside is not seen at all. Named by its number and module, and
+// where it stands.
+std::vector<std::string> PlacementWarnings(Panel& panel, const PanelLayout& layout);
+
 // As the layout says, or just around the gauges with the margin left and
 // above repeated right and below; a single module (no layout file) fills it.
 std::pair<int, int> LayoutPictureSize(Panel& panel, const PanelLayout& layout);

@@ -4,6 +4,7 @@
 #include "path_names.h"
 #include "picture_limits.h"
 #include "stopped_mark.h"
+#include "wide_text.h"
 
 #include <windows.h>
 
@@ -14,19 +15,16 @@ namespace host {
 
 namespace {
 
-bool IsFile(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool Exists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsAbsolute(const std::string& path) {
     return (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
 }
 
 std::string FullPath(const std::string& path) {
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return length && length < sizeof full ? std::string(full) : path;
+    wchar_t full[MAX_PATH];
+    DWORD length = GetFullPathNameW(Wide(path).c_str(), MAX_PATH, full, nullptr);
+    return length && length < MAX_PATH ? Utf8(full) : path;
 }
 
 // Offers a panel point to the gauges under it, topmost first, in each one's
@@ -62,7 +60,7 @@ std::string Panel::FindModule(const std::string& written, const std::string& lay
     }
     if (looked) looked->clear();
     for (const std::string& candidate : candidates) {
-        if (IsFile(candidate)) return candidate;
+        if (Exists(candidate)) return candidate;
         if (looked) *looked += (looked->empty() ? "" : ", ") + candidate;
     }
     return {};
@@ -118,7 +116,9 @@ bool Panel::Replace(const std::string& module_path, const std::string& new_path,
     std::erase_if(placements_, [&](std::unique_ptr<Placement>& p) {
         if (!answers(p->spot)) return false;
         p->gauge.Shutdown();
-        spots.push_back(p->spot);
+        Spot& spot = spots.emplace_back(p->spot);
+        spot.last_width = p->gauge.width();
+        spot.last_height = p->gauge.height();
         return true;
     });
     std::erase_if(empty_spots_, [&](const Spot& p) {
@@ -156,8 +156,30 @@ void Panel::Start() {
 
 void Panel::Frame() {
     simulation_.Step();
-    for (auto& p : placements_) p->gauge.Frame();
+    RunGaugeFrames();
     if (after_frame) after_frame();
+}
+
+// A hand-over to the guard's thread costs more than a small gauge's frame, so
+// the gauges' frames go as one unit. A failure ends the unit where it
+// happened: that gauge is stopped, and a fresh unit goes on from the next. A
+// gauge that has yet to start runs its frame as a unit of its own, as its
+// start is guarded step by step.
+void Panel::RunGaugeFrames() {
+    size_t next = 0;  // advanced on the guard's thread as each gauge's frame returns
+    while (next < placements_.size()) {
+        CallOutcome outcome = host_.guard().Run([&] {
+            for (; next < placements_.size() && placements_[next]->gauge.started(); ++next)
+                placements_[next]->gauge.Frame();
+        });
+        if (next == placements_.size()) return;
+        PlacedGauge& gauge = placements_[next]->gauge;
+        if (outcome.completed)
+            gauge.Frame();
+        else
+            gauge.Stop(outcome.failure);
+        ++next;
+    }
 }
 
 bool Panel::Click(int x, int y, uint32_t kind) {
@@ -198,7 +220,7 @@ size_t Panel::StoppedCount() const {
 int Panel::width() const {
     int w = 0;
     for (const Spot& s : empty_spots_)
-        if (!s.stopped.empty()) w = std::max(w, s.x + Width(s));
+        if (HoldsRoom(s)) w = std::max(w, s.x + Width(s));
     for (auto& p : placements_) w = std::max(w, p->gauge.x() + p->gauge.width());
     return w;
 }
@@ -206,7 +228,7 @@ int Panel::width() const {
 int Panel::height() const {
     int h = 0;
     for (const Spot& s : empty_spots_)
-        if (!s.stopped.empty()) h = std::max(h, s.y + Height(s));
+        if (HoldsRoom(s)) h = std::max(h, s.y + Height(s));
     for (auto& p : placements_) h = std::max(h, p->gauge.y() + p->gauge.height());
     return h;
 }

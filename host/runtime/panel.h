@@ -43,7 +43,8 @@ public:
 
     // Finds a layout line's module file: as written (absolute, or relative to
     // the current folder), beside the layout file, or in the module folder.
-    // "" when none exists; *looked lists where it was sought.
+    // "" when none exists; *looked lists where it was sought. A folder of
+    // that name counts as found, so that it is named for what it is.
     static std::string FindModule(const std::string& written, const std::string& layout_path,
                                   const std::string& module_folder, std::string* looked);
 
@@ -56,7 +57,10 @@ public:
 
     // Starts every gauge (install and initialize, or service 10).
     void Start();
-    // One frame: the simulation steps, then every gauge in placement order.
+    // One frame: the simulation steps, then every gauge in placement order,
+    // all handed to the guard's thread at once. A gauge that faults or hangs
+    // is stopped and named as it would be alone, and the others still get
+    // their frame.
     void Frame();
     // A click at panel pixels goes to the topmost gauge whose area takes it.
     bool Click(int x, int y, uint32_t kind);
@@ -65,7 +69,8 @@ public:
     // for. *gauge, if asked for, is the placement it belongs to.
     const MouseArea* AreaAt(int x, int y, uint32_t kinds, const PlacedGauge** gauge = nullptr) const;
 
-    // Just around the running gauges: from the panel origin to the furthest edge.
+    // Just around the gauges, and the places of those that stopped or whose
+    // rebuilt module did not load: from the panel origin to the furthest edge.
     int width() const;
     int height() const;
     // Draws every gauge, first placed at the bottom, over the canvas as it is.
@@ -92,11 +97,17 @@ private:
         size_t turn = 0;
         int x = 0, y = 0, width = 0, height = 0;
         std::string stopped;  // why, when the module's entry point failed
+        // The size a gauge last had here: a place whose rebuilt module does
+        // not load keeps it, so the panel around it stays as it was.
+        int last_width = 0, last_height = 0;
     };
     // The size of a stopped place the layout leaves to a bitmap never read.
     static constexpr int kStoppedSize = 100;
-    static int Width(const Spot& s) { return s.width ? s.width : kStoppedSize; }
-    static int Height(const Spot& s) { return s.height ? s.height : kStoppedSize; }
+    static int Width(const Spot& s) { return s.width ? s.width : s.last_width ? s.last_width : kStoppedSize; }
+    static int Height(const Spot& s) { return s.height ? s.height : s.last_height ? s.last_height : kStoppedSize; }
+    // An empty place counts in the panel's size when it is crossed out or
+    // its size is known; a module never loaded without a size takes none.
+    static bool HoldsRoom(const Spot& s) { return !s.stopped.empty() || s.width || s.last_width; }
     std::unique_ptr<GaugeModule> Load(const std::string& path, std::vector<Spot>& spots, std::string* error);
     // A place whose module's entry point failed, and the first to fail so:
     // the places of one module share the reason, and are one stopped gauge.
@@ -113,6 +124,7 @@ private:
         std::unique_ptr<GaugeModule> module;
     };
     bool Put(GaugeModule& module, const Spot& spot, const std::string& shown_path, std::string* error);
+    void RunGaugeFrames();
 
     Host& host_;
     Simulation simulation_;

@@ -8,6 +8,7 @@
 
 #include "simulation.h"
 #include "strip_values.h"
+#include "wide_text.h"
 
 namespace panelwindow {
 
@@ -46,6 +47,9 @@ std::string WindowText(HWND hwnd) {
     int length = GetWindowTextA(hwnd, text, sizeof text);
     return std::string(text, std::max(length, 0));
 }
+
+// Texts that name files or gauges are UTF-8, shown in any script.
+void SetText(HWND hwnd, const std::string& text) { SetWindowTextW(hwnd, host::Wide(text).c_str()); }
 
 }  // namespace
 
@@ -212,7 +216,8 @@ void ControlStrip::Refresh() {
 void ControlStrip::AddLog(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     SendMessageA(log_, WM_SETREDRAW, FALSE, 0);
-    for (const std::string& line : lines) SendMessageA(log_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    for (const std::string& line : lines)
+        SendMessageW(log_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(host::Wide(line).c_str()));
     LRESULT count = SendMessageA(log_, LB_GETCOUNT, 0, 0);
     for (; count > kLogLinesKept; --count) SendMessageA(log_, LB_DELETESTRING, 0, 0);
     SendMessageA(log_, LB_SETTOPINDEX, WPARAM(count - 1), 0);
@@ -227,7 +232,7 @@ void ControlStrip::ShowRate(uint64_t frame, double rate, double milliseconds_per
     SetWindowTextA(rate_, text);
 }
 
-void ControlStrip::Say(const std::string& text) { SetWindowTextA(message_, text.c_str()); }
+void ControlStrip::Say(const std::string& text) { SetText(message_, text); }
 
 // The failures box grows with the list, as far as the event list below it
 // keeps its least height; past that it scrolls.
@@ -239,9 +244,9 @@ void ControlStrip::ShowGaugesRunning() {
     int room = (height_ - kMargin - kLeastLogHeight - kBelowGaugesLines - gauges_top_) / kTextHeight;
     int lines = std::clamp(FailureLines(not_running), 1, std::max(room, 2));
     if (all) {
-        SetWindowTextA(all_running_, session_.RunningText().c_str());
+        SetText(all_running_, session_.RunningText());
     } else {
-        SetWindowTextA(failures_, session_.RunningText().c_str());
+        SetText(failures_, session_.RunningText());
         MoveWindow(failures_, left, gauges_top_, width, lines * kTextHeight + 6, TRUE);
     }
     ShowWindow(all_running_, all ? SW_SHOW : SW_HIDE);
@@ -256,7 +261,7 @@ void ControlStrip::ShowGaugesRunning() {
 void ControlStrip::ShowPointerArea(const std::string& text) {
     std::string shown = text.empty() ? "Under the pointer: no mouse area." : text;
     if (shown == pointer_area_shown_) return;
-    SetWindowTextA(pointer_area_, shown.c_str());
+    SetText(pointer_area_, shown);
     pointer_area_shown_ = shown;
 }
 

@@ -14,7 +14,9 @@
 #include "panel_layout.h"
 #include "panel_session.h"
 #include "panel_window.h"
+#include "text_utilities.h"
 #include "path_names.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ struct Options {
 };
 
 void Say(const std::string& text) {
-    std::printf("panelwindow: %s\n", text.c_str());
+    std::printf("panelwindow: %s\n", host::Printable(text).c_str());
     std::fflush(stdout);
 }
 
@@ -54,7 +56,7 @@ void Say(const std::string& text) {
 std::string DefaultLayout(std::string* looked) {
     for (const std::string& folder : {std::string("."), host::ExecutableFolder(), host::ExecutableFolder() + "\\.."}) {
         std::string path = folder + "\\" + kDefaultLayout;
-        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+        if (GetFileAttributesW(host::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) return path;
         *looked += (looked->empty() ? "" : ", ") + path;
     }
     return {};
@@ -94,7 +96,7 @@ host::CommandLine OptionTable(Options* o) {
 }
 
 // nullopt when the options are good, else the status to end with.
-std::optional<int> ParseOptions(int argc, char** argv, Options* o) {
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options* o) {
     if (std::optional<int> status = host::ReadCommandLine(OptionTable(o), kSay, argc, argv)) return status;
     if (o->input.empty()) {
         std::string looked;
@@ -162,9 +164,11 @@ int Run(const Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
+    host::PrintInUtf8();
+    host::Utf8Arguments arguments;
     Options options;
-    if (std::optional<int> status = ParseOptions(argc, argv, &options)) return *status;
+    if (std::optional<int> status = ParseOptions(arguments.argc(), arguments.argv(), &options)) return *status;
     host::MakeMappedFontsAvailable();
     return Run(options);
 }

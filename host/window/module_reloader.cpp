@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "file_names.h"
 #include "path_names.h"
+#include "wide_text.h"
 
 namespace panelwindow {
 
@@ -13,27 +15,22 @@ namespace {
 
 constexpr char kFolderPrefix[] = "panelwindow-";
 
-// The host names the file it was given; the user knows the module file.
-std::string Retold(const std::string& error, const std::string& copy, const std::string& module_file) {
-    return error.compare(0, copy.size(), copy) == 0 ? module_file + error.substr(copy.size()) : error;
-}
-
 // A folder and all in it, as far as Windows lets: a module still loaded stays.
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            std::string name = found.cFileName, path = folder + "\\" + name;
-            if (name == "." || name == "..") continue;
+            std::wstring name = found.cFileName, path = folder + L"\\" + name;
+            if (name == L"." || name == L"..") continue;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(path);
             else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &found));
+                DeleteFileW(path.c_str());
+        } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 bool Runs(DWORD process_id) {
@@ -47,47 +44,48 @@ bool Runs(DWORD process_id) {
 // A stopped gauge's module is never unloaded, so a window cannot remove its
 // copy as it closes: what windows that no longer run left here goes now.
 void RemoveLeftCopies(const std::string& temporary) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((temporary + kFolderPrefix + "*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(host::Wide(temporary + kFolderPrefix + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        std::string id = found.cFileName + std::strlen(kFolderPrefix);
+        std::string name = host::Utf8(found.cFileName);
+        std::string id = name.substr(std::min(name.size(), std::strlen(kFolderPrefix)));
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || id.empty() ||
             id.find_first_not_of("0123456789") != std::string::npos || id.size() > 10)
             continue;
         DWORD process_id = DWORD(std::stoull(id));
-        if (!Runs(process_id)) RemoveTree(temporary + found.cFileName);
-    } while (FindNextFileA(search, &found));
+        if (!Runs(process_id)) RemoveTree(host::Wide(temporary + name));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
 }
 
 }  // namespace
 
 ModuleReloader::ModuleReloader() {
-    char temporary[MAX_PATH];
-    DWORD length = GetTempPathA(MAX_PATH, temporary);
-    std::string parent = length && length < MAX_PATH ? std::string(temporary) : std::string(".\\");
+    wchar_t temporary[MAX_PATH];
+    DWORD length = GetTempPathW(MAX_PATH, temporary);
+    std::string parent = length && length < MAX_PATH ? host::Utf8(temporary) : std::string(".\\");
     RemoveLeftCopies(parent);
     folder_ = parent + kFolderPrefix + std::to_string(GetCurrentProcessId());
 }
 
-ModuleReloader::~ModuleReloader() { RemoveTree(folder_); }
+ModuleReloader::~ModuleReloader() { RemoveTree(host::Wide(folder_)); }
 
 std::string ModuleReloader::Copy(const std::string& module_file, std::string* error) {
     std::string folder = folder_ + "\\" + std::to_string(++copies_made_);
-    CreateDirectoryA(folder_.c_str(), nullptr);
-    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryW(host::Wide(folder_).c_str(), nullptr);
+    CreateDirectoryW(host::Wide(folder).c_str(), nullptr);
     std::string copy = folder + "\\" + host::FileName(module_file);
-    if (CopyFileA(module_file.c_str(), copy.c_str(), FALSE)) return copy;
+    if (CopyFileW(host::Wide(module_file).c_str(), host::Wide(copy).c_str(), FALSE)) return copy;
     *error = module_file + ": cannot be copied to " + copy + " to be loaded (error " + std::to_string(GetLastError()) + ")";
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(host::Wide(folder).c_str());
     return {};
 }
 
 void ModuleReloader::Discard(std::string* copy) {
     if (copy->empty()) return;
-    DeleteFileA(copy->c_str());
-    RemoveDirectoryA(host::FolderOf(*copy).c_str());
+    DeleteFileW(host::Wide(*copy).c_str());
+    RemoveDirectoryW(host::Wide(host::FolderOf(*copy)).c_str());
     copy->clear();
 }
 
@@ -104,7 +102,7 @@ bool ModuleReloader::Place(host::Panel& panel, const std::string& module_file, i
     // A gauge placed stopped comes with the reason too.
     std::string placing_error;
     bool placed = panel.Place(watched->placed_from, x, y, width, height, &placing_error);
-    *error = Retold(placing_error, watched->placed_from, module_file);
+    *error = Retold(placing_error);
     return placed;
 }
 
@@ -126,10 +124,23 @@ std::vector<ReloadOutcome> ModuleReloader::ReloadRebuilt(host::Panel& panel) {
         w.latest_copy = copy;
         if (!loaded) {
             outcome.result = ReloadOutcome::kNotLoaded;
-            outcome.error = Retold(error, copy, w.module_file);
+            outcome.error = Retold(error);
         }
     }
     return outcomes;
+}
+
+std::string ModuleReloader::Retold(std::string text) const {
+    auto put_back = [&text](const std::string& copy, const std::string& module_file) {
+        if (copy.empty()) return;
+        for (size_t at = text.find(copy); at != std::string::npos; at = text.find(copy, at + module_file.size()))
+            text.replace(at, copy.size(), module_file);
+    };
+    for (const Watched& w : watched_) {
+        put_back(w.placed_from, w.module_file);
+        put_back(w.latest_copy, w.module_file);
+    }
+    return text;
 }
 
 }  // namespace panelwindow

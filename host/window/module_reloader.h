@@ -44,6 +44,10 @@ public:
     // held still since the previous look is loaded again.
     std::vector<ReloadOutcome> ReloadRebuilt(host::Panel& panel);
 
+    // The host names a module by the file it loaded, a private copy; the
+    // user knows the module file. The text with each copy's path put back.
+    std::string Retold(std::string text) const;
+
 private:
     struct Watched {
         std::string module_file;

@@ -48,7 +48,8 @@ PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& m
 
 void PanelSession::Start() {
     host::StartWithLayoutClicks(panel_, layout_);
-    warnings_ = host::VariableWarnings(panel_, layout_);
+    warnings_ = host::PlacementWarnings(panel_, layout_);
+    for (const std::string& warning : host::VariableWarnings(panel_, layout_)) warnings_.push_back(warning);
 }
 
 void PanelSession::ResetValues() {
@@ -67,7 +68,8 @@ std::string PanelSession::RunningText() const {
 }
 
 std::vector<std::string> PanelSession::StoppedNotFailed() const {
-    std::vector<std::string> stopped = panel_.Stopped();
+    std::vector<std::string> stopped;
+    for (const std::string& s : panel_.Stopped()) stopped.push_back(reloader_.Retold(s));
     std::erase_if(stopped, [&](const std::string& s) {
         return std::any_of(failures_.begin(), failures_.end(),
                            [&](const GaugeFailure& f) { return f.message.find(s) != std::string::npos; });
@@ -101,9 +103,9 @@ std::vector<LogEntry> PanelSession::TakeLog() {
             log.push_back({LogEntry::kSound, s->file + " from " + s->module});
     }
     for (const std::string& fault : host_.faults())
-        if (faults_told_.insert(fault).second) log.push_back({LogEntry::kHostFault, fault});
+        if (faults_told_.insert(fault).second) log.push_back({LogEntry::kHostFault, reloader_.Retold(fault)});
     for (; stopped_told_ < host_.stopped().size(); ++stopped_told_)
-        log.push_back({LogEntry::kStoppedGauge, host_.stopped()[stopped_told_]});
+        log.push_back({LogEntry::kStoppedGauge, reloader_.Retold(host_.stopped()[stopped_told_])});
     host_.key_events().clear();
     host_.sounds().clear();
     host_.faults().clear();

@@ -57,7 +57,7 @@ public:
     // Starts every gauge, runs one frame, then makes the layout's clicks, each
     // followed by a frame. Clicks for a gauge that is not running are skipped.
     void Start();
-    // What is doubtful in the layout's variables, known once started.
+    // What is doubtful in the layout's placements and variables, known once started.
     const std::vector<std::string>& warnings() const { return warnings_; }
     // Every variable back to where the simulation starts it, then the layout's values.
     void ResetValues();

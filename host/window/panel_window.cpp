@@ -10,6 +10,8 @@
 #include "gauge.h"
 #include "picture_scaling.h"
 #include "pointer_area.h"
+#include "text_utilities.h"
+#include "wide_text.h"
 
 namespace panelwindow {
 
@@ -108,6 +110,8 @@ bool PanelWindow::Create(const std::string& title, std::string* error) {
     frame_ = CreateWindowExA(0, kFrameClass, title.c_str(), kFrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                              GetModuleHandleA(nullptr), this);
+    // The title names the file in any script: set past the frame's ANSI procedure.
+    if (frame_) DefWindowProcW(frame_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(host::Wide(title).c_str()));
     if (frame_)
         view_ = CreateWindowExA(0, kViewClass, "", WS_CHILD | WS_VISIBLE, 0, 0, view_width_, view_height_, frame_,
                                 nullptr, GetModuleHandleA(nullptr), this);
@@ -238,7 +242,8 @@ DWORD PanelWindow::RunDueFrames() {
 void PanelWindow::TakeLog() {
     std::vector<LogEntry> log = session_.TakeLog();
     for (const LogEntry& entry : log)
-        if (entry.kind == LogEntry::kStoppedGauge) std::printf("panelwindow: %s\n", entry.Line().c_str());
+        if (entry.kind == LogEntry::kStoppedGauge)
+            std::printf("panelwindow: %s\n", host::Printable(entry.Line()).c_str());
     std::fflush(stdout);
     strip_.AddLog(LinesOf(log));
 }
@@ -274,7 +279,7 @@ void PanelWindow::ReloadRebuiltModules() {
     std::vector<std::string> lines = session_.ReloadRebuiltModules();
     if (lines.empty()) return;
     for (const std::string& line : lines) {
-        std::printf("panelwindow: %s\n", line.c_str());
+        std::printf("panelwindow: %s\n", host::Printable(line).c_str());
         strip_.Say(line);
     }
     std::fflush(stdout);

@@ -15,6 +15,16 @@ std::string Trimmed(const std::string& text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// 121725 kHz as "121.725" on a band of 25 kHz channels, 117950 as "117.95" on one of 50.
+std::string MhzText(int khz, const host::RadioBand& band) {
+    char text[16];
+    if (band.step_khz % 10 != 0)
+        std::snprintf(text, sizeof text, "%d.%03d", khz / 1000, khz % 1000);
+    else
+        std::snprintf(text, sizeof text, "%d.%02d", khz / 1000, khz % 1000 / 10);
+    return text;
+}
+
 }  // namespace
 
 std::string FrequencyText(uint32_t word) {
@@ -25,14 +35,7 @@ std::string FrequencyText(uint32_t word) {
 }
 
 std::string BandText(const host::RadioBand& band) {
-    bool third_decimal = band.step_khz % 10 != 0;
-    int top_khz = 1000 - band.step_khz;
-    char text[48];
-    if (third_decimal)
-        std::snprintf(text, sizeof text, "%d.000 to %d.%03d", band.low_mhz, band.high_mhz, top_khz);
-    else
-        std::snprintf(text, sizeof text, "%d.00 to %d.%02d", band.low_mhz, band.high_mhz, top_khz / 10);
-    return text;
+    return MhzText(band.low_mhz * 1000, band) + " to " + MhzText(band.high_mhz * 1000 + 1000 - band.step_khz, band);
 }
 
 std::optional<uint32_t> ParseFrequency(const std::string& input, const host::RadioBand& band, std::string* why) {
@@ -46,10 +49,20 @@ std::optional<uint32_t> ParseFrequency(const std::string& input, const host::Rad
         *why = "'" + input + "' is not a frequency in MHz like 118.30";
         return std::nullopt;
     }
+    size_t typed_decimals = decimals.size();
     decimals.resize(3, '0');
     int khz = std::stoi(whole) * 1000 + std::stoi(decimals);
     if (khz < band.low_mhz * 1000 || khz > band.high_mhz * 1000 + 1000 - band.step_khz) {
         *why = "'" + input + "' is outside the " + band.name + " band, " + BandText(band) + " MHz";
+        return std::nullopt;
+    }
+    // Two decimals stand for the channel the radio shows so: 121.72 for 121.725.
+    bool channel = khz % band.step_khz == 0 || (typed_decimals < 3 && (khz + 5) % band.step_khz == 0);
+    if (!channel) {
+        int below = khz - khz % band.step_khz;
+        *why = "'" + input + "' is not a " + band.name + " channel: " + band.name + " tunes in " +
+               std::to_string(band.step_khz) + " kHz steps; the nearest are " + MhzText(below, band) + " and " +
+               MhzText(below + band.step_khz, band);
         return std::nullopt;
     }
     auto digit = [](char c) { return uint32_t(c - '0'); };

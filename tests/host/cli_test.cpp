@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,6 +41,9 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
     ScratchFile huge_gauge("cli_huge_gauge", ".ini", "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nmodules/KAVORN_CHT.gau, 0, 0, 8192, 2049\n");
     ScratchFile stacked("cli_stacked", ".ini",
                         "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0, 4096, 4096\nmodules/KAVORN_CHT.gau, 0, 0, 4096, 4096\n");
+    ScratchFile names_folder("cli_names_folder", ".ini", "[gauges]\nmodules, 0, 0\n");
+    ScratchFile control_bytes("cli_control_bytes", ".ini",
+                              "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\n[variables]\n146 = 4\x1B[31mred\x07\n");
     const std::string limits = "at most 8192 pixels a side and 16777216 pixels in all (4096 x 4096)";
     const struct {
         const char* what;
@@ -93,6 +97,19 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
         {"output not a PNG", "modules/KAVORN_CHT.gau -o cht.jpg", 2,
          {"-o: 'cht.jpg' does not end in .png: panelhost writes PNG files only"}},
         {"--size with a layout", missing_module.path() + " --size 10x10", 2, {"--size places a single module"}},
+        {"a folder named as a module", "modules", 1, {"panelhost: modules: is a folder, not a gauge module file"}},
+        {"a layout naming a folder", names_folder.path(), 1,
+         {names_folder.path() + ":2: modules: is a folder, not a gauge module file"}},
+        {"a ramp with three dots", "modules/KAVORN_CHT.gau -s 146=200...500", 2,
+         {"-s: ramp '200...500' of variable 146 has more than two dots (write FIRST..LAST"}},
+        {"control bytes of a layout shown escaped", control_bytes.path(), 1,
+         {control_bytes.path() + ":4: value '4\\x1B[31mred\\x07' of variable 146 is not a number"}},
+        {"frames to a device", "modules/KAVORN_CHT.gau --frames-to /dev/null", 1,
+         {"/dev/null: the folder for the frames cannot be made: something that is not a folder (a file or a device) "
+          "has that name"}},
+        {"frames to a folder in one that does not exist", "modules/KAVORN_CHT.gau --frames-to no_such_folder/frames", 1,
+         {"no_such_folder/frames: the folder for the frames cannot be made: the folder it would be made in does not "
+          "exist"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,7 +117,82 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
         EXPECT_EQ(run.status, c.status) << run.output;
         for (const std::string& part : c.message) EXPECT_TRUE(Contains(run.output, part)) << part << "\n" << run.output;
         EXPECT_FALSE(Contains(run.output, "terminate called")) << run.output;
+        EXPECT_FALSE(Contains(run.output, "\x1B")) << "a control byte printed raw";
     }
+}
+
+// --frames-to says how far it is about once a second, on the standard error,
+// and warns before it writes more than a thousand files. The slow gauge
+// takes 300 ms a frame, so its seven frames take two seconds at least.
+TEST(Panelhost, FramesToTellsItsProgressAndWarnsOfManyFrames) {
+    const struct {
+        const char* what;
+        std::string arguments;  // the frames folder follows
+        int frames;
+        bool progress, warned;
+    } cases[] = {
+        {"a run of two seconds or more", "fixtures/slow_service.gau -f 6", 7, true, false},
+        {"quiet: no progress", "fixtures/slow_service.gau -f 6 -q", 7, false, false},
+        {"a thousand frames", "modules/KAVORN_CHT.gau --size 2x2 -f 999 -q", 1000, false, false},
+        {"one more: warned, quiet or not", "modules/KAVORN_CHT.gau --size 2x2 -f 1000 -q", 1001, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchFolder frames("cli_frames");
+        ScratchFile picture("cli_frames_last", ".png");
+        ToolRun run = Panelhost(c.arguments + " -o " + picture.path() + " --frames-to " + frames.path());
+        EXPECT_EQ(run.status, 0u) << run.output;
+        std::string total = " of " + std::to_string(c.frames) + " written to " + frames.path();
+        EXPECT_EQ(Contains(run.output, "panelhost: frame ") && Contains(run.output, total), c.progress) << run.output;
+        EXPECT_EQ(Contains(run.output, "panelhost: warning: --frames-to: " + std::to_string(c.frames) +
+                                           " frames make as many PNG files in " + frames.path() + "; -f sets how many"),
+                  c.warned)
+            << run.output;
+    }
+}
+
+// Every path a user gives, in any script: on the command line, in a UTF-8
+// layout, and every file written.
+TEST(Panelhost, TakesAndWritesPathsInAnyScript) {
+    test::ScratchFolder folder("cli_模块_é");
+    ASSERT_TRUE(folder.made());
+    const std::string module = folder.path() + "\\CHT_é.gau";
+    ASSERT_TRUE(CopyFileW(L"modules\\KAVORN_CHT.gau", host::Wide(module).c_str(), FALSE)) << GetLastError();
+    ScratchFile layout("cli_面板", ".ini", "[gauges]\n" + module + ", 10, 10\n");
+    const std::string picture = folder.path() + "\\图 é.png", printed = folder.path() + "\\输出.txt";
+    test::ScratchFolder frames("cli_幀");
+    auto exists = [](const std::string& path) {
+        return GetFileAttributesW(host::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    auto quoted = [](const std::string& path) { return '"' + path + '"'; };
+    const struct {
+        const char* what;
+        std::string arguments;
+        std::string said;     // in what was printed
+        std::string written;  // a file there afterwards
+    } cases[] = {
+        {"a module named on the command line", quoted(module) + " -o " + quoted(picture),
+         "wrote " + picture + ", 138 x 138 pixels", picture},
+        {"a layout naming it", quoted(layout.path()) + " -o " + quoted(picture),
+         "wrote " + picture + ", 158 x 158 pixels", picture},
+        {"frames", quoted(module) + " -f 1 -o " + quoted(picture) + " --frames-to " + quoted(frames.path()),
+         "wrote 2 frames to " + frames.path(), frames.path() + "\\frame-0002.png"},
+        {"described", "--describe " + quoted(module) + " --json", "CHT_é.gau", ""},
+        {"printed to a file", quoted(module) + " -o " + quoted(picture) + " --print-to " + quoted(printed), "", printed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileW(host::Wide(picture).c_str());
+        ToolRun run = Panelhost(c.arguments);
+        EXPECT_EQ(run.status, 0u) << run.output;
+        EXPECT_TRUE(Contains(run.output, c.said)) << c.said << "\n" << run.output;
+        if (!c.written.empty()) {
+            EXPECT_TRUE(exists(c.written)) << c.written;
+        }
+    }
+    std::ifstream text(std::filesystem::path(host::Wide(printed)), std::ios::binary);
+    std::string contents((std::istreambuf_iterator<char>(text)), {});
+    EXPECT_TRUE(Contains(contents, "wrote " + picture)) << contents;
 }
 
 TEST(Panelhost, DrawsAModuleWithTheGivenValuesToAPng) {

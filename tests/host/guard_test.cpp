@@ -139,6 +139,61 @@ TEST_P(StoppedGauge, IsNamedAndTheOthersRunAsWithoutIt) {
 INSTANTIATE_TEST_SUITE_P(EveryKindOfCall, StoppedGauge, testing::ValuesIn(kFaultCases),
                          [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.fixture); });
 
+// The panel's frame runs its gauges as one unit: a gauge that fails in it
+// is stopped and named as if it had run alone, and every gauge after it
+// still gets that frame. The probe reports each frame it gets.
+TEST(StoppedGauge, TheFrameGoesOnAtTheNextGauge) {
+    const struct {
+        const char* what;
+        std::vector<const char*> fixtures;  // placement order
+    } cases[] = {
+        {"a fault before the last gauge", {"faulty_service", "float_state_probe"}},
+        {"a fault between two gauges", {"float_state_probe", "faulty_divide", "float_state_probe"}},
+        {"two faults in a row", {"faulty_routine", "faulty_breakpoint", "float_state_probe"}},
+        {"a hang", {"faulty_loop", "float_state_probe"}},
+    };
+    auto says = [](const std::string& fixture) {
+        for (const FaultCase& c : kFaultCases)
+            if (fixture == c.fixture) return std::string(c.says);
+        return std::string();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::Host host;
+        host.pass_sounds_on = false;
+        host.guard().set_hang_seconds(kHangSeconds);
+        host::Panel panel(host);
+        std::string error;
+        for (size_t i = 0; i < c.fixtures.size(); ++i)
+            ASSERT_TRUE(panel.Place(test::ModulePath(c.fixtures[i], "fixtures"), int(i) * 130, 0, 0, 0, &error))
+                << error;
+        panel.Start();
+        ASSERT_TRUE(host.stopped().empty()) << host.stopped()[0];
+        host.ClearLogs();
+        panel.Frame();
+
+        std::vector<std::string> failing;
+        size_t probes = 0;
+        for (const char* fixture : c.fixtures) {
+            if (says(fixture).empty())
+                ++probes;
+            else
+                failing.push_back(fixture);
+        }
+        ASSERT_EQ(host.stopped().size(), failing.size());
+        for (size_t i = 0; i < failing.size(); ++i) {
+            const std::string& report = host.stopped()[i];
+            EXPECT_NE(report.find(failing[i] + ".gau: gauge \"faulty gauge\" stopped"), std::string::npos) << report;
+            EXPECT_NE(report.find(says(failing[i])), std::string::npos) << report;
+        }
+        size_t probe_frames = 0;
+        for (const host::KeyEvent& e : host.key_events()) probe_frames += e.id == fixture::faulty::kControlWordEvent;
+        EXPECT_EQ(probe_frames, probes) << "frames the gauges placed after a failing one got";
+        for (size_t i = 0; i < panel.size(); ++i)
+            EXPECT_EQ(panel.gauge(i).stopped(), !says(c.fixtures[i]).empty()) << "gauge " << i + 1;
+    }
+}
+
 // Once stopped, a module is called no more: not for frames, clicks or
 // restarts.
 TEST(StoppedGauge, GetsNoFurtherCalls) {

@@ -8,6 +8,7 @@
 #include "panel.h"
 #include "panel_layout.h"
 #include "scratch_file.h"
+#include "text_utilities.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ TEST(Layout, NamesTheFileLineAndFaultOfABadLine) {
         {"[variables]\n0x80000000 = 3\n", "p.ini:2: variable token 0x80000000 is outside 1..0x7FFFFFFF"},
         {"[variables]\n146 = 1e400\n", "p.ini:2: value 1e400 of variable 146 is outside the range of a real"},
         {"[variables]\n146 = -1e400\n", "p.ini:2: value -1e400 of variable 146 is outside the range of a real"},
+        {"[variables]\n146 = 200...500\n", "p.ini:2: ramp '200...500' of variable 146 has more than two dots"},
+        {"[variables]\n146 = 200....500\n", "p.ini:2: ramp '200....500' of variable 146 has more than two dots"},
         {"[variables]\n38 = word:0x1FFFFFFFF\n", "p.ini:2: word value 0x1FFFFFFFF is outside 0..0xFFFFFFFF"},
         {"[variables]\n38 = word:-1\n", "p.ini:2: word value -1 is outside 0..0xFFFFFFFF"},
         {"[variables]\n38 = word:0x77zz\n", "p.ini:2: word value '0x77zz' is not a 32-bit unsigned number"},
@@ -211,6 +214,64 @@ TEST(PictureLimits, HoldToThePixel) {
     EXPECT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 4096, &error)) << "a gauge of the most pixels";
     EXPECT_FALSE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 4097, &error));
     EXPECT_NE(error.find("placed at 4096 x 4097 pixels, too large to draw"), std::string::npos) << error;
+}
+
+// A gauge the picture does not hold whole is named with where it stands;
+// one inside it is not.
+TEST(Layout, GaugesOutsideThePictureAreNamed) {
+    const struct {
+        const char* what;
+        const char* text;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"inside", "[gauges]\nX, 10, 10\nX, 200, 0, 50, 50\n", {}},
+        {"at a negative x", "[gauges]\nX, -20, 10\n",
+         {"p.ini: gauge 1, KAVORN_CHT, at -20, 10 (138 x 138) is partly outside the panel's 118 x 158 picture: the "
+          "part outside is cut off"}},
+        {"at a negative y, the other inside", "[gauges]\nX, 0, 0\nX, 150, -138\n",
+         {"p.ini: gauge 2, KAVORN_CHT, at 150, -138 (138 x 138) is wholly outside the panel's 288 x 138 picture: "
+          "nothing of it is drawn or can be clicked"}},
+        {"beyond the layout's size", "[panel]\nsize = 100, 100\n[gauges]\nX, 0, 0, 60, 60\nX, 50, 0, 60, 60\nX, 0, 100\n",
+         {"gauge 2, KAVORN_CHT, at 50, 0 (60 x 60) is partly outside the panel's 100 x 100 picture",
+          "gauge 3, KAVORN_CHT, at 0, 100 (138 x 138) is wholly outside the panel's 100 x 100 picture"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::PanelLayout layout;
+        std::string error;
+        ASSERT_TRUE(host::ParseLayout(c.text, "p.ini", &layout, &error)) << error;
+        layout.path = "p.ini";
+        host::Host host;
+        host.pass_sounds_on = false;
+        host::Panel panel(host);
+        for (const host::GaugePlacement& g : layout.gauges)
+            ASSERT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), g.x, g.y, g.width, g.height, &error)) << error;
+        std::vector<std::string> warnings = host::PlacementWarnings(panel, layout);
+        ASSERT_EQ(warnings.size(), c.warnings.size()) << (warnings.empty() ? "" : warnings[0]);
+        for (size_t i = 0; i < warnings.size(); ++i)
+            EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
+    }
+}
+
+// What a layout or a module holds is printed with its control characters
+// written out, so that none acts on the terminal; all else is kept.
+TEST(Messages, ShowControlCharactersWrittenOut) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"plain text, 121.5", "plain text, 121.5"},
+        {"red \x1B[31mhere", "red \\x1B[31mhere"},
+        {"bell\x07, tab\t, line\r\n", "bell\\x07, tab\\x09, line\\x0D\\x0A"},
+        {"delete\x7F", "delete\\x7F"},
+        {"C1 escape \xC2\x9B" "2J", "C1 escape \\x9B2J"},
+        {"CHT_\xC3\xA9 \xE6\xA8\xA1 \xC2\xA0", "CHT_\xC3\xA9 \xE6\xA8\xA1 \xC2\xA0"},
+        {"last byte \xC2", "last byte \xC2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(host::Printable(c.text), c.shown);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Files and folders of one test's own, in the current folder unless another
 // is given: named so that no other run, nor a Wine process of an earlier
 // child that is still closing, may hold them (UniqueName), and removed when
-// the test is done with them.
+// the test is done with them. Names are UTF-8, in any script.
 #pragma once
 
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,9 +21,9 @@ public:
     // Names it and writes the text into it, bytes as given.
     ScratchFile(const std::string& stem, const std::string& extension, const std::string& text)
         : ScratchFile(stem, extension) {
-        std::ofstream(path_, std::ios::binary) << text;
+        std::ofstream(std::filesystem::path(host::Wide(path_)), std::ios::binary) << text;
     }
-    ~ScratchFile() { DeleteFileA(path_.c_str()); }
+    ~ScratchFile() { DeleteFileW(host::Wide(path_).c_str()); }
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
 
@@ -37,16 +38,17 @@ class ScratchFolder {
 public:
     // In `parent` (ending in a separator), or in the current folder.
     explicit ScratchFolder(const std::string& stem, const std::string& parent = "")
-        : path_(parent + UniqueName(stem)), made_(CreateDirectoryA(path_.c_str(), nullptr)) {}
+        : path_(parent + UniqueName(stem)), made_(CreateDirectoryW(host::Wide(path_).c_str(), nullptr)) {}
     ~ScratchFolder() {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &found);
+        std::wstring folder = host::Wide(path_);
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
         if (search != INVALID_HANDLE_VALUE) {
-            do DeleteFileA((path_ + "\\" + found.cFileName).c_str());
-            while (FindNextFileA(search, &found));
+            do DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+            while (FindNextFileW(search, &found));
             FindClose(search);
         }
-        RemoveDirectoryA(path_.c_str());
+        RemoveDirectoryW(folder.c_str());
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

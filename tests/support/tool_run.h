@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "wide_text.h"
+
 namespace test {
 
 // A file or folder name no other test run uses: stem, this process, a count
@@ -34,6 +36,7 @@ struct ToolRun {
 // Each run writes to a file of its own: Wine may still hold an earlier
 // child's output file for a moment after that child has ended.
 // A desktop name, if given, starts the program on a Wine desktop of its own.
+// The arguments are UTF-8, passed on in any script.
 inline ToolRun RunTool(const std::string& program, const std::string& arguments, std::string desktop = "") {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     char folder[MAX_PATH], log[MAX_PATH];
@@ -43,16 +46,17 @@ inline ToolRun RunTool(const std::string& program, const std::string& arguments,
     }
     HANDLE file = CreateFileA(log, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
     EXPECT_NE(file, INVALID_HANDLE_VALUE);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = startup.hStdError = file;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    if (!desktop.empty()) startup.lpDesktop = desktop.data();
-    std::string command = program + ".exe " + arguments;
+    std::wstring desktop_name = host::Wide(desktop);
+    if (!desktop.empty()) startup.lpDesktop = desktop_name.data();
+    std::wstring command = host::Wide(program + ".exe " + arguments);
     PROCESS_INFORMATION process{};
     ToolRun run;
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
         ADD_FAILURE() << "cannot start " << program << ".exe: error " << GetLastError();
     } else {
         if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {

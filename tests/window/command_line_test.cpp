@@ -20,6 +20,9 @@ ToolRun Panelwindow(const std::string& arguments, const std::string& desktop = "
 TEST(PanelwindowCommandLine, HelpAndWhatCannotBeShown) {
     ScratchFile bad_line("window_bad_line", ".ini", "[gauges]\nKAVORN_CHT.gau, 10\n");
     ScratchFile huge_panel("window_huge_panel", ".ini", "[gauges]\nmodules/KAVORN_CHT.gau, 4000, 4000, 4000, 4000\n");
+    ScratchFile named_in_any_script("window_面板_é", ".ini", "[gauges]\nKAVORN_CHT.gau, 10\n");
+    ScratchFile control_bytes("window_control_bytes", ".ini",
+                              "[gauges]\nKAVORN_CHT.gau, 1, 2\n[variables]\n146 = 4\x1B[2J\n");
     const struct {
         std::string arguments;
         DWORD status;
@@ -36,12 +39,15 @@ TEST(PanelwindowCommandLine, HelpAndWhatCannotBeShown) {
         {huge_panel.path(), 1,
          huge_panel.path() + ": the panel at 12000 x 12000 pixels is too large to draw: a picture is at most 8192 "
                              "pixels a side and 16777216 pixels in all (4096 x 4096)"},
+        {'"' + named_in_any_script.path() + '"', 1, named_in_any_script.path() + ":2:"},
+        {control_bytes.path(), 1, control_bytes.path() + ":4: value '4\\x1B[2J' of variable 146 is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         ToolRun run = Panelwindow(c.arguments);
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('\x1B'), std::string::npos) << "a control byte printed raw";
     }
 }
 

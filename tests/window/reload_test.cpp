@@ -21,12 +21,15 @@
 namespace {
 
 using panelwindow::FileStamp;
+using panelwindow::LinesOf;
 using panelwindow::RebuildWatch;
 
 constexpr char kFirst[] = "fixtures\\fixture_first_generation.gau";
 constexpr char kSecond[] = "fixtures\\fixture_second_generation.gau";
 constexpr char kBroken[] = "fixtures\\not_a_gauge.dll";
 constexpr char kTransponder[] = "modules\\XPDR_ORNAK.gau";
+constexpr char kFaultsInUpdate[] = "fixtures\\faulty_service.gau";
+constexpr char kFaultsInEntry[] = "fixtures\\faulty_entry.gau";
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -222,6 +225,55 @@ TEST_F(SessionReload, AModuleBrokenAtTheStartComesBackWithAGoodBuildAndOthersRun
     EXPECT_EQ(session.panel().size(), 1u);
 }
 
+// One module file rebuilt again and again under a running panel, a build a
+// step. After each the strip counts the gauges that run and names each that
+// does not by the user's file, never by its private copy; a build that does
+// not load keeps its place at the size the gauge had, so the panel's picture
+// keeps its size and nothing else on it is rescaled.
+TEST_F(SessionReload, EachBuildInTurnIsCountedAndNamedAndKeepsThePanelsSize) {
+    enum Outcome { kDoesNotLoad, kStops, kRuns };
+    const struct {
+        const char* what;
+        const char* build;  // copied over the module file
+        const char* told;   // the reload line after the time and file name
+        Outcome outcome;
+    } steps[] = {
+        {"a file that is no gauge module", kBroken,
+         "did not reload, its gauges are not running: .*it exports no Linkage", kDoesNotLoad},
+        {"a good build", kSecond, "reloaded", kRuns},
+        {"a build whose update faults", kFaultsInUpdate, "reloaded", kStops},
+        {"a build whose entry point faults", kFaultsInEntry,
+         "did not reload, its gauges are not running: .*its entry point failed.*", kDoesNotLoad},
+        {"a good build again", kFirst, "reloaded", kRuns},
+    };
+    std::string module = scratch_.Put("rebuilt.gau", kFirst);
+    panelwindow::PanelSession session(
+        Layout("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nmodules/KAVORN_CHT.gau, 0, 120\nrebuilt.gau, 300, 200\n"),
+        "modules");
+    session.Start();
+    ASSERT_EQ(session.RunningText(), "All 3 of 3 gauges running.");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        std::pair<int, int> size_before = session.PictureSize();
+        scratch_.Put("rebuilt.gau", step.build);
+        ExpectLine(LookTwice(session), R"(\d\d:\d\d:\d\d rebuilt\.gau )" + std::string(step.told));
+        session.panel().Frame();
+        std::vector<std::string> log = LinesOf(session.TakeLog());
+        std::string running = session.RunningText();
+        for (const std::string& text : log) EXPECT_EQ(text.find("panelwindow-"), std::string::npos) << text;
+        EXPECT_EQ(running.find("panelwindow-"), std::string::npos) << running;
+        if (step.outcome == kRuns) {
+            EXPECT_EQ(running, "All 3 of 3 gauges running.");
+            continue;
+        }
+        EXPECT_EQ(running.rfind("2 of 3 gauges running; not running:", 0), 0u) << running;
+        EXPECT_NE(running.find(module), std::string::npos) << "named by the module file: " << running;
+        if (step.outcome == kDoesNotLoad) {
+            EXPECT_EQ(session.PictureSize(), size_before);
+        }
+    }
+}
+
 // A stopped gauge's module stays loaded, so its copy outlives the window.
 // Such leftovers go when the next window starts, unless their window still
 // runs; a window given the process id of an earlier one removes what that
@@ -246,7 +298,8 @@ TEST(ModuleCopies, LeftByWindowsThatHaveEndedGoWhenTheNextStarts) {
     std::string running = leave_copy(other.dwProcessId), own = leave_copy(GetCurrentProcessId());
     { panelwindow::ModuleReloader reloader; }
     EXPECT_TRUE(Exists(running + "\\7\\left.gau")) << "the copies of a window that runs are its own";
-    EXPECT_FALSE(Exists(own)) << "left under this process's id by an earlier window";
+    // The folder itself may stay: gauges this test program stopped keep their copies there.
+    EXPECT_FALSE(Exists(own + "\\7\\left.gau")) << "left under this process's id by an earlier window";
 
     TerminateProcess(other.hProcess, 1);
     EXPECT_EQ(WaitForSingleObject(other.hProcess, 10000), WAIT_OBJECT_0);

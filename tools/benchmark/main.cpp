@@ -1,7 +1,7 @@
 // benchmark: what the gauges of a panel cost the host. For each module, one
 // frame of its update through the host (callbacks and services, no drawing),
-// and how much of it is the module's own code; an empty host frame beside
-// them; the system routines the radios format their texts with; drawing the
+// and how much of it is the module's own code; the whole panel's frame
+// through the guard beside the same frame without it; an empty host frame; the system routines the radios format their texts with; drawing the
 // whole panel at 1:1; and each module file split into bitmap data and the rest.
 #include <windows.h>
 
@@ -22,6 +22,7 @@
 #include "module_size.h"
 #include "panel.h"
 #include "whole_number.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using bench::CycleTimer;
 using bench::Spread;
 
 // The goals the modules and the host are held to on a desktop machine.
-constexpr double kPanelUpdateGoalMicroseconds = 5.0;
+constexpr double kGuardedFrameGoalRatio = 2.0;
 constexpr double kPanelDrawGoalFramesPerSecond = 500.0;
 constexpr uint64_t kRestGoalBytes = 24 * 1024;
 
@@ -254,12 +255,22 @@ int RunUpdatesOnly(host::Panel& panel, const Options& o) {
     if (!only && o.update_only != "panel")
         return kSay.BadCommandLine("--update-only: gauge '" + o.update_only + "' is not on the panel");
     for (int i = 0; i < o.frames; ++i) {
+        if (!only) {
+            panel.Frame();
+            continue;
+        }
         panel.simulation().Step();
-        for (size_t g = 0; g < panel.size(); ++g)
-            if (!only || only == &panel.gauge(g)) panel.gauge(g).Frame();
+        only->Frame();
     }
     return 0;
 }
+
+// The whole panel's frame through the guard, and the same work without it.
+struct PanelUpdate {
+    Spread guarded;
+    Spread unguarded;
+    double ratio() const { return unguarded.median > 0 ? guarded.median / unguarded.median : 0; }
+};
 
 // What a measurement needs: the timer, its own cost, and how many samples.
 struct Measuring {
@@ -297,22 +308,27 @@ std::vector<GaugeCost> PrintGaugeCosts(host::Panel& panel, const Measuring& meas
     return costs;
 }
 
-// The whole panel's update beside what every frame pays whatever the gauges
-// do; returns the whole panel's.
-Spread PrintPanelCosts(host::Panel& panel, const Measuring& measure) {
+// The whole panel's frame as the host runs it, guarded, beside the same work
+// unguarded, and what every frame pays whatever the gauges do.
+PanelUpdate PrintPanelCosts(host::Panel& panel, const Measuring& measure) {
     host::Host& host = panel.host();
     auto step = [&] { panel.simulation().Step(); };
     auto whole_panel = [&] {
         for (size_t i = 0; i < panel.size(); ++i) panel.gauge(i).Frame();
     };
-    // The panel's own work, measured where it runs: on the guard's thread.
-    Spread update;
-    host.guard().Run([&] { update = measure(whole_panel, step); });
-    std::printf("  %-22s %8.3f %8.3f\n", "whole panel", update.median, update.p99);
+    auto frame = [&] { panel.Frame(); };
+    PanelUpdate update;
+    update.guarded = measure(frame, {});
+    // The same frame already on the guard's thread: no hand-over.
+    host.guard().Run([&] { update.unguarded = measure(frame, {}); });
+    std::printf("  %-22s %8.3f %8.3f   (the panel's frame as the host runs it: the simulation's step\n"
+                "  %-22s %8s %8s    and every gauge's frame, handed to the guard's thread at once)\n",
+                "whole panel, guarded", update.guarded.median, update.guarded.p99, "", "", "");
+    std::printf("  %-22s %8.3f %8.3f   (the same frame run on the guard's thread: no hand-over)\n",
+                "whole panel, unguarded", update.unguarded.median, update.unguarded.p99);
     Spread handoff = measure([&] { host.guard().Run([] {}); }, {});
-    std::printf("  %-22s %8.3f %8.3f   (a call handed to the guard's thread and back, once per gauge\n"
-                "  %-22s %8s %8s    operation; the panel's frame takes one per gauge)\n",
-                "guard handoff", handoff.median, handoff.p99, "", "", "");
+    std::printf("  %-22s %8.3f %8.3f   (an empty call handed to the guard's thread and back)\n",
+                "guard handoff", handoff.median, handoff.p99);
     Spread empty = measure(step, {});
     std::printf("  %-22s %8.3f %8.3f   (the simulation's step, no gauge)\n", "empty host frame", empty.median,
                 empty.p99);
@@ -373,12 +389,18 @@ bool PrintModuleSizes(const std::vector<std::string>& module_files) {
     return sizes_met;
 }
 
+// Where 32-bit programs cannot run natively, the set-up registers QEMU's
+// user-mode emulator for them.
+bool MayRunEmulated() {
+    return GetFileAttributesA("Z:\\proc\\sys\\fs\\binfmt_misc\\qemu-i386") != INVALID_FILE_ATTRIBUTES;
+}
+
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
-void PrintGoals(const Spread& update, double fps, bool sizes_met) {
+void PrintGoals(const PanelUpdate& update, double fps, bool sizes_met) {
     std::printf("\nGoals:\n");
-    std::printf("  whole panel's update below %.0f us (median):  %s\n", kPanelUpdateGoalMicroseconds,
-                Verdict(update.median < kPanelUpdateGoalMicroseconds));
+    std::printf("  whole panel's guarded frame at most %.0f times the unguarded (median): %.2f times:  %s\n",
+                kGuardedFrameGoalRatio, update.ratio(), Verdict(update.ratio() <= kGuardedFrameGoalRatio));
     std::printf("  whole panel drawn at %.0f frames per second or more:  %s\n", kPanelDrawGoalFramesPerSecond,
                 Verdict(fps >= kPanelDrawGoalFramesPerSecond));
     std::printf("  no module more than %llu KiB beyond its bitmap data:  %s\n",
@@ -393,20 +415,28 @@ void PrintReport(host::Panel& panel, const host::PanelLayout& layout, const std:
     // Every figure below is net of reading the timer.
     Measuring measure{timer, SpreadOf(Sample(o.frames, [] {}), timer).median, o.frames};
     std::vector<GaugeCost> costs = PrintGaugeCosts(panel, measure);
-    Spread update = PrintPanelCosts(panel, measure);
+    PanelUpdate update = PrintPanelCosts(panel, measure);
     PrintPartCosts(panel, costs);
     PrintRoutineCosts(panel.host(), timer, measure.overhead, o.frames);
     double fps = PrintDrawingCost(panel, layout, timer, measure.overhead, o.draws);
     bool sizes_met = PrintModuleSizes(module_files);
     PrintGoals(update, fps, sizes_met);
+    if (MayRunEmulated())
+        std::printf("\n32-bit programs may run under QEMU's user-mode emulator here: absolute figures mean\n"
+                    "nothing, compare only figures of one run. Even their ratios lean: emulated code runs\n"
+                    "several times slower while the system's waits and wake-ups do not, so a hand-over weighs\n"
+                    "less against the gauges' work than on a native machine.\n");
     for (const std::string& fault : panel.host().faults()) std::fprintf(stderr, "host fault: %s\n", fault.c_str());
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
+    host::PrintInUtf8();
+    host::Utf8Arguments arguments;
     Options o;
-    if (std::optional<int> status = host::ReadCommandLine(OptionTable(&o), kSay, argc, argv)) return *status;
+    if (std::optional<int> status = host::ReadCommandLine(OptionTable(&o), kSay, arguments.argc(), arguments.argv()))
+        return *status;
     // One processor, so the time-stamp counter is the same clock throughout.
     SetThreadAffinityMask(GetCurrentThread(), 1);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "wide_text.h"
+
 namespace bench {
 
 namespace {
@@ -16,10 +18,10 @@ BOOL CALLBACK AddBitmap(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR total)
 
 bool MeasureModule(const std::string& path, ModuleSize* size) {
     WIN32_FILE_ATTRIBUTE_DATA attributes;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &attributes)) return false;
+    if (!GetFileAttributesExW(host::Wide(path).c_str(), GetFileExInfoStandard, &attributes)) return false;
     size->file = uint64_t(attributes.nFileSizeHigh) << 32 | attributes.nFileSizeLow;
     // As data only: nothing of the module runs.
-    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE module = LoadLibraryExW(host::Wide(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!module) return false;
     size->bitmaps = 0;
     EnumResourceNamesA(module, MAKEINTRESOURCEA(2), AddBitmap, reinterpret_cast<LONG_PTR>(&size->bitmaps));

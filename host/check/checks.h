@@ -1,0 +1,98 @@
+// The checks gaugecheck makes of a module, each with a short name and the
+// lowest level that runs it, and what they share while they run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "call_watch.h"
+
+namespace host {
+
+constexpr int kLowestLevel = 1;
+constexpr int kHighestLevel = 10;
+constexpr int kDefaultLevel = 5;
+
+struct CheckSettings {
+    std::string module_path;
+    int level = kDefaultLevel;
+    uint64_t seed = 0;
+    int repeat = 3;  // fresh runs the real-time check takes the quickest of
+};
+
+// One line of the log.
+struct CheckLine {
+    enum Result { kPass, kFail, kNote };
+    std::string name;
+    int level = 0;
+    Result result = kPass;
+    std::string text;  // what was checked, or why it failed and in which call
+};
+
+// What the checks of one module share.
+class CheckRun {
+public:
+    explicit CheckRun(CheckSettings settings) : settings(std::move(settings)) {}
+    const CheckSettings settings;
+    std::vector<CheckLine> lines;
+
+    // The gauge was stopped by a check: the module stays loaded, as every
+    // stopped module does, so later checks cannot load it afresh.
+    std::string stopped_in;
+    // Checks that have failed: a later check that watches the same rule
+    // under other inputs does not fail for it again.
+    std::set<std::string> failed;
+
+    // The plain watched run (start, frames, a click of each kind on each
+    // area, frames) that several rules judge, made once.
+    struct WatchedRun {
+        std::string stopped;
+        std::vector<std::string> faults;  // host faults the calls raised
+        Violation machine_state, host_memory, blocking;
+        int calls = 0;
+    };
+    const WatchedRun& Watched();
+
+    // Frames a check runs at this level.
+    int Frames(int per_level) const { return per_level * settings.level; }
+
+private:
+    std::optional<WatchedRun> watched_;
+};
+
+struct CheckDefinition {
+    const char* name;
+    int level;
+    const char* meaning;  // one line, for --list and the README
+    // Adds its lines to run.lines: one PASS or FAIL, and any NOTE.
+    void (*check)(CheckRun& run, const CheckDefinition& self);
+};
+
+// In the order they run, the most important first.
+std::span<const CheckDefinition> Checks();
+
+// What a check adds to the log.
+void Pass(CheckRun& run, const CheckDefinition& check, const std::string& text);
+void Fail(CheckRun& run, const CheckDefinition& check, const std::string& why);
+void Note(CheckRun& run, const CheckDefinition& check, const std::string& what);
+
+// The checks, one file each.
+void CheckRecords(CheckRun& run, const CheckDefinition& self);
+void CheckMachineState(CheckRun& run, const CheckDefinition& self);
+void CheckHostMemory(CheckRun& run, const CheckDefinition& self);
+void CheckResources(CheckRun& run, const CheckDefinition& self);
+void CheckDeterminism(CheckRun& run, const CheckDefinition& self);
+void CheckRealTime(CheckRun& run, const CheckDefinition& self);
+void CheckHostileValues(CheckRun& run, const CheckDefinition& self);
+void CheckClicks(CheckRun& run, const CheckDefinition& self);
+void CheckLifecycle(CheckRun& run, const CheckDefinition& self);
+
+// Watch rules broken under a check's own inputs, for the checks that own
+// them and have not failed already: "" when none is.
+std::string RulesBroken(const CheckRun& run, const CallWatch& watch);
+
+}  // namespace host

@@ -1,0 +1,80 @@
+// The records as the host's record reader finds them, and the bitmaps the
+// gauge draws. The reader is used here alone, so that it can be swapped.
+#include <algorithm>
+
+#include "check_panel.h"
+#include "checks.h"
+#include "interface_names.h"
+#include "record_reader.h"
+
+namespace host {
+
+namespace {
+
+// Missing bitmaps of elements other than icons: those are always drawn.
+std::string MissingBitmap(const ModuleDescription& d) {
+    for (const ElementDescription& e : d.elements) {
+        if (e.kind == kIcon) continue;
+        for (const BitmapDescription& b : e.bitmaps)
+            if (!b.found)
+                return "element " + std::to_string(e.index) + " (" + ElementKindName(e.kind) + "): bitmap " +
+                       std::to_string(b.resource_id) + " missing: " + b.problem;
+    }
+    return {};
+}
+
+}  // namespace
+
+void CheckRecords(CheckRun& run, const CheckDefinition& self) {
+    CheckPanel panel(run.settings.module_path);
+    if (!panel.placed()) return Fail(run, self, panel.error());
+    ModuleDescription d;
+    ReadRecords(panel.gauge().module(), &d);
+    if (!d.problems.empty())
+        return Fail(run, self, d.problems.front() + (d.problems.size() > 1 ? " (and " + std::to_string(d.problems.size() - 1) + " more)" : ""));
+    if (std::string missing = MissingBitmap(d); !missing.empty()) return Fail(run, self, missing);
+
+    // An icon image is needed only if the callback selects it: the gauge
+    // is drawn after every frame of a plain run with a click on each area.
+    Panel& p = panel.panel();
+    std::vector<std::string> drawing_faults;
+    auto frame_and_draw = [&] {
+        p.Frame();
+        panel.host().ClearLogs();
+        panel.Draw();
+        for (const std::string& f : panel.host().faults())
+            if (std::find(drawing_faults.begin(), drawing_faults.end(), f) == drawing_faults.end())
+                drawing_faults.push_back(f);
+    };
+    p.Start();
+    for (int i = 0; i < run.Frames(1); ++i) frame_and_draw();
+    for (const PlacedGauge::PlacedArea& area : panel.gauge().ChildAreas())
+        for (const ClickKind& kind : ClickKinds()) {
+            if (!(area.area->event_flags & kind.flag)) continue;
+            int x = std::clamp(int((area.left + area.right) / 2), 0, panel.gauge().width() - 1);
+            int y = std::clamp(int((area.top + area.bottom) / 2), 0, panel.gauge().height() - 1);
+            panel.gauge().Click(x, y, kind.flag);
+            frame_and_draw();
+        }
+    if (std::string stopped = panel.stopped(); !stopped.empty()) {
+        run.stopped_in = self.name;
+        return Fail(run, self, "the gauge was stopped: " + stopped);
+    }
+    if (!drawing_faults.empty()) return Fail(run, self, "drawing it: " + drawing_faults.front());
+
+    int bitmaps = 0;
+    std::vector<std::string> absent;
+    for (const ElementDescription& e : d.elements) {
+        for (const BitmapDescription& b : e.bitmaps) {
+            ++bitmaps;
+            if (!b.found)
+                absent.push_back("element " + std::to_string(e.index) + " (icon): image bitmap " +
+                                 std::to_string(b.resource_id) + " is absent, and the callback never selected it");
+        }
+    }
+    Pass(run, self, std::to_string(d.elements.size()) + " elements, " + std::to_string(bitmaps) +
+                        " bitmaps read; every one drawn is there");
+    for (const std::string& a : absent) Note(run, self, a);
+}
+
+}  // namespace host

@@ -1,0 +1,66 @@
+// Growth per frame and over repeated loads, and what an unload leaves.
+#include "check_panel.h"
+#include "checks.h"
+#include "resource_meter.h"
+
+namespace host {
+
+namespace {
+
+// Memory a frame or a load may take for good before it counts as growth:
+// the host's own bookkeeping moves by a little.
+constexpr int64_t kBytesPerFrame = 1024;
+constexpr int64_t kBytesPerLoad = 64 * 1024;
+
+// One load: placed, started, some frames, unloaded. "" or why it stopped.
+std::string LoadRunUnload(const std::string& path, int frames) {
+    CheckPanel panel(path);
+    if (!panel.placed()) return panel.error();
+    panel.panel().Start();
+    for (int i = 0; i < frames; ++i) panel.panel().Frame();
+    return panel.stopped();
+}
+
+}  // namespace
+
+void CheckResources(CheckRun& run, const CheckDefinition& self) {
+    const std::string& path = run.settings.module_path;
+    int frames = run.Frames(20);
+    {
+        CheckPanel panel(path);
+        if (!panel.placed()) return Fail(run, self, panel.error());
+        panel.host().record_calls = false;
+        Panel& p = panel.panel();
+        p.Start();
+        for (int i = 0; i < 10; ++i) p.Frame();
+        panel.host().ClearLogs();
+        Resources before = MeasureResources();
+        for (int i = 0; i < frames; ++i) {
+            p.Frame();
+            panel.host().ClearLogs();
+        }
+        Resources after = MeasureResources();
+        if (std::string stopped = panel.stopped(); !stopped.empty()) {
+            run.stopped_in = self.name;
+            return Fail(run, self, "the gauge was stopped: " + stopped);
+        }
+        if (std::string growth = Growth(before, after, frames * kBytesPerFrame); !growth.empty())
+            return Fail(run, self, "over " + std::to_string(frames) + " frames, " + growth);
+    }
+    // The first load settles what the host and the system keep once.
+    int loads = 2 + run.settings.level / 2;
+    Resources before;
+    for (int i = 0; i <= loads; ++i) {
+        if (i == 1) before = MeasureResources();
+        if (std::string stopped = LoadRunUnload(path, 5); !stopped.empty()) {
+            run.stopped_in = self.name;
+            return Fail(run, self, "the gauge was stopped: " + stopped);
+        }
+    }
+    if (std::string growth = Growth(before, MeasureResources(), loads * kBytesPerLoad); !growth.empty())
+        return Fail(run, self, "over " + std::to_string(loads) + " loads and unloads, " + growth);
+    Pass(run, self, "no growth over " + std::to_string(frames) + " frames, nor over " + std::to_string(loads) +
+                        " loads and unloads, which leave no thread behind");
+}
+
+}  // namespace host
