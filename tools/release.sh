@@ -1,12 +1,15 @@
 #!/bin/sh
-# Builds the release archive dist/panel-gauges-VERSION.zip from the checked-out
-# commit (installing what the build needs first): builds the modules with
-# VERSION stamped into their version resources, runs every test on them
-# (unless --no-tests), redraws the gauge reference into docs/reference, packs
-# the archive and checks it (tools/release/check_archive.py).
+# Builds the release archives from the checked-out commit (installing what the
+# build needs first): dist/panel-gauges-VERSION.zip, the modules and their
+# reference, and dist/panel-workbench-VERSION.zip, the host's tools for
+# Windows users with the modules, fonts and sample panels. Builds the modules
+# and tools with VERSION stamped into their version resources, runs every
+# test on them (unless --no-tests), redraws the gauge reference into
+# docs/reference, packs both archives and checks them
+# (tools/release/check_archive.py, tools/release/check-workbench.sh).
 # VERSION is that of the nearest tag vMAJOR.MINOR.PATCH (v1.2.0 gives 1.2.0);
 # with no such tag it is 0.0.0+ and the commit's short hash (0.0.0+abc1234).
-# The same commit gives the same archive, byte for byte.
+# The same commit gives the same archives, byte for byte.
 # Usage, as root on Debian 12: tools/release.sh [--no-tests]
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,4 +53,11 @@ ARCHIVE=$ROOT/dist/panel-gauges-$VERSION.zip
 echo "== packing $ARCHIVE"
 python3 "$ROOT/tools/release/package.py" "$BUILD" "$VERSION" "$ROOT/docs/reference" "$ARCHIVE"
 python3 "$ROOT/tools/release/check_archive.py" "$ARCHIVE" "$VERSION" "$BUILD"
-echo "== $(basename "$ARCHIVE"): $(stat -c %s "$ARCHIVE") bytes, SHA-256 $(sha256sum "$ARCHIVE" | cut -d' ' -f1)"
+
+WORKBENCH=$ROOT/dist/panel-workbench-$VERSION.zip
+echo "== packing $WORKBENCH"
+python3 "$ROOT/tools/release/workbench.py" "$BUILD" "$VERSION" "$WORKBENCH"
+sh "$ROOT/tools/release/check-workbench.sh" "$BUILD" "$VERSION"
+for archive in "$ARCHIVE" "$WORKBENCH"; do
+  echo "== $(basename "$archive"): $(stat -c %s "$archive") bytes, SHA-256 $(sha256sum "$archive" | cut -d' ' -f1)"
+done

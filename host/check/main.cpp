@@ -12,6 +12,7 @@
 
 #include "checks.h"
 #include "command_line.h"
+#include "own_console.h"
 #include "report.h"
 #include "whole_number.h"
 #include "wide_text.h"
@@ -43,6 +44,28 @@ bool KnownCheck(const std::string& name) {
     return false;
 }
 
+// The log on stdout and, when a file is named, in that file too.
+class LogCopy {
+public:
+    explicit LogCopy(const std::string& path) : path_(path) {
+        if (!path.empty()) file_ = _wfopen(host::Wide(path).c_str(), L"wb");
+    }
+    ~LogCopy() {
+        if (!file_) return;
+        std::fclose(file_);
+        std::printf("the log is also in %s\n", path_.c_str());
+    }
+    void Say(const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        if (file_) std::fprintf(file_, "%s\r\n", line.c_str());
+    }
+
+private:
+    std::string path_;
+    FILE* file_ = nullptr;
+};
+
 uint64_t FreshSeed() { return (GetTickCount64() * 2654435761u ^ GetCurrentProcessId()) % 1000000000; }
 
 }  // namespace
@@ -50,6 +73,7 @@ uint64_t FreshSeed() { return (GetTickCount64() * 2654435761u ^ GetCurrentProces
 int main() {
     host::PrintInUtf8();
     host::Utf8Arguments arguments;
+    host::OwnConsole console;
     const int argc = arguments.argc();
     const char* const* argv = arguments.argv();
     host::CheckSettings settings;
@@ -130,10 +154,14 @@ int main() {
     if (settings.module_path.empty()) return kSay.BadCommandLine("name the module to check");
     if (!seed_given) settings.seed = FreshSeed();
 
-    std::printf("gaugecheck %s: level %d, seed %llu (replay: gaugecheck %s --level %d --seed %llu)\n",
-                settings.module_path.c_str(), settings.level, (unsigned long long)settings.seed,
-                settings.module_path.c_str(), settings.level, (unsigned long long)settings.seed);
-    std::fflush(stdout);
+    // A module dropped on the tool: the log also goes beside it, where it
+    // stays once the console window is closed.
+    LogCopy log(console.started_from_explorer() ? host::BesideInput(settings.module_path, "-gaugecheck.txt") : "");
+    char heading[1024];
+    std::snprintf(heading, sizeof heading, "gaugecheck %s: level %d, seed %llu (replay: gaugecheck %s --level %d --seed %llu)",
+                  settings.module_path.c_str(), settings.level, (unsigned long long)settings.seed,
+                  settings.module_path.c_str(), settings.level, (unsigned long long)settings.seed);
+    log.Say(heading);
     host::CheckRun run(settings);
     for (const host::CheckDefinition& check : host::Checks()) {
         if (check.level > settings.level) continue;
@@ -143,10 +171,9 @@ int main() {
             host::Note(run, check, "not run: the gauge was stopped in " + run.stopped_in + ", and a stopped module stays loaded");
         else
             check.check(run, check);
-        for (size_t i = first; i < run.lines.size(); ++i) std::printf("%s\n", host::LogLine(run.lines[i]).c_str());
-        std::fflush(stdout);
+        for (size_t i = first; i < run.lines.size(); ++i) log.Say(host::LogLine(run.lines[i]));
     }
-    std::printf("%s\n", host::Tally(run).c_str());
+    log.Say(host::Tally(run));
     if (!json_path.empty()) {
         std::ofstream out(json_path, std::ios::binary);
         out << host::ReportJson(run);

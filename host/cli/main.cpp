@@ -22,6 +22,7 @@
 #include "gauge_placement.h"
 #include "layout_setup.h"
 #include "output_to_file.h"
+#include "own_console.h"
 #include "panel.h"
 #include "png_file.h"
 #include "standard_run.h"
@@ -411,8 +412,13 @@ int main() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     host::PrintInUtf8();
     host::Utf8Arguments arguments;
+    host::OwnConsole console;
     Options options;
     if (std::optional<int> status = ParseOptions(arguments.argc(), arguments.argv(), &options)) return *status;
+    // A file dropped on the tool: its picture goes beside it, not into
+    // whatever folder Explorer started the tool in.
+    if (console.started_from_explorer() && options.output == "panel.png" && !options.describe)
+        options.output = host::BesideInput(options.input, ".png");
     if (!options.batch.empty()) return RunBatch(options.batch, ReadBatchLine, kTool);
     return Make(options);
 }

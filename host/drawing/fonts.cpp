@@ -2,25 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <tuple>
+
+#include "executable_folder.h"
+#include "wide_text.h"
 
 namespace host {
 
 namespace {
 
-// Paths in the form Wine maps to the Unix file system.
 constexpr FontMapping kFontTable[] = {
-    {"Arial", "Liberation Sans", "Liberation Sans", "Liberation Sans",
-     "Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationSans-Regular.ttf",
-     "Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationSans-Bold.ttf", 0.0},
-    {"Courier New", "Liberation Mono", "Liberation Mono", "Liberation Mono",
-     "Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationMono-Regular.ttf",
-     "Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationMono-Bold.ttf", 0.0},
-    {"Quartz", "DSEG7 Classic", "DSEG7 Classic-Regular", "DSEG7 Classic-Bold",
-     "Z:\\usr\\share\\fonts\\truetype\\dseg\\DSEG7Classic-Regular.ttf",
-     "Z:\\usr\\share\\fonts\\truetype\\dseg\\DSEG7Classic-Bold.ttf", 0.45},
+    {"Arial", "Liberation Sans", "Liberation Sans", "Liberation Sans", "LiberationSans-Regular.ttf",
+     "LiberationSans-Bold.ttf", "/usr/share/fonts/truetype/liberation", 0.0},
+    {"Courier New", "Liberation Mono", "Liberation Mono", "Liberation Mono", "LiberationMono-Regular.ttf",
+     "LiberationMono-Bold.ttf", "/usr/share/fonts/truetype/liberation", 0.0},
+    {"Quartz", "DSEG7 Classic", "DSEG7 Classic-Regular", "DSEG7 Classic-Bold", "DSEG7Classic-Regular.ttf",
+     "DSEG7Classic-Bold.ttf", "/usr/share/fonts/truetype/dseg", 0.45},
 };
 
 int CALLBACK NoteFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
@@ -39,14 +39,55 @@ bool FaceListed(const char* face) {
     return found;
 }
 
-// Loads a mapped face's files once if the system does not list the face.
-void MakeAvailable(const FontMapping& mapping) {
-    static std::map<std::string, bool> done;
-    if (done[mapping.family]) return;
-    done[mapping.family] = true;
-    if (FaceListed(mapping.family)) return;
-    AddFontResourceExA(mapping.regular_file, FR_PRIVATE, nullptr);
-    AddFontResourceExA(mapping.bold_file, FR_PRIVATE, nullptr);
+// Both of the family's files from `folder`, for this process only; false
+// unless the regular face loaded.
+bool LoadFrom(const std::string& folder, const FontMapping& mapping) {
+    if (AddFontResourceExW(Wide(folder + "\\" + mapping.regular_file).c_str(), FR_PRIVATE, nullptr) == 0)
+        return false;
+    AddFontResourceExW(Wide(folder + "\\" + mapping.bold_file).c_str(), FR_PRIVATE, nullptr);
+    return true;
+}
+
+// Wine shows the Linux file system as drive Z:.
+std::string AsWineSees(const char* linux_folder) {
+    std::string path = std::string("Z:") + linux_folder;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// Makes a mapped family available once; false if it was found nowhere.
+bool MakeAvailable(const FontMapping& mapping) {
+    static std::map<std::string, bool> available;
+    auto known = available.find(mapping.family);
+    if (known != available.end()) return known->second;
+    bool found = LoadFrom(ExecutableFolder() + "\\" + kFontFolder, mapping) || FaceListed(mapping.family) ||
+                 LoadFrom(AsWineSees(mapping.linux_folder), mapping);
+    available[mapping.family] = found;
+    return found;
+}
+
+std::string FaceOf(HFONT font) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    char face[LF_FACESIZE] = "";
+    GetTextFaceA(dc, sizeof face, face);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return face;
+}
+
+// Says once per family that it is missing, and what the system draws instead.
+void NameMissing(const FontMapping& mapping, HFONT substitute) {
+    static std::map<std::string, bool> named;
+    if (named[mapping.family]) return;
+    named[mapping.family] = true;
+    std::string instead = FaceOf(substitute);
+    std::fprintf(stderr,
+                 "host: font \"%s\" (for \"%s\") is not in %s\\%s, among the system's fonts or in %s; "
+                 "its text is drawn in %s instead\n",
+                 mapping.family, mapping.requested, ExecutableFolder().c_str(), kFontFolder, mapping.linux_folder,
+                 instead.empty() ? "no face at all, so it may not show" : ("\"" + instead + "\"").c_str());
+    std::fflush(stderr);
 }
 
 HFONT Create(const char* face, int32_t weight, uint32_t charset, int height, int width) {
@@ -100,6 +141,10 @@ struct Rasterizer {
 
 }  // namespace
 
+void MakeMappedFontsAvailable() {
+    for (const FontMapping& m : kFontTable) MakeAvailable(m);
+}
+
 const FontMapping* MappingFor(const std::string& requested) {
     for (const FontMapping& m : kFontTable)
         if (lstrcmpiA(m.requested, requested.c_str()) == 0) return &m;
@@ -114,7 +159,7 @@ HFONT FontFor(const std::string& requested, int32_t weight, uint32_t charset, in
     if (found != fonts.end()) return found->second;
 
     const FontMapping* mapping = MappingFor(requested);
-    if (mapping) MakeAvailable(*mapping);
+    bool missing = mapping && !MakeAvailable(*mapping);
     const char* face = !mapping                ? requested.c_str()
                        : weight >= kBoldFrom ? mapping->bold_face
                                              : mapping->regular_face;
@@ -127,18 +172,13 @@ HFONT FontFor(const std::string& requested, int32_t weight, uint32_t charset, in
         DeleteObject(natural);
     }
     HFONT font = Create(face, weight, charset, height, std::max(width, 0));
+    if (missing) NameMissing(*mapping, font);
     fonts.emplace(key, font);
     return font;
 }
 
 std::string SelectedFace(const std::string& requested, int32_t weight, uint32_t charset) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, FontFor(requested, weight, charset, 20, 1.0));
-    char face[LF_FACESIZE] = "";
-    GetTextFaceA(dc, sizeof face, face);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return face;
+    return FaceOf(FontFor(requested, weight, charset, 20, 1.0));
 }
 
 void RasterizeText(HFONT font, const std::string& text, int width, int height, uint8_t* mask) {

@@ -1,6 +1,9 @@
 // The faces the gauges name and what the host draws them with. The gauges ask
 // for faces this machine may lack; the table maps each to a free face of the
-// same metrics or look, loading the face's files if the system does not list it.
+// same metrics or look. The face's files are looked for in a fonts folder
+// beside the tool first (the workbench archive carries them there), then among
+// the system's fonts, and last in the Linux system's font folder, as Wine sees
+// it. A face found nowhere is named once on stderr, with what is drawn instead.
 #pragma once
 
 #include <windows.h>
@@ -18,8 +21,9 @@ struct FontMapping {
     // or GDI may pick a light face for a normal weight.
     const char* regular_face;
     const char* bold_face;
-    const char* regular_file;  // loaded if the system does not list the family
+    const char* regular_file;  // file names, in the fonts folder beside the tool
     const char* bold_file;
+    const char* linux_folder;  // where Debian's package puts them
     // Width of a character cell as a fraction of its height; 0 keeps the
     // family's own proportions. Seven-segment faces are wider than the narrow
     // display face the gauges were drawn for.
@@ -28,6 +32,15 @@ struct FontMapping {
 
 // Weights from this one up are drawn with the bold face.
 constexpr int32_t kBoldFrom = 600;
+
+// The folder beside the tool that the faces' files are looked for in first.
+constexpr char kFontFolder[] = "fonts";
+
+// Makes every mapped family available now rather than when a string first
+// needs it. A window calls it before it makes its controls: on a system with
+// no fonts of its own (a bare Wine prefix) the controls' text needs a face to
+// fall back on.
+void MakeMappedFontsAvailable();
 
 // The mapping for a requested face, or nullptr when the face is drawn as named.
 const FontMapping* MappingFor(const std::string& requested);

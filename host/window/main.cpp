@@ -9,6 +9,7 @@
 
 #include "command_line.h"
 #include "executable_folder.h"
+#include "fonts.h"
 #include "layout_setup.h"
 #include "panel_layout.h"
 #include "panel_session.h"
@@ -168,5 +169,6 @@ int main() {
     host::Utf8Arguments arguments;
     Options options;
     if (std::optional<int> status = ParseOptions(arguments.argc(), arguments.argv(), &options)) return *status;
+    host::MakeMappedFontsAvailable();
     return Run(options);
 }

@@ -46,6 +46,11 @@ def stage(build, version, reference, folder):
     with open(os.path.join(folder, "CHANGES"), "w") as out:
         out.write(changes(version))
     shutil.copytree(reference, os.path.join(folder, "reference"))
+    write_checksums(folder)
+
+
+def write_checksums(folder):
+    """SHA256SUMS: every file under `folder`, sorted by path."""
     files = sorted(os.path.relpath(os.path.join(parent, name), folder).replace(os.sep, "/")
                    for parent, _, names in os.walk(folder) for name in names)
     with open(os.path.join(folder, "SHA256SUMS"), "w") as out:
