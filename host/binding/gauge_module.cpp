@@ -63,6 +63,7 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
             image.Release();
             return fail("cannot be loaded: its entry point refused to start it (it returned FALSE)");
         }
+        image.Started();
     }
 
     std::unique_ptr<GaugeModule> module(new GaugeModule(host));

@@ -16,9 +16,9 @@ constexpr int kMostImportsPerDll = 65536;
 constexpr int kMostTlsCallbacks = 64;
 constexpr uint32_t kLongestImportName = 4096;
 
-// How many mappings of each module this host bound and holds: a module
-// mapped again while loaded is not bound or started again, as the loader
-// would not.
+// How many mappings of each module this host bound and holds, 0 while its
+// start-up has not succeeded: a module mapped again while loaded is not
+// bound or started again, as the loader would not.
 std::map<HMODULE, int>& HeldMappings() {
     static std::map<HMODULE, int> held;
     return held;
@@ -162,6 +162,12 @@ bool ModuleImage::Map(const std::string& full_path, std::string* error) {
         handle_ = loaded;
         auto held = HeldMappings().find(loaded);
         ours_ = held != HeldMappings().end();
+        if (ours_ && held->second == 0) {
+            FreeLibrary(loaded);
+            handle_ = nullptr;
+            *error = "loaded already, and its start-up failed then: a module is not started twice";
+            return false;
+        }
         if (ours_) ++held->second;
         return true;
     }
@@ -177,8 +183,12 @@ bool ModuleImage::Map(const std::string& full_path, std::string* error) {
         return false;
     }
     ours_ = first_ = true;
-    HeldMappings()[handle_] = 1;
+    HeldMappings()[handle_] = 0;
     return true;
+}
+
+void ModuleImage::Started() {
+    if (first_) HeldMappings()[handle_] = 1;
 }
 
 bool ModuleImage::last() const {
@@ -189,7 +199,7 @@ bool ModuleImage::last() const {
 void ModuleImage::Release() {
     if (!handle_) return;
     auto held = HeldMappings().find(handle_);
-    if (ours_ && held != HeldMappings().end() && --held->second == 0) HeldMappings().erase(held);
+    if (ours_ && held != HeldMappings().end() && --held->second <= 0) HeldMappings().erase(held);
     FreeLibrary(handle_);
     for (auto dll = dependencies_.rbegin(); dll != dependencies_.rend(); ++dll) FreeLibrary(*dll);
     dependencies_.clear();

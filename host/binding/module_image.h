@@ -27,6 +27,9 @@ public:
     // This mapping bound the module: its start-up is the caller's to run.
     // false when the module was already loaded, and so started.
     bool first() const { return first_; }
+    // The start-up the caller ran succeeded: a later mapping of the module
+    // while this one holds it shares it. Until then, one is refused.
+    void Started();
     // Releasing this mapping unloads the module: its detach is the caller's
     // to run first.
     bool last() const;
