@@ -29,6 +29,9 @@ struct Landing {
     EXCEPTION_RECORD exception;
 };
 
+// Raised by EndCall: a module asked for something that would end the process.
+constexpr DWORD kEndedCallCode = 0xE0474155;
+
 // Exceptions that end a call. Anything the module or a system routine it
 // called handles itself never reaches the guard; of what does, warnings and
 // informational exceptions are left to the system, which resumes after them.
@@ -100,6 +103,7 @@ struct CallGuard::Request {
     uint32_t mxcsr;
     bool faulted = false;
     EXCEPTION_RECORD exception{};
+    std::string what;  // the fault, or what the module called that ended the call
     std::string where;
     std::exception_ptr error;
 };
@@ -195,6 +199,11 @@ __attribute__((noinline)) void CallGuard::Execute(Request& request) {
         if (landing.exception.ExceptionCode == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
         request.faulted = true;
         request.exception = landing.exception;
+        request.what = DescribeException(landing.exception);
+        if (landing.exception.ExceptionCode == kEndedCallCode) {
+            request.what = ended_by_;
+            request.exception.ExceptionAddress = const_cast<void*>(ended_at_);
+        }
         request.where = DescribeSites();
         ResetCallState();
         return;
@@ -223,7 +232,7 @@ CallOutcome CallGuard::RunErased(void (*work)(void*), void* context) {
     if (request.error) std::rethrow_exception(request.error);
     if (request.faulted) {
         outcome.completed = false;
-        outcome.failure = DescribeException(request.exception) + " at " +
+        outcome.failure = request.what + " at " +
                           DescribeAddress(request.exception.ExceptionAddress) + " in " + request.where;
     }
     return outcome;
@@ -347,6 +356,15 @@ CallGuard::SiteScope::~SiteScope() {
     if (depth == 0) guard_.call_started_ = 0;
 }
 
+void CallGuard::EndCall(const std::string& what, const void* caller) {
+    ended_by_ = what;
+    ended_at_ = caller;
+    // Continuable, since the guard's landing resumes it elsewhere; should a
+    // handler of the module's own resume it here, the call goes no further.
+    RaiseException(kEndedCallCode, 0, 0, nullptr);
+    for (;;) Sleep(INFINITE);
+}
+
 // A thread the host has given up on parks here when it comes back into host
 // code: it never runs again, and leaves nothing half-changed.
 void CallGuard::ParkIfAbandoned() {
@@ -368,37 +386,6 @@ CallGuard::HostScope::~HostScope() {
     if (!guard_) return;
     guard_->ParkIfAbandoned();
     guard_->in_module_ = was_in_module_;
-}
-
-namespace {
-
-std::atomic<EntryFaultNote*> watching{nullptr};
-
-}  // namespace
-
-EntryFaultNote::EntryFaultNote() {
-    static PVOID handler = AddVectoredExceptionHandler(1, Note);
-    (void)handler;
-}
-
-void EntryFaultNote::Watch() {
-    thread_ = GetCurrentThreadId();
-    watching = this;
-}
-
-void EntryFaultNote::Stop() {
-    EntryFaultNote* self = this;
-    watching.compare_exchange_strong(self, nullptr);
-}
-
-LONG CALLBACK EntryFaultNote::Note(EXCEPTION_POINTERS* info) {
-    EntryFaultNote* note = watching;
-    if (note && note->thread_ == GetCurrentThreadId() && !note->seen_ && EndsTheCall(info->ExceptionRecord->ExceptionCode)) {
-        const EXCEPTION_RECORD& record = *info->ExceptionRecord;
-        note->description_ = DescribeException(record) + " at " + DescribeAddress(record.ExceptionAddress);
-        note->seen_ = true;
-    }
-    return EXCEPTION_CONTINUE_SEARCH;
 }
 
 std::string DescribeAddress(const void* address) {

@@ -112,6 +112,10 @@ public:
 
     bool OnGuardThread() const { return GetCurrentThreadId() == thread_id_.load(); }
 
+    // Ends the call running on the guard's thread as a fault would: `what`
+    // the module did ("called abort"), at `caller`, its place in the module.
+    [[noreturn]] void EndCall(const std::string& what, const void* caller);
+
 private:
     struct Request;
     class SiteScope {
@@ -166,25 +170,9 @@ private:
     // A thread that ran too long, and the same once it has parked itself.
     std::atomic<DWORD> abandon_thread_id_{0};
     std::atomic<DWORD> parked_thread_id_{0};
-};
-
-// The system's loader handles a fault in a module's entry point itself, and
-// the load fails; this notes the fault on its way there, for the report.
-class EntryFaultNote {
-public:
-    EntryFaultNote();
-    ~EntryFaultNote() { Stop(); }
-    void Watch();  // on the thread that loads
-    void Stop();
-    bool seen() const { return seen_; }
-    // What and where, described while the module was still loaded.
-    const std::string& description() const { return description_; }
-
-private:
-    static LONG CALLBACK Note(EXCEPTION_POINTERS* info);
-    DWORD thread_ = 0;
-    bool seen_ = false;
-    std::string description_;
+    // What EndCall was told, for the landing to report.
+    std::string ended_by_;
+    const void* ended_at_ = nullptr;
 };
 
 // "the gauge callback, service 6": what a report says of a call.

@@ -1,8 +1,8 @@
 #include "gauge_module.h"
 
+#include "module_image.h"
 #include "path_names.h"
 #include "record_limits.h"
-#include "sound_hook.h"
 #include "text_utilities.h"
 #include "wide_text.h"
 
@@ -10,20 +10,20 @@ namespace host {
 
 namespace {
 
-std::string WindowsMessage(DWORD code) {
-    char text[256] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
-                   nullptr);
-    std::string message(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-        message.pop_back();
-    return message;
-}
-
 std::string BaseName(const std::string& path) {
     std::string name = FileName(path);
     size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The module's start-up or end, under the guard like any call into it.
+CallOutcome RunEntry(Host& host, const GaugeModule* module, HMODULE handle, DWORD reason, BOOL* answer = nullptr) {
+    return host.guard().Run([&] {
+        host.guard().Call(CallSite{.kind = CallSite::kEntryPoint, .module = module}, [&] {
+            BOOL result = ModuleImage::RunEntry(handle, reason);
+            if (answer) *answer = result;
+        });
+    });
 }
 
 }  // namespace
@@ -41,31 +41,34 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
     wchar_t full[MAX_PATH];
     if (!GetFullPathNameW(Wide(path).c_str(), MAX_PATH, full, nullptr)) return fail("path too long");
 
-    // Loading runs the module's entry point, on the guard's thread.
+    // The file is mapped and bound with none of its code run; its start-up
+    // runs on the guard's thread with the hang limit, like every other call.
     UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE handle = nullptr;
-    DWORD load_error = 0;
-    EntryFaultNote entry_fault;
-    CallOutcome outcome = host.guard().Run([&] {
-        host.guard().Call(CallSite{.kind = CallSite::kEntryPoint}, [&] {
-            entry_fault.Watch();
-            handle = LoadLibraryExW(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-            load_error = GetLastError();
-            entry_fault.Stop();
-        });
-    });
+    ModuleImage image;
+    std::string why;
+    bool mapped = image.Map(Utf8(full), &why);
     SetErrorMode(old_mode);
-    if (entry_point_failed) *entry_point_failed = !outcome.completed || (!handle && entry_fault.seen());
-    if (!outcome.completed) return fail("its entry point failed: " + outcome.failure);
-    if (!handle) {
-        if (entry_fault.seen())
-            return fail("its entry point failed: " + entry_fault.description() + "; the system refused the module");
-        if (load_error == ERROR_BAD_EXE_FORMAT) return fail("not a 32-bit Windows DLL");
-        return fail("cannot be loaded: " + WindowsMessage(load_error) + " (error " + std::to_string(load_error) + ")");
+    if (!mapped) return fail(why);
+    HMODULE handle = image.handle();
+    if (image.first()) {
+        BOOL started = FALSE;
+        CallOutcome outcome = RunEntry(host, nullptr, handle, DLL_PROCESS_ATTACH, &started);
+        if (!outcome.completed) {
+            // Never released: a thread may still be inside the module.
+            if (entry_point_failed) *entry_point_failed = true;
+            return fail("its entry point failed: " + outcome.failure);
+        }
+        if (!started) {
+            // As the loader does: the module hears of its unloading, then goes.
+            RunEntry(host, nullptr, handle, DLL_PROCESS_DETACH);
+            image.Release();
+            return fail("cannot be loaded: its entry point refused to start it (it returned FALSE)");
+        }
+        image.Started();
     }
 
     std::unique_ptr<GaugeModule> module(new GaugeModule(host));
-    module->handle_ = handle;
+    module->image_ = image;
     module->path_ = path;
     module->name_ = BaseName(path);
     auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(handle);
@@ -91,18 +94,21 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
 
     // The services must be in place before any gauge routine runs.
     module->import_table_->services = host.services();
-    HookPlaySound(handle);
     host.Attach(module.get());
     return module;
 }
 
 GaugeModule::~GaugeModule() {
     host_.Detach(this);
-    if (!handle_ || stopped()) return;
-    CallOutcome outcome = host_.guard().Run([&] {
-        host_.guard().Call(CallSite{.kind = CallSite::kEntryPoint, .module = this}, [&] { FreeLibrary(handle_); });
-    });
-    if (!outcome.completed) host_.ReportStopped(path_ + ": unloading failed: " + outcome.failure);
+    if (!image_.handle() || stopped()) return;
+    if (image_.last()) {
+        CallOutcome outcome = RunEntry(host_, this, image_.handle(), DLL_PROCESS_DETACH);
+        if (!outcome.completed) {
+            host_.ReportStopped(path_ + ": unloading failed: " + outcome.failure);
+            return;
+        }
+    }
+    image_.Release();
 }
 
 std::string GaugeModule::gauge_name() const {

@@ -1,5 +1,6 @@
-// A gauge module loaded the way the simulator loads one: LoadLibrary, find
-// Linkage and ImportTable by name, check them, lend the services table.
+// A gauge module loaded the way the simulator loads one: the DLL loaded and
+// started, Linkage and ImportTable found by name and checked, the services
+// table lent. Its start-up runs under the guard (module_image.h).
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 
 #include "bitmap.h"
 #include "host.h"
+#include "module_image.h"
 #include "records.h"
 
 namespace host {
@@ -49,7 +51,7 @@ public:
                                              bool* entry_point_failed = nullptr);
     ~GaugeModule();
 
-    HMODULE handle() const { return handle_; }
+    HMODULE handle() const { return image_.handle(); }
     const std::string& path() const { return path_; }
     const std::string& name() const { return name_; }  // file name without directory and extension
     ModuleLinkage* linkage() const { return linkage_; }
@@ -77,7 +79,7 @@ public:
 private:
     GaugeModule(Host& host) : host_(host) {}
     Host& host_;
-    HMODULE handle_ = nullptr;
+    ModuleImage image_;
     std::string path_;
     std::string name_;
     ModuleLinkage* linkage_ = nullptr;

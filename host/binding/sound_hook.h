@@ -1,12 +1,11 @@
 // The host hears every click a module plays: the module's PlaySoundA import
-// is redirected to the host, which logs the call and passes it on.
+// is bound to this (import_stand_ins.h), which logs the call and passes it on.
 #pragma once
 
 #include <windows.h>
 
 namespace host {
 
-// Redirects the module's PlaySoundA import, if it has one.
-void HookPlaySound(HMODULE module);
+BOOL WINAPI HostPlaySoundA(LPCSTR sound, HMODULE module_handle, DWORD flags);
 
 }  // namespace host

@@ -61,7 +61,8 @@ const char kUsage[] =
     "      --frames-to FOLDER     also write every frame as FOLDER/frame-0001.png...\n"
     "      --describe             print what the module's records say and what a short\n"
     "                             run of it observes (tokens, what each area's click\n"
-    "                             sends); --json prints it as JSON\n"
+    "                             sends, a gauge stopped); --json prints it as JSON.\n"
+    "                             This runs the module's code, under the guard\n"
     "      --modules FOLDER       where module files are looked up when not found as written\n"
     "                             or beside the layout (default: modules beside panelhost.exe)\n"
     "      --hang-limit SECONDS   a call into a gauge that runs longer is a hang: the gauge\n"
@@ -196,7 +197,7 @@ std::string Contradiction(const Options& o) {
     if (o.describe && (o.areas || !o.frames_to.empty() || o.size || o.output != "panel.png" || o.overrides.frames ||
                        o.overrides.bus || o.overrides.background || !o.overrides.variables.empty() ||
                        !o.overrides.clicks.empty()))
-        return "--describe runs the module its own standard way; it takes only --json, -q and --print-to";
+        return "--describe runs the module its own standard way; it takes only --json, -q, --hang-limit and --print-to";
     if (o.describe && !host::LooksLikeModule(o.input)) return "--describe takes a module file, not a layout";
     if (o.size && !host::LooksLikeModule(o.input))
         return "--size places a single module; a layout gives each gauge its size";
@@ -374,9 +375,16 @@ int Describe(const Options& o) {
     host::ModuleDescription description;
     std::string error = FreshModules().Check(o.input);
     if (!error.empty()) return kSay.Failed(error);
-    if (!host::DescribeModule(o.input, &description, &error)) return kSay.Failed(error);
+    bool described;
+    {
+        // The JSON is all the output: what the gauge prints while it runs is dropped.
+        OutputToFile gauge_output;
+        if (o.json) gauge_output.Open("NUL", &error);
+        described = host::DescribeModule(o.input, o.hang_seconds, &description, &error);
+    }
+    if (!described) return kSay.Failed(error);
     std::fputs((o.json ? host::DescriptionJson(description) : host::DescriptionText(description)).c_str(), stdout);
-    return 0;
+    return description.stopped.empty() ? 0 : host::kRunFailed;
 }
 
 // One run as its options ask, printing where they say.

@@ -146,7 +146,9 @@ std::string DescriptionJson(const ModuleDescription& d) {
     Texts(j, "faults", d.run_faults);
     j.Key("clicks").BeginArray();
     for (const AreaClick& c : d.clicks) Click(j, c);
-    j.EndArray().EndObject();
+    j.EndArray();
+    Texts(j, "stopped", d.stopped);
+    j.EndObject();
     j.EndObject();
     return j.str();
 }

@@ -153,6 +153,7 @@ std::string DescriptionText(const ModuleDescription& d) {
         out += "  one click on each child area, each in a freshly loaded and started gauge\n"
                "  (its own state, such as a radio's power, as after loading):\n";
     for (const AreaClick& c : d.clicks) Click(out, c);
+    for (const std::string& s : d.stopped) out += "  stopped: " + s + "\n";
     return out;
 }
 

@@ -116,6 +116,10 @@ struct ModuleDescription {
     std::vector<uint32_t> looked_up_tokens;
     std::vector<std::string> run_faults;
     std::vector<AreaClick> clicks;
+    // What the host said of the gauge when it stopped it (a fault, a hang,
+    // a call that would have ended the process), as panelhost says it. Once
+    // stopped, the gauge is clicked no more.
+    std::vector<std::string> stopped;
 };
 
 }  // namespace host

@@ -24,11 +24,18 @@ struct OneGaugePanel {
     Panel panel{host};
     bool placed = false;
 
-    OneGaugePanel(const std::string& path, bool record_calls, std::string* error) {
+    // A module whose start-up fails is placed as a stopped gauge: not placed here.
+    OneGaugePanel(const std::string& path, double hang_seconds, bool record_calls, std::string* error) {
         host.pass_sounds_on = false;
         host.record_calls = record_calls;
+        host.guard().set_hang_seconds(hang_seconds);
         panel.simulation().SetBus(true);
-        placed = panel.Place(path, 0, 0, 0, 0, error);
+        placed = panel.Place(path, 0, 0, 0, 0, error) && panel.size() == 1;
+    }
+    // What the host said of the gauge if it stopped it, each told once.
+    void NoteStopped(ModuleDescription* d) {
+        for (const std::string& s : host.stopped())
+            if (std::find(d->stopped.begin(), d->stopped.end(), s) == d->stopped.end()) d->stopped.push_back(s);
     }
     PlacedGauge& gauge() { return panel.gauge(0); }
     uint32_t Offset(const void* p) {
@@ -76,7 +83,7 @@ bool PointReaching(OneGaugePanel& run, const AreaDescription& area, uint32_t kin
     return false;
 }
 
-AreaClick ClickOnce(const std::string& path, const AreaDescription& area) {
+AreaClick ClickOnce(const std::string& path, double hang_seconds, const AreaDescription& area, ModuleDescription* d) {
     AreaClick click;
     click.area = area.index;
     const ClickKind* kind = nullptr;
@@ -93,14 +100,23 @@ AreaClick ClickOnce(const std::string& path, const AreaDescription& area) {
         click.not_clicked = "it has no mouse function";
         return click;
     }
+    if (!d->stopped.empty()) {
+        click.not_clicked = "the gauge was stopped before it (see stopped)";
+        return click;
+    }
     std::string error;
-    OneGaugePanel run(path, false, &error);
+    OneGaugePanel run(path, hang_seconds, false, &error);
     if (!run.placed) {
         click.not_clicked = error;
         return click;
     }
     run.panel.Start();
     run.panel.Frame();
+    run.NoteStopped(d);
+    if (!d->stopped.empty()) {
+        click.not_clicked = "the gauge was stopped before it (see stopped)";
+        return click;
+    }
     if (!PointReaching(run, area, kind->flag, &click.x, &click.y)) {
         click.not_clicked = "no point of its box on the gauge reaches it (off the gauge, or under earlier areas)";
         return click;
@@ -111,15 +127,16 @@ AreaClick ClickOnce(const std::string& path, const AreaDescription& area) {
     for (const KeyEvent& e : run.host.key_events()) click.key_events.push_back({e.id, e.value});
     for (const SoundCall& s : run.host.sounds()) click.sounds.push_back({s.file, s.flags});
     click.faults = run.host.faults();
+    run.NoteStopped(d);
     return click;
 }
 
 }  // namespace
 
-bool DescribeModule(const std::string& path, ModuleDescription* d, std::string* error) {
+bool DescribeModule(const std::string& path, double hang_seconds, ModuleDescription* d, std::string* error) {
     d->path = path;
     {
-        OneGaugePanel run(path, true, error);
+        OneGaugePanel run(path, hang_seconds, true, error);
         if (!run.placed) return false;
         GaugeModule& module = run.gauge().module();
         ReadRecords(module, d);
@@ -135,9 +152,10 @@ bool DescribeModule(const std::string& path, ModuleDescription* d, std::string* 
         for (const std::string& fault : run.host.faults())
             if (std::find(d->run_faults.begin(), d->run_faults.end(), fault) == d->run_faults.end())
                 d->run_faults.push_back(fault);
+        run.NoteStopped(d);
     }
     for (const AreaDescription& area : d->areas)
-        if (area.kind == kChild) d->clicks.push_back(ClickOnce(path, area));
+        if (area.kind == kChild) d->clicks.push_back(ClickOnce(path, hang_seconds, area, d));
     return true;
 }
 

@@ -17,7 +17,9 @@ constexpr int kObservedFrames = 3;
 // noting the variables it initializes and looks up and, first generation,
 // reading the mouse-area list its install routine hands over. Then clicks
 // each child area once, each in a freshly loaded and started gauge, so that
-// no click sees another's effects. false and *error when it does not load.
-bool DescribeModule(const std::string& path, ModuleDescription* description, std::string* error);
+// no click sees another's effects. Every call has the hang limit; a gauge
+// the host stops is listed and clicked no more. false and *error when it does
+// not load, or its start-up fails.
+bool DescribeModule(const std::string& path, double hang_seconds, ModuleDescription* description, std::string* error);
 
 }  // namespace host

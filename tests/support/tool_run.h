@@ -29,27 +29,51 @@ inline std::string UniqueName(const std::string& stem, const std::string& extens
 
 struct ToolRun {
     DWORD status = 0;
-    std::string output;  // standard output and error together
+    std::string output;  // standard output, and error too unless asked apart
+    std::string errors;  // standard error, when asked apart
 };
 
-// A program that has not ended within a minute is stopped and a failure noted.
-// Each run writes to a file of its own: Wine may still hold an earlier
-// child's output file for a moment after that child has ended.
-// A desktop name, if given, starts the program on a Wine desktop of its own.
-// The arguments are UTF-8, passed on in any script.
-inline ToolRun RunTool(const std::string& program, const std::string& arguments, std::string desktop = "") {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+// A temporary file the child's output goes to; "" and a test failure if none.
+inline std::string OutputLog(const std::string& program) {
     char folder[MAX_PATH], log[MAX_PATH];
     if (!GetTempPathA(sizeof folder, folder) || !GetTempFileNameA(folder, "run", 0, log)) {
         ADD_FAILURE() << "no file for the output of " << program << ": error " << GetLastError();
         return {};
     }
-    HANDLE file = CreateFileA(log, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    return log;
+}
+
+inline std::string ReadLog(const std::string& log) {
+    std::string text;
+    {
+        std::ifstream in(log, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    DeleteFileA(log.c_str());  // may fail while Wine still holds it; the temporary folder keeps it then
+    return text;
+}
+
+// A program that has not ended within a minute is stopped and a failure noted.
+// Each run writes to files of its own: Wine may still hold an earlier
+// child's output file for a moment after that child has ended.
+// A desktop name, if given, starts the program on a Wine desktop of its own.
+// The arguments are UTF-8, passed on in any script.
+inline ToolRun RunTool(const std::string& program, const std::string& arguments, std::string desktop = "",
+                       bool errors_apart = false) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    std::string log = OutputLog(program), error_log = errors_apart ? OutputLog(program) : log;
+    if (log.empty() || error_log.empty()) return {};
+    HANDLE file = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
     EXPECT_NE(file, INVALID_HANDLE_VALUE);
+    HANDLE error_file = errors_apart ? CreateFileA(error_log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                                   CREATE_ALWAYS, 0, nullptr)
+                                     : file;
+    EXPECT_NE(error_file, INVALID_HANDLE_VALUE);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = file;
+    startup.hStdOutput = file;
+    startup.hStdError = error_file;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     std::wstring desktop_name = host::Wide(desktop);
     if (!desktop.empty()) startup.lpDesktop = desktop_name.data();
@@ -68,11 +92,9 @@ inline ToolRun RunTool(const std::string& program, const std::string& arguments,
         CloseHandle(process.hProcess);
     }
     CloseHandle(file);
-    {
-        std::ifstream in(log, std::ios::binary);
-        run.output.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    DeleteFileA(log);  // may fail while Wine still holds it; the temporary folder keeps it then
+    if (errors_apart) CloseHandle(error_file);
+    run.output = ReadLog(log);
+    if (errors_apart) run.errors = ReadLog(error_log);
     return run;
 }
 

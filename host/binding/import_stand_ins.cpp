@@ -1,0 +1,106 @@
+#include "import_stand_ins.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "host.h"
+#include "sound_hook.h"
+
+namespace host {
+
+namespace {
+
+// A module's call that would end the process or the guard's thread ends the
+// gauge's call instead, as a fault would, and the gauge is stopped. On a
+// thread of the module's own, not a gauge call, only that thread ends.
+[[noreturn]] void Refuse(const std::string& what, const void* caller) {
+    CallGuard& guard = Host::Current().guard();
+    if (guard.OnGuardThread()) guard.EndCall(what, caller);
+    ExitThread(kTrapExitCode);
+}
+
+// A text of the module's, for the report, at most this long.
+constexpr size_t kLongestQuoted = 200;
+
+std::string Quoted(const char* text) {
+    if (!text) return "(none)";
+    return std::string(text, strnlen(text, kLongestQuoted));
+}
+
+std::string Quoted(const wchar_t* text) {
+    if (!text) return "(none)";
+    std::wstring wide(text, wcsnlen(text, kLongestQuoted));
+    char narrow[kLongestQuoted * 4 + 1] = "";
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), narrow, sizeof narrow - 1, nullptr, nullptr);
+    return narrow;
+}
+
+void __cdecl Exit(int status) { Refuse("called exit(" + std::to_string(status) + ")", __builtin_return_address(0)); }
+
+void __cdecl QuickExit(int status) {
+    Refuse("called quick_exit(" + std::to_string(status) + ")", __builtin_return_address(0));
+}
+
+void __cdecl UnderscoreExit(int status) {
+    Refuse("called _exit(" + std::to_string(status) + ")", __builtin_return_address(0));
+}
+
+void __cdecl Abort() { Refuse("called abort", __builtin_return_address(0)); }
+
+void __cdecl Assert(const char* message, const char* file, unsigned line) {
+    Refuse("failed an assertion, '" + Quoted(message) + "' (" + Quoted(file) + ", line " + std::to_string(line) + ")",
+           __builtin_return_address(0));
+}
+
+void __cdecl WideAssert(const wchar_t* message, const wchar_t* file, unsigned line) {
+    Refuse("failed an assertion, '" + Quoted(message) + "' (" + Quoted(file) + ", line " + std::to_string(line) + ")",
+           __builtin_return_address(0));
+}
+
+void WINAPI EndProcess(UINT status) {
+    Refuse("called ExitProcess(" + std::to_string(status) + ")", __builtin_return_address(0));
+}
+
+// Another process may be ended; the host's own may not.
+BOOL WINAPI EndAProcess(HANDLE process, UINT status) {
+    if (process != GetCurrentProcess() && GetProcessId(process) != GetCurrentProcessId())
+        return TerminateProcess(process, status);
+    Refuse("called TerminateProcess on the host's process", __builtin_return_address(0));
+}
+
+void WINAPI EndThread(DWORD status) {
+    void* caller = __builtin_return_address(0);
+    if (!Host::Current().guard().OnGuardThread()) ExitThread(status);
+    Refuse("called ExitThread(" + std::to_string(status) + ")", caller);
+}
+
+struct StandIn {
+    const char* name;
+    const void* function;
+};
+
+const StandIn kStandIns[] = {
+    {"PlaySoundA", reinterpret_cast<const void*>(&HostPlaySoundA)},
+    {"exit", reinterpret_cast<const void*>(&Exit)},
+    {"_exit", reinterpret_cast<const void*>(&UnderscoreExit)},
+    {"_Exit", reinterpret_cast<const void*>(&UnderscoreExit)},
+    {"quick_exit", reinterpret_cast<const void*>(&QuickExit)},
+    {"abort", reinterpret_cast<const void*>(&Abort)},
+    {"_assert", reinterpret_cast<const void*>(&Assert)},
+    {"_wassert", reinterpret_cast<const void*>(&WideAssert)},
+    {"ExitProcess", reinterpret_cast<const void*>(&EndProcess)},
+    {"TerminateProcess", reinterpret_cast<const void*>(&EndAProcess)},
+    {"ExitThread", reinterpret_cast<const void*>(&EndThread)},
+};
+
+}  // namespace
+
+const void* ImportStandIn(const char* name) {
+    for (const StandIn& s : kStandIns)
+        if (std::strcmp(s.name, name) == 0) return s.function;
+    return nullptr;
+}
+
+}  // namespace host
