@@ -86,7 +86,7 @@ private:
     bool Guarded(Work&& work);
     template <typename Fn>
     auto Routine(const char* name, Fn&& fn);
-    const MouseArea* ActiveList() const;
+    uint32_t ActiveList() const;  // the list clicks go to, 0 if none
     void BindImage();
     void MeasureBackground();
 

@@ -1,7 +1,7 @@
 #include "gauge_module.h"
 
+#include "loaded_image.h"
 #include "path_names.h"
-#include "record_limits.h"
 #include "sound_hook.h"
 #include "text_utilities.h"
 
@@ -67,29 +67,20 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
     module->handle_ = handle;
     module->path_ = path;
     module->name_ = BaseName(path);
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(handle);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(reinterpret_cast<uint8_t*>(handle) + dos->e_lfanew);
-    module->image_begin_ = reinterpret_cast<uintptr_t>(handle);
-    module->image_end_ = module->image_begin_ + nt->OptionalHeader.SizeOfImage;
-
-    module->linkage_ = reinterpret_cast<ModuleLinkage*>(GetProcAddress(handle, "Linkage"));
-    module->import_table_ = reinterpret_cast<ImportTableRecord*>(GetProcAddress(handle, "ImportTable"));
-    if (!module->linkage_) return fail("not a gauge module: it exports no Linkage");
-    if (!module->import_table_) return fail("not a gauge module: it exports no ImportTable");
-    if (module->linkage_->module_id != kModuleId)
-        return fail("not a gauge module: Linkage.module_id is " + Hex(module->linkage_->module_id) + ", not 0x13");
-    if (module->import_table_->import_id != kImportId)
-        return fail("not a gauge module: ImportTable.import_id is " + Hex(module->import_table_->import_id) +
-                    ", not 0xF");
-    GaugeHeader* header = module->linkage_->gauge_headers[0];
-    if (!header || !module->Contains(header)) return fail("not a gauge module: Linkage names no gauge header");
-    if (header->header_version != kHeaderVersion610 && header->header_version != kHeaderVersion800)
-        return fail("gauge header version " + std::to_string(header->header_version) + " is neither 610 nor 800");
-    if (!module->Contains(header->root_list) || !module->Contains(header->root_list[0]))
-        return fail("gauge header has no root element");
+    std::string why;
+    if (!ReadLoadedImage(handle, &module->pe_, &module->image_, &why) ||
+        !FindModuleRecords(module->image_, module->pe_, &module->records_, &why)) {
+        // Its entry point ran; it is unloaded the same way, under the guard.
+        CallOutcome unloading = host.guard().Run([&] {
+            host.guard().Call(CallSite{.kind = CallSite::kEntryPoint}, [&] { FreeLibrary(handle); });
+        });
+        module->handle_ = nullptr;
+        if (!unloading.completed) why += "; then unloading it failed: " + unloading.failure;
+        return fail(why);
+    }
 
     // The services must be in place before any gauge routine runs.
-    module->import_table_->services = host.services();
+    module->import_table()->services = host.services();
     HookPlaySound(handle);
     host.Attach(module.get());
     return module;
@@ -104,21 +95,10 @@ GaugeModule::~GaugeModule() {
     if (!outcome.completed) host_.ReportStopped(path_ + ": unloading failed: " + outcome.failure);
 }
 
-std::string GaugeModule::gauge_name() const {
-    const char* name = header()->gauge_name;
-    if (!Contains(name)) return {};
-    size_t length = 0;
-    while (length < kLongestGaugeName && Contains(name + length) && name[length]) ++length;
-    return std::string(name, length);
-}
+std::string GaugeModule::gauge_name() const { return GaugeName(image_, records_.header); }
 
 std::string StoppedReport(const std::string& path, const GaugeModule& module) {
     return path + ": gauge \"" + module.gauge_name() + "\" stopped: " + module.stop_reason();
-}
-
-bool GaugeModule::Contains(const void* address) const {
-    auto a = reinterpret_cast<uintptr_t>(address);
-    return a >= image_begin_ && a < image_end_;
 }
 
 }  // namespace host

@@ -22,6 +22,7 @@
 #include "gauge_placement.h"
 #include "layout_setup.h"
 #include "output_to_file.h"
+#include "record_reader.h"
 #include "panel.h"
 #include "png_file.h"
 #include "standard_run.h"
@@ -34,7 +35,7 @@ const host::ToolMessages kSay(kTool);
 
 const char kUsage[] =
     "usage: panelhost [options] MODULE.gau | LAYOUT.ini\n"
-    "       panelhost --describe MODULE.gau [--json]\n"
+    "       panelhost --describe MODULE.gau [--json] [--records-only]\n"
     "       panelhost --batch FILE\n"
     "Runs one gauge module, or the panel a layout file describes, for some frames\n"
     "and draws it to a PNG; prints the key events and sounds the gauges produced.\n"
@@ -59,7 +60,11 @@ const char kUsage[] =
     "      --frames-to FOLDER     also write every frame as FOLDER/frame-0001.png...\n"
     "      --describe             print what the module's records say and what a short\n"
     "                             run of it observes (tokens, what each area's click\n"
-    "                             sends); --json prints it as JSON\n"
+    "                             sends); --json prints it as JSON; describing runs\n"
+    "                             the module's start-up and a short run under the guard\n"
+    "      --records-only         with --describe: read only the records, from the file,\n"
+    "                             running none of the module's code (for a file one does\n"
+    "                             not trust)\n"
     "      --modules FOLDER       where module files are looked up when not found as written\n"
     "                             or beside the layout (default: modules beside panelhost.exe)\n"
     "      --hang-limit SECONDS   a call into a gauge that runs longer is a hang: the gauge\n"
@@ -94,6 +99,7 @@ struct Options {
     std::string frames_to;
     bool describe = false;
     bool json = false;
+    bool records_only = false;
     std::string print_to;
     std::string batch;
 };
@@ -177,6 +183,7 @@ host::CommandLine OptionTable(Options* o) {
             host::Switch({"--areas"}, &o->areas),
             host::Switch({"--describe"}, &o->describe),
             host::Switch({"--json"}, &o->json),
+            host::Switch({"--records-only"}, &o->records_only),
         },
         [o](const std::string& argument, std::string* why) {
             if (!o->input.empty())
@@ -191,10 +198,11 @@ host::CommandLine OptionTable(Options* o) {
 std::string Contradiction(const Options& o) {
     if (o.input.empty()) return "no module or layout file given";
     if (o.json && !o.describe) return "--json goes with --describe";
+    if (o.records_only && !o.describe) return "--records-only goes with --describe";
     if (o.describe && (o.areas || !o.frames_to.empty() || o.size || o.output != "panel.png" || o.overrides.frames ||
                        o.overrides.bus || o.overrides.background || !o.overrides.variables.empty() ||
                        !o.overrides.clicks.empty()))
-        return "--describe runs the module its own standard way; it takes only --json, -q and --print-to";
+        return "--describe runs the module its own standard way; it takes only --json, --records-only, -q and --print-to";
     if (o.describe && !host::LooksLikeModule(o.input)) return "--describe takes a module file, not a layout";
     if (o.size && !host::LooksLikeModule(o.input))
         return "--size places a single module; a layout gives each gauge its size";
@@ -363,7 +371,9 @@ int Describe(const Options& o) {
     host::ModuleDescription description;
     std::string error = FreshModules().Check(o.input);
     if (!error.empty()) return kSay.Failed(error);
-    if (!host::DescribeModule(o.input, &description, &error)) return kSay.Failed(error);
+    bool read = o.records_only ? host::ReadRecordsOnly(o.input, &description, &error)
+                               : host::DescribeModule(o.input, &description, &error);
+    if (!read) return kSay.Failed(error);
     std::fputs((o.json ? host::DescriptionJson(description) : host::DescriptionText(description)).c_str(), stdout);
     return 0;
 }
