@@ -224,23 +224,29 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options* o) {
 
 // The layout's gauges on the panel; nullopt when every one is placed, else
 // the status to end with once each that is not is named on a line of its own.
-std::optional<int> PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, const std::string& module_folder) {
+// A module that is missing ends the run before it starts; one that is there
+// but does not load (a broken or hostile build) leaves its place empty while
+// the others run and are drawn, and *not_loaded makes the run fail at its end.
+std::optional<int> PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, const std::string& module_folder,
+                               bool* not_loaded) {
     FreshModules fresh;
     auto place = [&](const std::string& file, const host::GaugePlacement& g, std::string* error) {
         *error = fresh.Check(file);
         return error->empty() && panel.Place(file, g.x, g.y, g.width, g.height, error);
     };
-    bool placed = true;
+    bool found = true, placed_any = false;
     for (const host::GaugeOutcome& outcome : host::PlaceLayoutGauges(panel, layout, module_folder, place)) {
         if (outcome.result == host::GaugeOutcome::kNotFound)
             kSay.Failed(outcome.message + "; build it first, or give --modules FOLDER");
         else if (outcome.result == host::GaugeOutcome::kNotLoaded)
             kSay.Failed(outcome.message);
+        found = found && outcome.result != host::GaugeOutcome::kNotFound;
+        *not_loaded = *not_loaded || outcome.result == host::GaugeOutcome::kNotLoaded;
         // A gauge stopped at its start is drawn crossed out and told of with the others that stop.
-        placed = placed &&
-                 (outcome.result == host::GaugeOutcome::kPlaced || outcome.result == host::GaugeOutcome::kStopped);
+        placed_any = placed_any || outcome.result == host::GaugeOutcome::kPlaced ||
+                     outcome.result == host::GaugeOutcome::kStopped;
     }
-    if (!placed) return host::kRunFailed;
+    if (!found || !placed_any) return host::kRunFailed;
     return std::nullopt;
 }
 
@@ -276,9 +282,9 @@ void AddOverrides(host::PanelLayout* layout, const host::PanelLayout& overrides)
 
 // The panel ready to run: every gauge placed, every click aimed at one of
 // them, the picture within its limits, the values set.
-std::optional<int> SetUp(host::Panel& panel, host::PanelLayout* layout, const Options& o) {
+std::optional<int> SetUp(host::Panel& panel, host::PanelLayout* layout, const Options& o, bool* not_loaded) {
     if (std::optional<int> status = ReadInput(o, layout)) return status;
-    if (std::optional<int> status = PlaceGauges(panel, *layout, o.module_folder)) return status;
+    if (std::optional<int> status = PlaceGauges(panel, *layout, o.module_folder, not_loaded)) return status;
     std::string unknown = UnknownGauge(panel, layout->clicks);
     if (!unknown.empty())
         return kSay.Failed(layout->path + ": a click names gauge '" + unknown + "', which is not on the panel");
@@ -334,7 +340,8 @@ int Run(const Options& o) {
     host.guard().set_hang_seconds(o.hang_seconds);
     host::Panel panel(host);
     host::PanelLayout layout;
-    if (std::optional<int> status = SetUp(panel, &layout, o)) return *status;
+    bool not_loaded = false;
+    if (std::optional<int> status = SetUp(panel, &layout, o, &not_loaded)) return *status;
 
     auto [width, height] = host::LayoutPictureSize(panel, layout);
     host::Canvas canvas;
@@ -364,7 +371,7 @@ int Run(const Options& o) {
     if (!o.quiet && !o.frames_to.empty())
         std::printf("wrote %d frames to %s\n", frame_files.written(), o.frames_to.c_str());
     if (!o.quiet) std::printf("wrote %s, %d x %d pixels\n", o.output.c_str(), width, height);
-    return host.stopped().empty() ? 0 : host::kRunFailed;
+    return host.stopped().empty() && !not_loaded ? 0 : host::kRunFailed;
 }
 
 int Describe(const Options& o) {

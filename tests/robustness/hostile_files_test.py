@@ -211,7 +211,8 @@ def check_case(case, scratch, alone_png):
                 % (os.path.basename(HEALTHY), os.path.basename(hostile), HOSTILE_X))
     beside = os.path.join(scratch, name + "-beside.png")
     got, out, err, seconds = run(scratch, layout, "--hang-limit", str(HANG_LIMIT), "-o", beside)
-    expect("beside a healthy gauge", got, out, err, seconds, 1 if status else got)
+    # A file that does not load leaves its place empty and fails the run, as alone.
+    expect("beside a healthy gauge", got, out, err, seconds, status)
     if not os.path.exists(os.path.join(BUILD, beside)):
         problems.append("beside a healthy gauge: no picture")
     elif pixels(os.path.join(BUILD, beside), 0, 0, *HEALTHY_SIZE) != pixels(alone_png, 0, 0, *HEALTHY_SIZE):
