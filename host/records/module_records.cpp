@@ -44,7 +44,7 @@ public:
 
     void Element(uint32_t address, int depth, int parent) {
         if (elements_.size() >= kMostElements) {
-            Note(problems_, "more than " + std::to_string(kMostElements) + " elements; the rest are not listed");
+            Note(problems_, std::string("more than ") + std::to_string(kMostElements) + " elements; the rest are not listed");
             return;
         }
         if (depth > kDeepestTree) {

@@ -213,6 +213,7 @@ def check_case(case, scratch, alone_png):
     got, out, err, seconds = run(scratch, layout, "--hang-limit", str(HANG_LIMIT), "-o", beside)
     # A file that does not load leaves its place empty and fails the run, as alone.
     expect("beside a healthy gauge", got, out, err, seconds, status)
+    print("%s beside a healthy gauge: status %d, %s" % (name, got, (out + err).strip().replace("\n", " | ")))
     if not os.path.exists(os.path.join(BUILD, beside)):
         problems.append("beside a healthy gauge: no picture")
     elif pixels(os.path.join(BUILD, beside), 0, 0, *HEALTHY_SIZE) != pixels(alone_png, 0, 0, *HEALTHY_SIZE):
