@@ -12,6 +12,8 @@ export DEBIAN_FRONTEND=noninteractive
 # window's tests run it on a private X display (Xvfb), click it with xdotool
 # and compare screenshots with ImageMagick. The release command reads the
 # commit with git and draws the reference and packs the archive with Python.
+# The fuzz targets build natively with clang and its libFuzzer and sanitizer
+# runtimes.
 PREREQUISITES="
 cmake:/usr/bin/cmake
 make:/usr/bin/make
@@ -30,6 +32,8 @@ xdotool:/usr/bin/xdotool
 imagemagick:/usr/bin/compare
 python3:/usr/bin/python3
 git:/usr/bin/git
+clang:/usr/bin/clang++
+libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
 "
 
 install_prerequisites() {

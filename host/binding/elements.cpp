@@ -2,23 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <set>
 
 #include "record_limits.h"
 
 namespace host {
-
-namespace {
-
-void Collect(ElementHeader* element, int depth, std::set<ElementHeader*>& seen, std::vector<ElementHeader*>& out) {
-    if (!element || depth > kDeepestTree || out.size() >= kMostElements || !seen.insert(element).second) return;
-    out.push_back(element);
-    if (!element->children) return;
-    for (int i = 0; i < kMostChildren && element->children[i] && out.size() < kMostElements; ++i)
-        Collect(element->children[i], depth + 1, seen, out);
-}
-
-}  // namespace
 
 std::string ElementName(const GaugeModule& module, const ElementHeader* element) {
     char text[64];
@@ -63,28 +50,42 @@ void RefreshString(Host& host, GaugeModule& module, StringElement* string, Eleme
         host.Fault(ElementName(module, &string->header) + ": text not terminated within its 8-byte buffer");
 }
 
-// The module's cached tree when root is the one installed; otherwise (an
-// update before installation, say) the tree is collected now.
-const std::vector<std::pair<ElementHeader*, ElementState*>>& TreeOf(GaugeModule& module, ElementHeader* root) {
-    if (module.tree.empty() || module.tree.front().first != root) {
-        module.tree.clear();
-        for (ElementHeader* element : ElementsOf(root)) module.tree.emplace_back(element, &module.elements[element]);
+bool SameTree(const std::vector<TreeElement>& walk, const std::vector<std::pair<ElementHeader*, ElementState*>>& tree) {
+    size_t i = 0;
+    for (const TreeElement& e : walk) {
+        if (!e.usable) continue;
+        if (i == tree.size() || GaugeModule::Address(tree[i].first) != e.address) return false;
+        ++i;
     }
+    return i == tree.size();
+}
+
+// The tree under root as it stands now, walked through the module's image at
+// every call: a callback may have changed a pointer since the last frame.
+// Only elements whose records lie whole where the host may write are kept;
+// the others are named once, when the tree changes.
+const std::vector<std::pair<ElementHeader*, ElementState*>>& TreeOf(Host& host, GaugeModule& module,
+                                                                     ElementHeader* root) {
+    WalkTree(module.image(), GaugeModule::Address(root), module.generation(), &module.walk, nullptr);
+    if (SameTree(module.walk, module.tree)) return module.tree;
+    std::vector<std::string> problems;
+    WalkTree(module.image(), GaugeModule::Address(root), module.generation(), &module.walk, &problems);
+    for (const std::string& problem : problems) host.Fault(module.name() + ": " + problem);
+    module.tree.clear();
+    for (const TreeElement& e : module.walk) {
+        if (!e.usable) continue;
+        auto* element = GaugeModule::Pointer<ElementHeader>(e.address);
+        module.tree.emplace_back(element, &module.elements[element]);
+    }
+    ++module.tree_version;
     return module.tree;
 }
 
 }  // namespace
 
-std::vector<ElementHeader*> ElementsOf(ElementHeader* root) {
-    std::vector<ElementHeader*> out;
-    std::set<ElementHeader*> seen;
-    Collect(root, 0, seen, out);
-    return out;
-}
-
 void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE resources, HostImageRecord* image) {
     module.tree.clear();
-    for (auto [element, state_pointer] : TreeOf(module, root)) {
+    for (auto [element, state_pointer] : TreeOf(host, module, root)) {
         ElementState& state = *state_pointer;
         state.images.clear();
         uint32_t count = 0;
@@ -95,7 +96,7 @@ void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE r
         for (uint32_t i = 0; i < count; ++i)
             state.images.push_back(LoadBitmapResource(resources, element->resource_id + int(i)));
     }
-    if (!root || root->element_kind != kStaticImage) {
+    if (module.tree.empty() || module.tree.front().first != root || root->element_kind != kStaticImage) {
         host.Fault(module.name() + ": the root element is not a static image");
         return;
     }
@@ -115,7 +116,7 @@ void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE r
 
 void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root) {
     VariableStore& store = host.variables();
-    for (auto [element, state_pointer] : TreeOf(module, root)) {
+    for (auto [element, state_pointer] : TreeOf(host, module, root)) {
         ElementState& state = *state_pointer;
         switch (element->element_kind) {
         case kNeedle: {

@@ -12,10 +12,8 @@
 
 namespace host {
 
-// Every element of the tree under root, parents before their children, in
-// drawing order. Stops at a depth or count no real gauge reaches, so a
-// malformed tree cannot hang the host.
-std::vector<ElementHeader*> ElementsOf(ElementHeader* root);
+// Both walk the tree under root anew, through the module's image and within
+// record_limits.h, and keep only elements whose records the host may write.
 
 // Loads every element's bitmaps from the module's resources and hangs the
 // image record on the root, giving it the background bitmap's size where it

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "elements.h"
-#include "record_limits.h"
 
 namespace host {
 
@@ -161,27 +160,31 @@ void PlacedGauge::Shutdown() {
     started_ = false;
 }
 
-const MouseArea* PlacedGauge::ActiveList() const {
-    if (module_.generation() == 2) return module_.header()->mouse_areas;
+uint32_t PlacedGauge::ActiveList() const {
+    if (module_.generation() == 2) return HeaderAreaList(module_.image(), GaugeModule::Address(module_.header()));
     for (const MouseRegistration& r : module_.mouse_lists)
-        if (r.registered && r.header == module_.header()) return r.list;
-    return nullptr;
+        if (r.registered && r.header == module_.header()) return GaugeModule::Address(r.list);
+    return 0;
 }
 
+// The list is read through the module's image at every call: the module may
+// have changed it, or its header's pointer to it, since the last.
 std::vector<PlacedGauge::PlacedArea> PlacedGauge::ChildAreas() const {
     std::vector<PlacedArea> areas;
-    const MouseArea* list = ActiveList();
+    uint32_t list = ActiveList();
     if (!list || natural_width_ <= 0 || natural_height_ <= 0) return areas;
+    std::vector<AreaRecord> records;
+    ReadAreaList(module_.image(), list, &records, nullptr);
     // Boxes are in background-bitmap pixels; the gauge may be installed larger
     // or smaller. Edges are worked out in reals, so no box overflows an integer.
     double sx = double(width()) / natural_width_, sy = double(height()) / natural_height_;
     auto edge = [](double v) { return std::clamp(std::floor(v), -1e9, 1e9); };
-    for (int i = 0; i < kMostAreas; ++i) {
-        const MouseArea& area = list[i];
-        if (area.area_kind == kListEnd || area.area_kind == kParentEnd) break;
-        if (area.area_kind != kChild) continue;
-        areas.push_back({i, &area, edge(area.box_x * sx), edge(area.box_y * sy),
-                         edge((double(area.box_x) + area.box_width) * sx),
+    for (size_t i = 0; i < records.size(); ++i) {
+        const AreaRecord& area = records[i];
+        if (area.kind == kListEnd || area.kind == kParentEnd) break;
+        if (area.kind != kChild) continue;
+        areas.push_back({int(i), GaugeModule::Pointer<const MouseArea>(area.address), edge(area.box_x * sx),
+                         edge(area.box_y * sy), edge((double(area.box_x) + area.box_width) * sx),
                          edge((double(area.box_y) + area.box_height) * sy)});
     }
     return areas;

@@ -91,7 +91,7 @@ private:
     bool Guarded(Work&& work);
     template <typename Result, typename... Args>
     Result Routine(const char* name, Result(__stdcall* routine)(Args...), std::type_identity_t<Args>... arguments);
-    const MouseArea* ActiveList() const;
+    uint32_t ActiveList() const;  // the list clicks go to, 0 if none
     void BindImage();
     void MeasureBackground();
 

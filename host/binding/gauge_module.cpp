@@ -1,8 +1,8 @@
 #include "gauge_module.h"
 
-#include "module_image.h"
+#include "loaded_image.h"
+#include "mapped_module.h"
 #include "path_names.h"
-#include "record_limits.h"
 #include "text_utilities.h"
 #include "wide_text.h"
 
@@ -20,7 +20,7 @@ std::string BaseName(const std::string& path) {
 CallOutcome RunEntry(Host& host, const GaugeModule* module, HMODULE handle, DWORD reason, BOOL* answer = nullptr) {
     return host.guard().Run([&] {
         host.guard().Call(CallSite{.kind = CallSite::kEntryPoint, .module = module}, [&] {
-            BOOL result = ModuleImage::RunEntry(handle, reason);
+            BOOL result = MappedModule::RunEntry(handle, reason);
             if (answer) *answer = result;
         });
     });
@@ -44,13 +44,13 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
     // The file is mapped and bound with none of its code run; its start-up
     // runs on the guard's thread with the hang limit, like every other call.
     UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    ModuleImage image;
+    MappedModule mapping;
     std::string why;
-    bool mapped = image.Map(Utf8(full), &why);
+    bool mapped = mapping.Map(Utf8(full), &why);
     SetErrorMode(old_mode);
     if (!mapped) return fail(why);
-    HMODULE handle = image.handle();
-    if (image.first()) {
+    HMODULE handle = mapping.handle();
+    if (mapping.first()) {
         BOOL started = FALSE;
         CallOutcome outcome = RunEntry(host, nullptr, handle, DLL_PROCESS_ATTACH, &started);
         if (!outcome.completed) {
@@ -61,71 +61,43 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
         if (!started) {
             // As the loader does: the module hears of its unloading, then goes.
             RunEntry(host, nullptr, handle, DLL_PROCESS_DETACH);
-            image.Release();
+            mapping.Release();
             return fail("cannot be loaded: its entry point refused to start it (it returned FALSE)");
         }
-        image.Started();
+        mapping.Started();
     }
 
     std::unique_ptr<GaugeModule> module(new GaugeModule(host));
-    module->image_ = image;
+    module->mapping_ = mapping;
     module->path_ = path;
     module->name_ = BaseName(path);
-    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(handle);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(reinterpret_cast<uint8_t*>(handle) + dos->e_lfanew);
-    module->image_begin_ = reinterpret_cast<uintptr_t>(handle);
-    module->image_end_ = module->image_begin_ + nt->OptionalHeader.SizeOfImage;
-
-    module->linkage_ = reinterpret_cast<ModuleLinkage*>(GetProcAddress(handle, "Linkage"));
-    module->import_table_ = reinterpret_cast<ImportTableRecord*>(GetProcAddress(handle, "ImportTable"));
-    if (!module->linkage_) return fail("not a gauge module: it exports no Linkage");
-    if (!module->import_table_) return fail("not a gauge module: it exports no ImportTable");
-    if (module->linkage_->module_id != kModuleId)
-        return fail("not a gauge module: Linkage.module_id is " + Hex(module->linkage_->module_id) + ", not 0x13");
-    if (module->import_table_->import_id != kImportId)
-        return fail("not a gauge module: ImportTable.import_id is " + Hex(module->import_table_->import_id) +
-                    ", not 0xF");
-    GaugeHeader* header = module->linkage_->gauge_headers[0];
-    if (!header || !module->Contains(header)) return fail("not a gauge module: Linkage names no gauge header");
-    if (header->header_version != kHeaderVersion610 && header->header_version != kHeaderVersion800)
-        return fail("gauge header version " + std::to_string(header->header_version) + " is neither 610 nor 800");
-    if (!module->Contains(header->root_list) || !module->Contains(header->root_list[0]))
-        return fail("gauge header has no root element");
+    if (!ReadLoadedImage(handle, &module->pe_, &module->image_, &why) ||
+        !FindModuleRecords(module->image_, module->pe_, &module->records_, &why))
+        return fail(why);  // unloaded by the module's end, as any module is
 
     // The services must be in place before any gauge routine runs.
-    module->import_table_->services = host.services();
+    module->import_table()->services = host.services();
     host.Attach(module.get());
     return module;
 }
 
 GaugeModule::~GaugeModule() {
     host_.Detach(this);
-    if (!image_.handle() || stopped()) return;
-    if (image_.last()) {
-        CallOutcome outcome = RunEntry(host_, this, image_.handle(), DLL_PROCESS_DETACH);
+    if (!mapping_.handle() || stopped()) return;
+    if (mapping_.last()) {
+        CallOutcome outcome = RunEntry(host_, this, mapping_.handle(), DLL_PROCESS_DETACH);
         if (!outcome.completed) {
             host_.ReportStopped(path_ + ": unloading failed: " + outcome.failure);
             return;
         }
     }
-    image_.Release();
+    mapping_.Release();
 }
 
-std::string GaugeModule::gauge_name() const {
-    const char* name = header()->gauge_name;
-    if (!Contains(name)) return {};
-    size_t length = 0;
-    while (length < kLongestGaugeName && Contains(name + length) && name[length]) ++length;
-    return std::string(name, length);
-}
+std::string GaugeModule::gauge_name() const { return GaugeName(image_, records_.header); }
 
 std::string StoppedReport(const std::string& path, const GaugeModule& module) {
     return path + ": gauge \"" + module.gauge_name() + "\" stopped: " + module.stop_reason();
-}
-
-bool GaugeModule::Contains(const void* address) const {
-    auto a = reinterpret_cast<uintptr_t>(address);
-    return a >= image_begin_ && a < image_end_;
 }
 
 }  // namespace host

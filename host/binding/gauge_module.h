@@ -1,6 +1,7 @@
-// A gauge module loaded the way the simulator loads one: the DLL loaded and
-// started, Linkage and ImportTable found by name and checked, the services
-// table lent. Its start-up runs under the guard (module_image.h).
+// A gauge module loaded the way the simulator loads one: the DLL mapped and
+// started (its start-up under the guard, mapped_module.h), Linkage and
+// ImportTable found by name and checked, the services table lent. Every
+// record is found and read through the module's image (module_records.h).
 #pragma once
 
 #include <windows.h>
@@ -13,7 +14,9 @@
 
 #include "bitmap.h"
 #include "host.h"
+#include "mapped_module.h"
 #include "module_image.h"
+#include "module_records.h"
 #include "records.h"
 
 namespace host {
@@ -51,15 +54,28 @@ public:
                                              bool* entry_point_failed = nullptr);
     ~GaugeModule();
 
-    HMODULE handle() const { return image_.handle(); }
+    HMODULE handle() const { return mapping_.handle(); }
     const std::string& path() const { return path_; }
     const std::string& name() const { return name_; }  // file name without directory and extension
-    ModuleLinkage* linkage() const { return linkage_; }
-    ImportTableRecord* import_table() const { return import_table_; }
-    GaugeHeader* header() const { return linkage_->gauge_headers[0]; }
-    int generation() const { return header()->header_version == kHeaderVersion800 ? 2 : 1; }
-    ElementHeader* root() const { return header()->root_list[0]; }
-    bool Contains(const void* address) const;
+    // The image through which every record is read, and the records loading
+    // found and checked. The header and root are taken once, at loading;
+    // everything under them is read anew at every use.
+    const ModuleImage& image() const { return image_; }
+    ModuleLinkage* linkage() const { return Pointer<ModuleLinkage>(records_.linkage); }
+    ImportTableRecord* import_table() const { return Pointer<ImportTableRecord>(records_.import_table); }
+    GaugeHeader* header() const { return Pointer<GaugeHeader>(records_.header); }
+    int generation() const { return records_.generation; }
+    ElementHeader* root() const { return Pointer<ElementHeader>(records_.root); }
+    bool Contains(const void* address) const { return image_.Contains(Address(address)); }
+    // A record of `size` bytes the module may hand over, whole in a section
+    // with `access`; nullptr otherwise.
+    template <typename Record>
+    Record* Checked(const void* address, Access access, uint32_t size = sizeof(Record)) const {
+        return image_.Record(Address(address), size, access) ? static_cast<Record*>(const_cast<void*>(address)) : nullptr;
+    }
+    template <typename Record>
+    static Record* Pointer(uint32_t address) { return reinterpret_cast<Record*>(uintptr_t(address)); }
+    static uint32_t Address(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
     // The gauge's name as its header gives it, read with care: "" if the
     // header names none inside the module.
     std::string gauge_name() const;
@@ -74,18 +90,20 @@ public:
     // The installed tree in drawing order with each element's state, kept so
     // that a frame walks it without searching or allocating.
     std::vector<std::pair<ElementHeader*, ElementState*>> tree;
+    std::vector<TreeElement> walk;  // the latest walk, kept for its storage
+    // Counts the changes of `tree`, so a renderer knows when to prepare again.
+    uint64_t tree_version = 0;
     std::vector<MouseRegistration> mouse_lists;
 
 private:
     GaugeModule(Host& host) : host_(host) {}
     Host& host_;
-    ModuleImage image_;
+    MappedModule mapping_;
     std::string path_;
     std::string name_;
-    ModuleLinkage* linkage_ = nullptr;
-    ImportTableRecord* import_table_ = nullptr;
-    uintptr_t image_begin_ = 0;
-    uintptr_t image_end_ = 0;
+    PeHeaders pe_;
+    ModuleImage image_;
+    ModuleRecords records_;
     std::string stop_reason_;
 };
 

@@ -23,6 +23,7 @@
 #include "layout_setup.h"
 #include "output_to_file.h"
 #include "own_console.h"
+#include "record_reader.h"
 #include "panel.h"
 #include "png_file.h"
 #include "standard_run.h"
@@ -36,7 +37,7 @@ const host::ToolMessages kSay(kTool);
 
 const char kUsage[] =
     "usage: panelhost [options] MODULE.gau | LAYOUT.ini\n"
-    "       panelhost --describe MODULE.gau [--json]\n"
+    "       panelhost --describe MODULE.gau [--json] [--records-only]\n"
     "       panelhost --batch FILE\n"
     "Runs one gauge module, or the panel a layout file describes, for some frames\n"
     "and draws it to a PNG; prints the key events and sounds the gauges produced.\n"
@@ -62,7 +63,11 @@ const char kUsage[] =
     "      --describe             print what the module's records say and what a short\n"
     "                             run of it observes (tokens, what each area's click\n"
     "                             sends, a gauge stopped); --json prints it as JSON.\n"
-    "                             This runs the module's code, under the guard\n"
+    "                             Describing runs the module's start-up and a short run\n"
+    "                             under the guard\n"
+    "      --records-only         with --describe: read only the records, from the file,\n"
+    "                             running none of the module's code (for a file one does\n"
+    "                             not trust)\n"
     "      --modules FOLDER       where module files are looked up when not found as written\n"
     "                             or beside the layout (default: modules beside panelhost.exe)\n"
     "      --hang-limit SECONDS   a call into a gauge that runs longer is a hang: the gauge\n"
@@ -97,6 +102,7 @@ struct Options {
     std::string frames_to;
     bool describe = false;
     bool json = false;
+    bool records_only = false;
     std::string print_to;
     std::string batch;
 };
@@ -180,6 +186,7 @@ host::CommandLine OptionTable(Options* o) {
             host::Switch({"--areas"}, &o->areas),
             host::Switch({"--describe"}, &o->describe),
             host::Switch({"--json"}, &o->json),
+            host::Switch({"--records-only"}, &o->records_only),
         },
         [o](const std::string& argument, std::string* why) {
             if (!o->input.empty())
@@ -194,10 +201,11 @@ host::CommandLine OptionTable(Options* o) {
 std::string Contradiction(const Options& o) {
     if (o.input.empty()) return "no module or layout file given";
     if (o.json && !o.describe) return "--json goes with --describe";
+    if (o.records_only && !o.describe) return "--records-only goes with --describe";
     if (o.describe && (o.areas || !o.frames_to.empty() || o.size || o.output != "panel.png" || o.overrides.frames ||
                        o.overrides.bus || o.overrides.background || !o.overrides.variables.empty() ||
                        !o.overrides.clicks.empty()))
-        return "--describe runs the module its own standard way; it takes only --json, -q, --hang-limit and --print-to";
+        return "--describe runs the module its own standard way; it takes only --json, --records-only, -q, --hang-limit and --print-to";
     if (o.describe && !host::LooksLikeModule(o.input)) return "--describe takes a module file, not a layout";
     if (o.size && !host::LooksLikeModule(o.input))
         return "--size places a single module; a layout gives each gauge its size";
@@ -219,23 +227,29 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options* o) {
 
 // The layout's gauges on the panel; nullopt when every one is placed, else
 // the status to end with once each that is not is named on a line of its own.
-std::optional<int> PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, const std::string& module_folder) {
+// A module that is missing ends the run before it starts; one that is there
+// but does not load (a broken or hostile build) leaves its place empty while
+// the others run and are drawn, and *not_loaded makes the run fail at its end.
+std::optional<int> PlaceGauges(host::Panel& panel, const host::PanelLayout& layout, const std::string& module_folder,
+                               bool* not_loaded) {
     FreshModules fresh;
     auto place = [&](const std::string& file, const host::GaugePlacement& g, std::string* error) {
         *error = fresh.Check(file);
         return error->empty() && panel.Place(file, g.x, g.y, g.width, g.height, error);
     };
-    bool placed = true;
+    bool found = true, placed_any = false;
     for (const host::GaugeOutcome& outcome : host::PlaceLayoutGauges(panel, layout, module_folder, place)) {
         if (outcome.result == host::GaugeOutcome::kNotFound)
             kSay.Failed(outcome.message + "; build it first, or give --modules FOLDER");
         else if (outcome.result == host::GaugeOutcome::kNotLoaded)
             kSay.Failed(outcome.message);
+        found = found && outcome.result != host::GaugeOutcome::kNotFound;
+        *not_loaded = *not_loaded || outcome.result == host::GaugeOutcome::kNotLoaded;
         // A gauge stopped at its start is drawn crossed out and told of with the others that stop.
-        placed = placed &&
-                 (outcome.result == host::GaugeOutcome::kPlaced || outcome.result == host::GaugeOutcome::kStopped);
+        placed_any = placed_any || outcome.result == host::GaugeOutcome::kPlaced ||
+                     outcome.result == host::GaugeOutcome::kStopped;
     }
-    if (!placed) return host::kRunFailed;
+    if (!found || !placed_any) return host::kRunFailed;
     return std::nullopt;
 }
 
@@ -271,9 +285,9 @@ void AddOverrides(host::PanelLayout* layout, const host::PanelLayout& overrides)
 
 // The panel ready to run: every gauge placed, every click aimed at one of
 // them, the picture within its limits, the values set.
-std::optional<int> SetUp(host::Panel& panel, host::PanelLayout* layout, const Options& o) {
+std::optional<int> SetUp(host::Panel& panel, host::PanelLayout* layout, const Options& o, bool* not_loaded) {
     if (std::optional<int> status = ReadInput(o, layout)) return status;
-    if (std::optional<int> status = PlaceGauges(panel, *layout, o.module_folder)) return status;
+    if (std::optional<int> status = PlaceGauges(panel, *layout, o.module_folder, not_loaded)) return status;
     std::string unknown = UnknownGauge(panel, layout->clicks);
     if (!unknown.empty())
         return kSay.Failed(layout->path + ": a click names gauge '" + unknown + "', which is not on the panel");
@@ -330,7 +344,8 @@ int Run(const Options& o) {
     host.guard().set_hang_seconds(o.hang_seconds);
     host::Panel panel(host);
     host::PanelLayout layout;
-    if (std::optional<int> status = SetUp(panel, &layout, o)) return *status;
+    bool not_loaded = false;
+    if (std::optional<int> status = SetUp(panel, &layout, o, &not_loaded)) return *status;
 
     auto [width, height] = host::LayoutPictureSize(panel, layout);
     for (const std::string& warning : host::PlacementWarnings(panel, layout)) kSay.Warning(warning);
@@ -368,21 +383,22 @@ int Run(const Options& o) {
     if (!o.quiet && !o.frames_to.empty())
         std::printf("wrote %d frames to %s\n", frame_files.written(), host::Printable(o.frames_to).c_str());
     if (!o.quiet) std::printf("wrote %s, %d x %d pixels\n", host::Printable(o.output).c_str(), width, height);
-    return host.stopped().empty() ? 0 : host::kRunFailed;
+    return host.stopped().empty() && !not_loaded ? 0 : host::kRunFailed;
 }
 
 int Describe(const Options& o) {
     host::ModuleDescription description;
     std::string error = FreshModules().Check(o.input);
     if (!error.empty()) return kSay.Failed(error);
-    bool described;
+    bool read;
     {
         // The JSON is all the output: what the gauge prints while it runs is dropped.
         OutputToFile gauge_output;
         if (o.json) gauge_output.Open("NUL", &error);
-        described = host::DescribeModule(o.input, o.hang_seconds, &description, &error);
+        read = o.records_only ? host::ReadRecordsOnly(o.input, &description, &error)
+                              : host::DescribeModule(o.input, o.hang_seconds, &description, &error);
     }
-    if (!described) return kSay.Failed(error);
+    if (!read) return kSay.Failed(error);
     std::fputs((o.json ? host::DescriptionJson(description) : host::DescriptionText(description)).c_str(), stdout);
     return description.stopped.empty() ? 0 : host::kRunFailed;
 }

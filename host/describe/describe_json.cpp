@@ -140,6 +140,7 @@ std::string DescriptionJson(const ModuleDescription& d) {
     for (const AreaDescription& a : d.areas) Area(j, a);
     j.EndArray().EndObject();
     Texts(j, "problems", d.problems);
+    if (d.records_only) return j.Key("run").Null().EndObject().str();
     j.Key("run").BeginObject().Key("frames").Number(d.observed_frames);
     Tokens(j, "initialized_tokens", d.initialized_tokens);
     Tokens(j, "looked_up_tokens", d.looked_up_tokens);

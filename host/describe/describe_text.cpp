@@ -143,6 +143,7 @@ std::string DescriptionText(const ModuleDescription& d) {
         out += "\nRecords the host could not follow:\n";
         for (const std::string& p : d.problems) out += "  " + p + "\n";
     }
+    if (d.records_only) return out + "\nNot run: only the records were read (--records-only).\n";
     out += Format("\nA standard run (started, %d frames, in-flight values, bus on):\n", d.observed_frames);
     out += "  initializes variables: " + Tokens(d.initialized_tokens) + "\n";
     out += "  looks up variables: " + Tokens(d.looked_up_tokens) + "\n";

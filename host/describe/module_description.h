@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "module_records.h"
 #include "records.h"
 
 namespace host {
@@ -18,19 +19,12 @@ struct BitmapDescription {
     std::string problem;  // why it is not drawn, when not found
 };
 
-struct FailureRow {
-    uint32_t key = 0, action = 0;
-};
 
 struct VariableReference {
     std::string role;  // "source", "x_source", "y_source", "sources[1]"...
     uint32_t token = 0;
 };
 
-struct TableRow {
-    int32_t x = 0, y = 0;
-    double value = 0;
-};
 
 struct ElementDescription {
     int index = 0;   // in drawing order, the root 0
@@ -111,6 +105,8 @@ struct ModuleDescription {
     // a list without its end...), each told once.
     std::vector<std::string> problems;
 
+    // Read from the file alone (--records-only): nothing below was observed.
+    bool records_only = false;
     int observed_frames = 0;
     std::vector<uint32_t> initialized_tokens;  // in the order first asked for
     std::vector<uint32_t> looked_up_tokens;

@@ -8,7 +8,6 @@
 
 #include "elements.h"
 #include "fonts.h"
-#include "record_limits.h"
 #include "stopped_mark.h"
 
 namespace host {
@@ -61,10 +60,9 @@ bool GaugeRenderer::PrepareIfNeeded() {
     int width = gauge_.width(), height = gauge_.height();
     int natural_width = gauge_.bitmap_width(), natural_height = gauge_.bitmap_height();
     if (module.tree.empty() || width <= 0 || height <= 0 || natural_width <= 0 || natural_height <= 0) return false;
-    if (width == prepared_width_ && height == prepared_height_ && elements_.size() == module.tree.size() &&
-        elements_.front().element == module.tree.front().first)
-        return true;
+    if (width == prepared_width_ && height == prepared_height_ && prepared_tree_ == module.tree_version) return true;
 
+    prepared_tree_ = module.tree_version;
     prepared_width_ = width;
     prepared_height_ = height;
     sx_ = double(width) / natural_width;
@@ -138,17 +136,16 @@ void GaugeRenderer::DrawNeedle(Canvas& canvas, Prepared& p) {
         FaultOnce(p, "needle bitmap " + std::to_string(p.element->resource_id) + " missing; not drawn");
         return;
     }
-    // The table is read in place at every frame, as the module holds it.
+    // The table is read through the module's image at every frame, as the
+    // module holds it now; only a table the module holds whole is used.
     const auto& needle = *reinterpret_cast<const NeedleElement*>(p.element);
-    const GaugeModule& module = gauge_.module();
-    if (!needle.table || needle.table_rows == 0 || needle.table_rows > kMostTableRows ||
-        !module.Contains(needle.table) || !module.Contains(needle.table + needle.table_rows - 1)) {
+    ReadTable(gauge_.module().image(), GaugeModule::Address(p.element), &rows_, nullptr);
+    if (rows_.empty() || rows_.size() != needle.table_rows) {
         FaultOnce(p, "needle has no usable table; not drawn");
         return;
     }
     p.table.clear();  // keeps its capacity: no allocation after the first frame
-    for (uint32_t i = 0; i < needle.table_rows; ++i)
-        p.table.push_back({needle.table[i].point_x + 0.5, needle.table[i].point_y + 0.5, needle.table[i].value});
+    for (const TableRow& row : rows_) p.table.push_back({row.x + 0.5, row.y + 0.5, row.value});
     const ElementHeader& e = *p.element;
     double pivot_x = e.position_x + 0.5, pivot_y = e.position_y + 0.5;
     double direction = needle::DirectionForValue(p.table.data(), p.table.size(), pivot_x, pivot_y, p.state->reading);

@@ -57,6 +57,8 @@ private:
     const PlacedGauge& gauge_;
     std::vector<Prepared> elements_;
     int prepared_width_ = 0, prepared_height_ = 0;
+    uint64_t prepared_tree_ = 0;  // the module's tree_version prepared for
+    std::vector<TableRow> rows_;  // a needle's table as read at this frame
     double sx_ = 1, sy_ = 1;
     Rect clip_;
 };

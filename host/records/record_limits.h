@@ -1,6 +1,6 @@
 // How far the host follows a module's records. No gauge comes near these;
 // they only keep a malformed module from making the host walk for ever. Every
-// walk (installing, drawing, clicking, describing) stops at the same place,
+// walk (loading, installing, drawing, clicking, describing) stops at the same place,
 // so what is drawn and what --describe lists agree.
 #pragma once
 
@@ -17,5 +17,9 @@ constexpr uint32_t kMostTableRows = 64;    // in a needle's table
 constexpr uint32_t kMostIconImages = 64;   // bitmaps an icon is looked for in
 constexpr int kMostAreas = 256;            // records in a mouse-area list
 constexpr size_t kLongestGaugeName = 256;  // characters
+constexpr uint32_t kMostExports = 4096;    // names or functions in the export directory
+constexpr size_t kLongestExportName = 256; // characters
+constexpr uint32_t kMostSections = 96;     // in the section table
+constexpr uint32_t kLargestImage = 64u << 20;  // bytes of a module's image
 
 }  // namespace host

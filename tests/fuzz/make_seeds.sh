@@ -1,0 +1,18 @@
+#!/bin/sh
+# Writes the fuzz targets' seed corpora from a build: the five modules and the
+# fixture gauges of both generations and with broken records, and every layout
+# of the repository. Usage: tests/fuzz/make_seeds.sh BUILD_FOLDER
+set -eu
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD=$1
+SEEDS=$ROOT/tests/fuzz/seeds
+rm -f "$SEEDS"/module_files/* "$SEEDS"/layouts/*_*.ini
+cp "$BUILD"/modules/*.gau "$SEEDS/module_files/"
+for fixture in fixture_first_generation fixture_second_generation fixture_malformed fixture_limits; do
+  cp "$BUILD/fixtures/$fixture.gau" "$SEEDS/module_files/"
+done
+cd "$ROOT"
+# every-setting.ini is written by hand to reach every setting
+git ls-files '*.ini' | while read -r layout; do
+  cp "$layout" "$SEEDS/layouts/$(echo "$layout" | tr / _)"
+done
