@@ -1,7 +1,7 @@
 #include "gauge_module.h"
 
 #include "loaded_image.h"
-#include "mapped_module.h"
+#include "bound_module.h"
 #include "path_names.h"
 #include "text_utilities.h"
 #include "wide_text.h"
@@ -20,7 +20,7 @@ std::string BaseName(const std::string& path) {
 CallOutcome RunEntry(Host& host, const GaugeModule* module, HMODULE handle, DWORD reason, BOOL* answer = nullptr) {
     return host.guard().Run([&] {
         host.guard().Call(CallSite{.kind = CallSite::kEntryPoint, .module = module}, [&] {
-            BOOL result = MappedModule::RunEntry(handle, reason);
+            BOOL result = BoundModule::RunEntry(handle, reason);
             if (answer) *answer = result;
         });
     });
@@ -44,7 +44,7 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
     // The file is mapped and bound with none of its code run; its start-up
     // runs on the guard's thread with the hang limit, like every other call.
     UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    MappedModule mapping;
+    BoundModule mapping;
     std::string why;
     bool mapped = mapping.Map(Utf8(full), &why);
     SetErrorMode(old_mode);

@@ -14,7 +14,7 @@
 
 #include "bitmap.h"
 #include "host.h"
-#include "mapped_module.h"
+#include "bound_module.h"
 #include "module_image.h"
 #include "module_records.h"
 #include "records.h"
@@ -98,7 +98,7 @@ public:
 private:
     GaugeModule(Host& host) : host_(host) {}
     Host& host_;
-    MappedModule mapping_;
+    BoundModule mapping_;
     std::string path_;
     std::string name_;
     PeHeaders pe_;

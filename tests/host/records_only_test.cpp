@@ -30,7 +30,7 @@ TEST(RecordsOnly, ReadsWhatALoadedDescribeReads) {
         SCOPED_TRACE(path);
         host::ModuleDescription loaded, file;
         std::string error;
-        ASSERT_TRUE(host::DescribeModule(path, &loaded, &error)) << error;
+        ASSERT_TRUE(host::DescribeModule(path, host::kDefaultHangSeconds, &loaded, &error)) << error;
         ASSERT_TRUE(host::ReadRecordsOnly(path, &file, &error)) << error;
         EXPECT_FALSE(file.elements.empty());
         EXPECT_EQ(RecordsPart(file), RecordsPart(loaded));

@@ -1,4 +1,4 @@
-#include "mapped_module.h"
+#include "bound_module.h"
 
 #include <map>
 
@@ -155,7 +155,7 @@ bool BindImports(const Image& image, const std::string& folder, std::vector<HMOD
 
 }  // namespace
 
-bool MappedModule::Map(const std::string& full_path, std::string* error) {
+bool BoundModule::Map(const std::string& full_path, std::string* error) {
     HMODULE loaded = nullptr;
     if (GetModuleHandleExW(0, Wide(full_path).c_str(), &loaded)) {
         // Loaded already: by this host, or by the system's loader for
@@ -188,16 +188,16 @@ bool MappedModule::Map(const std::string& full_path, std::string* error) {
     return true;
 }
 
-void MappedModule::Started() {
+void BoundModule::Started() {
     if (first_) HeldMappings()[handle_] = 1;
 }
 
-bool MappedModule::last() const {
+bool BoundModule::last() const {
     auto held = HeldMappings().find(handle_);
     return ours_ && held != HeldMappings().end() && held->second == 1;
 }
 
-void MappedModule::Release() {
+void BoundModule::Release() {
     if (!handle_) return;
     auto held = HeldMappings().find(handle_);
     if (ours_ && held != HeldMappings().end() && --held->second <= 0) HeldMappings().erase(held);
@@ -207,7 +207,7 @@ void MappedModule::Release() {
     handle_ = nullptr;
 }
 
-BOOL MappedModule::RunEntry(HMODULE module, DWORD reason) {
+BOOL BoundModule::RunEntry(HMODULE module, DWORD reason) {
     Image image(module);
     using TlsCallback = void(WINAPI*)(void*, DWORD, void*);
     const IMAGE_DATA_DIRECTORY& tls = image.Directory(IMAGE_DIRECTORY_ENTRY_TLS);

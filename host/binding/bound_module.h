@@ -14,7 +14,7 @@
 
 namespace host {
 
-class MappedModule {
+class BoundModule {
 public:
     // Maps the file at `full_path` and binds its imports, each to what the
     // DLL that exports it gives, or to the host's own stand-in (imports.h).
