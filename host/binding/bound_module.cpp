@@ -81,7 +81,17 @@ HMODULE LoadDependency(const std::string& name, const std::string& folder, std::
     bool found_beside = GetFileAttributesW(Wide(beside).c_str()) != INVALID_FILE_ATTRIBUTES;
     dll = found_beside ? LoadLibraryExW(Wide(beside).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
                        : LoadLibraryA(name.c_str());
-    if (dll) return dll;
+    if (dll) {
+        // Once loaded, a DLL a module needs stays for the process's life, as
+        // a host keeps the system DLLs its gauges use: unloading one with the
+        // module and loading it again with the next leaks what it opened
+        // (Wine's winmm keeps a dozen handles), which would pass for the
+        // module's own leak.
+        HMODULE pinned = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                           reinterpret_cast<LPCWSTR>(dll), &pinned);
+        return dll;
+    }
     DWORD code = GetLastError();
     char found[MAX_PATH];
     if (!found_beside && !SearchPathA(nullptr, name.c_str(), nullptr, sizeof found, found, nullptr))
