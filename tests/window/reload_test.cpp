@@ -30,6 +30,7 @@ constexpr char kBroken[] = "fixtures\\not_a_gauge.dll";
 constexpr char kTransponder[] = "modules\\XPDR_ORNAK.gau";
 constexpr char kFaultsInUpdate[] = "fixtures\\faulty_service.gau";
 constexpr char kFaultsInEntry[] = "fixtures\\faulty_entry.gau";
+constexpr char kConstImportTable[] = "fixtures\\const_import_table.dll";
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -240,6 +241,9 @@ TEST_F(SessionReload, EachBuildInTurnIsCountedAndNamedAndKeepsThePanelsSize) {
     } steps[] = {
         {"a file that is no gauge module", kBroken,
          "did not reload, its gauges are not running: .*it exports no Linkage", kDoesNotLoad},
+        {"a build whose ImportTable is read-only", kConstImportTable,
+         "did not reload, its gauges are not running: .*ImportTable is in a read-only section \\(\\.rdata\\).*",
+         kDoesNotLoad},
         {"a good build", kSecond, "reloaded", kRuns},
         {"a build whose update faults", kFaultsInUpdate, "reloaded", kStops},
         {"a build whose entry point faults", kFaultsInEntry,
