@@ -5,23 +5,12 @@
 
 #include "record_limits.h"
 #include "record_offsets.h"
+#include "records.h"
+#include "text_utilities.h"
 
 namespace host {
 
 namespace {
-
-constexpr uint32_t kModuleId = 0x13;
-constexpr uint32_t kImportId = 0x0F;
-constexpr uint32_t kVersion610 = 0x262;
-constexpr uint32_t kVersion800 = 0x320;
-enum : uint32_t { kStaticImage, kNeedle, kString, kSlider, kIcon };
-constexpr uint32_t kListEnd = 0;
-
-std::string Hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", unsigned(value));
-    return text;
-}
 
 void Note(std::vector<std::string>* problems, const std::string& what) {
     if (problems && std::find(problems->begin(), problems->end(), what) == problems->end())
@@ -133,9 +122,9 @@ bool FindModuleRecords(const ModuleImage& image, const PeHeaders& headers, Modul
     const uint8_t* h = image.Record(header, 4, Access::kRead, &problem);
     if (!h) return fail("gauge header " + problem);
     uint32_t version = WordAt(h + offsets::kHeaderVersion);
-    if (version != kVersion610 && version != kVersion800)
+    if (version != kHeaderVersion610 && version != kHeaderVersion800)
         return fail("gauge header version " + std::to_string(version) + " is neither 610 nor 800");
-    int generation = version == kVersion800 ? 2 : 1;
+    int generation = version == kHeaderVersion800 ? 2 : 1;
     h = image.Record(header, generation == 2 ? offsets::kHeader800Size : offsets::kHeaderSize, Access::kRead, &problem);
     if (!h) return fail("gauge header " + problem);
 
