@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "elements.h"
+#include "interface_names.h"
 
 namespace host {
 
@@ -70,6 +71,18 @@ uint32_t Sequence::Below(uint32_t bound) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;
     return bound ? uint32_t(z % bound) : 0;
+}
+
+void CheckPanel::ClickEveryAreaOnce(const std::function<void()>& after_each) {
+    PlacedGauge& g = gauge();
+    for (const PlacedGauge::PlacedArea& area : g.ChildAreas())
+        for (const ClickKind& kind : ClickKinds()) {
+            if (!(area.area->event_flags & kind.flag)) continue;
+            int x = std::clamp(int((area.left + area.right) / 2), 0, g.width() - 1);
+            int y = std::clamp(int((area.top + area.bottom) / 2), 0, g.height() - 1);
+            g.Click(x, y, kind.flag);
+            after_each();
+        }
 }
 
 }  // namespace host

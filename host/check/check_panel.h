@@ -3,6 +3,7 @@
 // its own; only one host lives at a time.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     const Canvas& Draw();
     // The texts its string elements last wrote, in drawing order.
     std::vector<std::string> Texts();
+    // One click of every kind each child area takes, at the area's middle,
+    // each followed by `after_each` (a frame, say).
+    void ClickEveryAreaOnce(const std::function<void()>& after_each);
     // Every token the gauge reads: asked for through the services, or named
     // by its elements' records.
     std::vector<uint32_t> TokensRead();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "check_panel.h"
-#include "interface_names.h"
 
 namespace host {
 
@@ -66,14 +65,7 @@ const CheckRun::WatchedRun& CheckRun::Watched() {
     Panel& p = panel.panel();
     p.Start();
     for (int i = 0; i < Frames(2); ++i) p.Frame();
-    for (const PlacedGauge::PlacedArea& area : panel.gauge().ChildAreas())
-        for (const ClickKind& kind : ClickKinds()) {
-            if (!(area.area->event_flags & kind.flag)) continue;
-            int x = std::clamp(int((area.left + area.right) / 2), 0, panel.gauge().width() - 1);
-            int y = std::clamp(int((area.top + area.bottom) / 2), 0, panel.gauge().height() - 1);
-            panel.gauge().Click(x, y, kind.flag);
-            p.Frame();
-        }
+    panel.ClickEveryAreaOnce([&] { p.Frame(); });
     for (int i = 0; i < Frames(2); ++i) p.Frame();
     w.stopped = panel.stopped();
     w.faults = panel.host().faults();

@@ -48,14 +48,7 @@ void CheckRecords(CheckRun& run, const CheckDefinition& self) {
     };
     p.Start();
     for (int i = 0; i < run.Frames(1); ++i) frame_and_draw();
-    for (const PlacedGauge::PlacedArea& area : panel.gauge().ChildAreas())
-        for (const ClickKind& kind : ClickKinds()) {
-            if (!(area.area->event_flags & kind.flag)) continue;
-            int x = std::clamp(int((area.left + area.right) / 2), 0, panel.gauge().width() - 1);
-            int y = std::clamp(int((area.top + area.bottom) / 2), 0, panel.gauge().height() - 1);
-            panel.gauge().Click(x, y, kind.flag);
-            frame_and_draw();
-        }
+    panel.ClickEveryAreaOnce(frame_and_draw);
     if (std::string stopped = panel.stopped(); !stopped.empty()) {
         run.stopped_in = self.name;
         return Fail(run, self, "the gauge was stopped: " + stopped);
