@@ -39,11 +39,8 @@ uint32_t LowWord(const HostVariable& variable);
 // second-generation modules only (frame/click_sound.cpp).
 void ClickSound();
 
-
 // Read through a volatile access so that no call ever reuses a stale table.
-inline HostServices* Services() {
-    return *static_cast<HostServices* volatile*>(&ImportTable.services);
-}
+inline HostServices* Services() { return *static_cast<HostServices* volatile*>(&ImportTable.services); }
 
 inline uint32_t QueryElements(ElementHeader* root) { return Services()->query_elements(root); }
 inline void InstallElements(ElementHeader* root, void* handle) { Services()->install_elements(root, handle); }

@@ -4,9 +4,8 @@
 #include "host_services.h"
 
 #define CHECK_SIZE(type, size) static_assert(sizeof(type) == (size), #type " size")
-#define CHECK_FIELD(type, field, offset, size)                                             \
-    static_assert(offsetof(type, field) == (offset) && sizeof(type::field) == (size), \
-                  #type "." #field)
+#define CHECK_FIELD(type, field, offset, size) \
+    static_assert(offsetof(type, field) == (offset) && sizeof(type::field) == (size), #type "." #field)
 
 static_assert(sizeof(void*) == 4, "gauge modules are 32-bit");
 

@@ -71,21 +71,22 @@ constexpr MouseArea LeftClickArea(Box box, int32_t cursor_kind, MouseFunction fu
 constexpr GaugeHeader800 SecondGenerationHeader(char* name, ElementHeader** root_list, uint32_t size_mm,
                                                 MouseArea* mouse_areas, GaugeCallback callback) {
     return {
-        .header = {
-            .header_version = kHeaderVersion800,
-            .gauge_name = name,
-            .root_list = root_list,
-            .query_routine = nullptr,
-            .install_routine = nullptr,
-            .initialize_routine = nullptr,
-            .update_routine = nullptr,
-            .generate_routine = nullptr,
-            .draw_routine = nullptr,
-            .kill_routine = nullptr,
-            .size_mm = size_mm,
-            .mouse_areas = mouse_areas,
-            .gauge_callback = callback,
-        },
+        .header =
+            {
+                .header_version = kHeaderVersion800,
+                .gauge_name = name,
+                .root_list = root_list,
+                .query_routine = nullptr,
+                .install_routine = nullptr,
+                .initialize_routine = nullptr,
+                .update_routine = nullptr,
+                .generate_routine = nullptr,
+                .draw_routine = nullptr,
+                .kill_routine = nullptr,
+                .size_mm = size_mm,
+                .mouse_areas = mouse_areas,
+                .gauge_callback = callback,
+            },
     };
 }
 

@@ -9,8 +9,7 @@
 
 double JoinNibbles(const char* format, uint32_t word) {
     char joined[16];  // at most two digits per nibble, plus the format's own characters
-    wsprintfA(joined, format, int((word >> 12) & 0xF), int((word >> 8) & 0xF), int((word >> 4) & 0xF),
-              int(word & 0xF));
+    wsprintfA(joined, format, int((word >> 12) & 0xF), int((word >> 8) & 0xF), int((word >> 4) & 0xF), int(word & 0xF));
     return atof(joined);
 }
 

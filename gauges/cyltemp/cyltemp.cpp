@@ -26,18 +26,19 @@ constinit NonlinearityRow CylTempNeedleTable[6] = {
 };
 
 constinit NeedleElement CylTempNeedle = {
-    .header = {
-        .element_kind = kNeedle,
-        .resource_id = 8192,
-        .position_x = kPivotX,
-        .position_y = kPivotY,
-        .pivot_x = kNeedlePivotX,
-        .pivot_y = kNeedlePivotY,
-        .gauge_header = &CylTempHeader,
-        .children = nullptr,
-        .failures = CylTempFailures,
-        .image_flags = 0x4003,
-    },
+    .header =
+        {
+            .element_kind = kNeedle,
+            .resource_id = 8192,
+            .position_x = kPivotX,
+            .position_y = kPivotY,
+            .pivot_x = kNeedlePivotX,
+            .pivot_y = kNeedlePivotY,
+            .gauge_header = &CylTempHeader,
+            .children = nullptr,
+            .failures = CylTempFailures,
+            .image_flags = 0x4003,
+        },
     .source = {.token = 146},
     .update_callback = CylTempValue,
     .aux_x = 1,
@@ -50,25 +51,32 @@ constinit NeedleElement CylTempNeedle = {
 constinit ElementHeader* CylTempDialChildren[] = {&CylTempNeedle.header, nullptr};
 
 constinit StaticImage610 CylTempDial = {
-    .header = {
-        .element_kind = kStaticImage,
-        .resource_id = 4096,
-        .position_x = 0,
-        .position_y = 0,
-        .pivot_x = 0,
-        .pivot_y = 0,
-        .gauge_header = &CylTempHeader,
-        .children = CylTempDialChildren,
-        .failures = nullptr,
-        .image_flags = 0x4001,
-    },
+    .header =
+        {
+            .element_kind = kStaticImage,
+            .resource_id = 4096,
+            .position_x = 0,
+            .position_y = 0,
+            .pivot_x = 0,
+            .pivot_y = 0,
+            .gauge_header = &CylTempHeader,
+            .children = CylTempDialChildren,
+            .failures = nullptr,
+            .image_flags = 0x4001,
+        },
     .image = nullptr,
 };
 
 constinit ElementHeader* CylTempRootList[] = {&CylTempDial.header};
 
 constinit MouseArea CylTempMouseAreas[] = {
-    {.area_kind = kParent, .box_x = 0, .box_y = 0, .box_width = 0, .box_height = 0, .cursor_kind = -1, .help_id = 0xA022},
+    {.area_kind = kParent,
+     .box_x = 0,
+     .box_y = 0,
+     .box_width = 0,
+     .box_height = 0,
+     .cursor_kind = -1,
+     .help_id = 0xA022},
     {.area_kind = kParentEnd, .cursor_kind = -1},
     {.area_kind = kListEnd, .cursor_kind = -1},
 };

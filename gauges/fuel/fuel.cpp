@@ -28,18 +28,19 @@ constinit NonlinearityRow FuelNeedleTable[2] = {
 };
 
 constinit NeedleElement FuelNeedle = {
-    .header = {
-        .element_kind = kNeedle,
-        .resource_id = 4096,
-        .position_x = kPivotX,
-        .position_y = kPivotY,
-        .pivot_x = kNeedlePivotX,
-        .pivot_y = kNeedlePivotY,
-        .gauge_header = &FuelHeader,
-        .children = nullptr,
-        .failures = FuelFailures,
-        .image_flags = 0x4003,
-    },
+    .header =
+        {
+            .element_kind = kNeedle,
+            .resource_id = 4096,
+            .position_x = kPivotX,
+            .position_y = kPivotY,
+            .pivot_x = kNeedlePivotX,
+            .pivot_y = kNeedlePivotY,
+            .gauge_header = &FuelHeader,
+            .children = nullptr,
+            .failures = FuelFailures,
+            .image_flags = 0x4003,
+        },
     .source = {.token = 305},
     .update_callback = FuelPercent,
     .aux_x = 129,
@@ -52,18 +53,19 @@ constinit NeedleElement FuelNeedle = {
 constinit ElementHeader* FuelDialChildren[] = {&FuelNeedle.header, nullptr};
 
 constinit StaticImage610 FuelDial = {
-    .header = {
-        .element_kind = kStaticImage,
-        .resource_id = 255,
-        .position_x = 0,
-        .position_y = 0,
-        .pivot_x = 0,
-        .pivot_y = 0,
-        .gauge_header = &FuelHeader,
-        .children = FuelDialChildren,
-        .failures = FuelFailures,
-        .image_flags = 0x4001,
-    },
+    .header =
+        {
+            .element_kind = kStaticImage,
+            .resource_id = 255,
+            .position_x = 0,
+            .position_y = 0,
+            .pivot_x = 0,
+            .pivot_y = 0,
+            .gauge_header = &FuelHeader,
+            .children = FuelDialChildren,
+            .failures = FuelFailures,
+            .image_flags = 0x4001,
+        },
     .image = nullptr,
 };
 

@@ -114,14 +114,12 @@ constinit StaticImage800 Face = {
     .image = nullptr,
 };
 
-constinit StringElement ComActiveText =
-    FrequencyText(kComActiveText, 23, ComActiveTextChildren, ComActiveTextFailures);
+constinit StringElement ComActiveText = FrequencyText(kComActiveText, 23, ComActiveTextChildren, ComActiveTextFailures);
 constinit StringElement ComStandbyText =
     FrequencyText(kComStandbyText, 617, ComStandbyTextChildren, ComStandbyTextFailures);
 constinit IconElement ComSwapButton =
     Picture(5632, kComSwapButton, SwapButtonUpdate, ComSwapButtonChildren, ComSwapButtonFailures);
-constinit StringElement NavActiveText =
-    FrequencyText(kNavActiveText, 24, NavActiveTextChildren, NavActiveTextFailures);
+constinit StringElement NavActiveText = FrequencyText(kNavActiveText, 24, NavActiveTextChildren, NavActiveTextFailures);
 constinit StringElement NavStandbyText =
     FrequencyText(kNavStandbyText, 872, NavStandbyTextChildren, NavStandbyTextFailures);
 constinit IconElement NavSwapButton =

@@ -27,7 +27,16 @@ constexpr uint32_t kCarrierColour = 0x00FFFFFF;
 
 // Chain positions; every element has a failure list of its own, only the end row.
 enum ChainPosition {
-    kFace, kThousands, kHundreds, kTens, kOnes, kIdentGlass, kModeKnobIcon, kReplyLampIcon, kCarrier, kChainLength,
+    kFace,
+    kThousands,
+    kHundreds,
+    kTens,
+    kOnes,
+    kIdentGlass,
+    kModeKnobIcon,
+    kReplyLampIcon,
+    kCarrier,
+    kChainLength,
 };
 constinit FailureRecord TransponderFailures[kChainLength][1] = {};
 
@@ -82,8 +91,7 @@ constexpr IconElement Icon(int32_t first_image, Point position, uint32_t image_c
     return SecondGenerationIcon(Header(kIcon, first_image, position, children, chain), image_count, update);
 }
 
-constinit IconElement IdentGlass =
-    Icon(5376, kIdentGlassPosition, 2, IdentGlassChildren, kIdentGlass, IdentLampUpdate);
+constinit IconElement IdentGlass = Icon(5376, kIdentGlassPosition, 2, IdentGlassChildren, kIdentGlass, IdentLampUpdate);
 constinit IconElement ModeKnobIcon =
     Icon(5120, kModeKnobPosition, kModePositions, ModeKnobChildren, kModeKnobIcon, ModeKnobUpdate);
 constinit IconElement ReplyLampIcon =

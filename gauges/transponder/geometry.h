@@ -59,9 +59,7 @@ constexpr CodeKnob kCodeKnobs[4] = {
 
 // Each code knob is centred where its two halves meet, in the lower part of
 // their boxes: the digits' text boxes reach down into the boxes' upper rows.
-constexpr double CodeKnobCentreX(const CodeKnob& knob) {
-    return (knob.left.x + knob.left.width + knob.right.x) / 2.0;
-}
+constexpr double CodeKnobCentreX(const CodeKnob& knob) { return (knob.left.x + knob.left.width + knob.right.x) / 2.0; }
 constexpr double kCodeKnobCentreY = 58.5;
 constexpr double kCodeKnobRadius = 10.0;
 

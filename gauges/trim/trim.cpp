@@ -12,18 +12,19 @@ extern GaugeHeader TrimHeader;
 constexpr uint32_t kTrimSetEvent = 0x100E6;
 
 constinit SliderElement TrimBall = {
-    .header = {
-        .element_kind = kSlider,
-        .resource_id = 8192,
-        .position_x = kBallX,
-        .position_y = kBallY,
-        .pivot_x = 0,
-        .pivot_y = 0,
-        .gauge_header = &TrimHeader,
-        .children = nullptr,
-        .failures = nullptr,
-        .image_flags = 0x3,
-    },
+    .header =
+        {
+            .element_kind = kSlider,
+            .resource_id = 8192,
+            .position_x = kBallX,
+            .position_y = kBallY,
+            .pivot_x = 0,
+            .pivot_y = 0,
+            .gauge_header = &TrimHeader,
+            .children = nullptr,
+            .failures = nullptr,
+            .image_flags = 0x3,
+        },
     .x_source = {.token = 0},
     .x_callback = nullptr,
     .x_scale = 0.0,
@@ -35,25 +36,32 @@ constinit SliderElement TrimBall = {
 constinit ElementHeader* TrimSlotChildren[] = {&TrimBall.header, nullptr};
 
 constinit StaticImage610 TrimSlot = {
-    .header = {
-        .element_kind = kStaticImage,
-        .resource_id = 4096,
-        .position_x = 0,
-        .position_y = 0,
-        .pivot_x = 0,
-        .pivot_y = 0,
-        .gauge_header = &TrimHeader,
-        .children = TrimSlotChildren,
-        .failures = nullptr,
-        .image_flags = 0x1,
-    },
+    .header =
+        {
+            .element_kind = kStaticImage,
+            .resource_id = 4096,
+            .position_x = 0,
+            .position_y = 0,
+            .pivot_x = 0,
+            .pivot_y = 0,
+            .gauge_header = &TrimHeader,
+            .children = TrimSlotChildren,
+            .failures = nullptr,
+            .image_flags = 0x1,
+        },
     .image = nullptr,
 };
 
 constinit ElementHeader* TrimRootList[] = {&TrimSlot.header};
 
 constinit MouseArea TrimMouseAreas[] = {
-    {.area_kind = kParent, .box_x = 0, .box_y = 0, .box_width = 0, .box_height = 0, .cursor_kind = -1, .help_id = 0xA02E},
+    {.area_kind = kParent,
+     .box_x = 0,
+     .box_y = 0,
+     .box_width = 0,
+     .box_height = 0,
+     .cursor_kind = -1,
+     .help_id = 0xA02E},
     {.area_kind = kChild,
      .box_x = 0,
      .box_y = 0,

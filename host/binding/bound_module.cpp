@@ -139,7 +139,8 @@ bool BindImports(const Image& image, const std::string& folder, std::vector<HMOD
     const IMAGE_DATA_DIRECTORY& directory = image.Directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
     if (!directory.VirtualAddress) return true;
     for (int d = 0; d < kMostImportedDlls; ++d) {
-        auto* import = image.At<IMAGE_IMPORT_DESCRIPTOR>(directory.VirtualAddress + d * sizeof(IMAGE_IMPORT_DESCRIPTOR));
+        auto* import =
+            image.At<IMAGE_IMPORT_DESCRIPTOR>(directory.VirtualAddress + d * sizeof(IMAGE_IMPORT_DESCRIPTOR));
         if (!import) break;
         if (!import->Name && !import->FirstThunk) return true;
         const char* name = image.Name(import->Name);
@@ -223,7 +224,8 @@ BOOL BoundModule::RunEntry(HMODULE module, DWORD reason) {
     const IMAGE_DATA_DIRECTORY& tls = image.Directory(IMAGE_DIRECTORY_ENTRY_TLS);
     auto* tls_directory = tls.VirtualAddress ? image.At<IMAGE_TLS_DIRECTORY32>(tls.VirtualAddress) : nullptr;
     uint32_t callbacks = 0;
-    if (tls_directory && tls_directory->AddressOfCallBacks && image.Offset(tls_directory->AddressOfCallBacks, &callbacks)) {
+    if (tls_directory && tls_directory->AddressOfCallBacks &&
+        image.Offset(tls_directory->AddressOfCallBacks, &callbacks)) {
         for (int i = 0; i < kMostTlsCallbacks; ++i) {
             auto* callback = image.At<DWORD>(callbacks + i * sizeof(DWORD));
             if (!callback || !*callback) break;

@@ -161,7 +161,8 @@ DWORD WINAPI CallGuard::ThreadMain(void* parameter) {
     for (;;) {
         LONG posted;
         SpinBriefly([&] { return guard.posted_ != seen; }, SpinLimit(guard.gap_cycles_));
-        while ((posted = guard.posted_) == seen) WaitOnAddress(const_cast<LONG*>(&guard.posted_), &seen, sizeof seen, INFINITE);
+        while ((posted = guard.posted_) == seen)
+            WaitOnAddress(const_cast<LONG*>(&guard.posted_), &seen, sizeof seen, INFINITE);
         seen = posted;
         if (guard.quit_) return 0;
         uint64_t began = __rdtsc();
@@ -232,8 +233,8 @@ CallOutcome CallGuard::RunErased(void (*work)(void*), void* context) {
     if (request.error) std::rethrow_exception(request.error);
     if (request.faulted) {
         outcome.completed = false;
-        outcome.failure = request.what + " at " +
-                          DescribeAddress(request.exception.ExceptionAddress) + " in " + request.where;
+        outcome.failure =
+            request.what + " at " + DescribeAddress(request.exception.ExceptionAddress) + " in " + request.where;
     }
     return outcome;
 }
@@ -292,12 +293,9 @@ void CallGuard::ResetCallState() {
 
 std::string DescribeSite(const CallSite& site) {
     switch (site.kind) {
-    case CallSite::kEntryPoint:
-        return "the entry point";
-    case CallSite::kRoutine:
-        return std::string("the ") + site.routine;
-    case CallSite::kGaugeCallback:
-        return "the gauge callback, service " + std::to_string(site.number);
+    case CallSite::kEntryPoint: return "the entry point";
+    case CallSite::kRoutine: return std::string("the ") + site.routine;
+    case CallSite::kGaugeCallback: return "the gauge callback, service " + std::to_string(site.number);
     case CallSite::kElementCallback: {
         auto* element = static_cast<const ElementHeader*>(site.record);
         std::string where = "the update callback of ";

@@ -29,9 +29,9 @@ class GaugeModule;
 struct CallSite {
     enum Kind { kEntryPoint, kRoutine, kGaugeCallback, kElementCallback, kMouseFunction };
     Kind kind = kRoutine;
-    const char* routine = nullptr;   // kRoutine: "update routine"...
-    int32_t number = 0;              // kGaugeCallback: the service; kMouseFunction: list position (parent 0)
-    const void* record = nullptr;    // kElementCallback: the element; kMouseFunction: the area
+    const char* routine = nullptr;  // kRoutine: "update routine"...
+    int32_t number = 0;             // kGaugeCallback: the service; kMouseFunction: list position (parent 0)
+    const void* record = nullptr;   // kElementCallback: the element; kMouseFunction: the area
     const GaugeModule* module = nullptr;
 };
 
@@ -92,8 +92,10 @@ public:
         ProbedCall call{.function = reinterpret_cast<const void*>(function),
                         .returns_real = std::is_floating_point_v<Result>};
         RunProbed(call, {Word(arguments)...});
-        if constexpr (std::is_floating_point_v<Result>) return Result(call.result_real);
-        else if constexpr (!std::is_void_v<Result>) return Result(call.result_word);
+        if constexpr (std::is_floating_point_v<Result>)
+            return Result(call.result_real);
+        else if constexpr (!std::is_void_v<Result>)
+            return Result(call.result_word);
     }
 
     // Every module call made through Invoke is shown to the probe; null stops it.
@@ -105,6 +107,7 @@ public:
     public:
         explicit HostScope(CallGuard* guard);
         ~HostScope();
+
     private:
         CallGuard* guard_;
         bool was_in_module_;
@@ -122,6 +125,7 @@ private:
     public:
         SiteScope(CallGuard& guard, const CallSite& site);
         ~SiteScope();
+
     private:
         CallGuard& guard_;
         bool was_in_module_;
@@ -130,8 +134,10 @@ private:
     CallOutcome RunErased(void (*work)(void*), void* context);
     template <typename T>
     static uint32_t Word(T value) {
-        if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) return uint32_t(uintptr_t(value));
-        else return uint32_t(value);
+        if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>)
+            return uint32_t(uintptr_t(value));
+        else
+            return uint32_t(value);
     }
     void RunProbed(ProbedCall& call, std::initializer_list<uint32_t> arguments);
     void StartThread();

@@ -19,13 +19,13 @@ namespace {
 // Every element callback is a call into the module the guard can name.
 template <typename Fn>
 double ElementCall(Host& host, GaugeModule& module, const ElementHeader* element, Fn&& fn) {
-    return host.guard().Call(
-        CallSite{.kind = CallSite::kElementCallback, .record = element, .module = &module}, fn);
+    return host.guard().Call(CallSite{.kind = CallSite::kElementCallback, .record = element, .module = &module}, fn);
 }
 
 double Reading(Host& host, GaugeModule& module, const ElementHeader* element, VariableCallback callback,
                HostVariable* source) {
-    return callback ? ElementCall(host, module, element, [&] { return host.guard().Invoke(callback, source); }) : source->value;
+    return callback ? ElementCall(host, module, element, [&] { return host.guard().Invoke(callback, source); })
+                    : source->value;
 }
 
 void RefreshString(Host& host, GaugeModule& module, StringElement* string, ElementState& state) {
@@ -37,7 +37,8 @@ void RefreshString(Host& host, GaugeModule& module, StringElement* string, Eleme
     }
     string->text = state.text.get();
     if (!string->update_callback) return;
-    state.reading = ElementCall(host, module, &string->header, [&] { return host.guard().Invoke(string->update_callback, string); });
+    state.reading = ElementCall(host, module, &string->header,
+                                [&] { return host.guard().Invoke(string->update_callback, string); });
     const char* guard = state.text.get() + kTextBufferSize;
     for (size_t i = 0; i < kTextGuardSize; ++i) {
         if (guard[i] != kGuardByte) {
@@ -65,7 +66,7 @@ bool SameTree(const std::vector<TreeElement>& walk, const std::vector<std::pair<
 // Only elements whose records lie whole where the host may write are kept;
 // the others are named once, when the tree changes.
 const std::vector<std::pair<ElementHeader*, ElementState*>>& TreeOf(Host& host, GaugeModule& module,
-                                                                     ElementHeader* root) {
+                                                                    ElementHeader* root) {
     WalkTree(module.image(), GaugeModule::Address(root), module.generation(), &module.walk, nullptr);
     if (SameTree(module.walk, module.tree)) return module.tree;
     std::vector<std::string> problems;
@@ -102,7 +103,8 @@ void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE r
     }
     ElementState& state = module.elements[root];
     const std::optional<Bitmap>& bitmap = state.images.empty() ? std::nullopt : state.images[0];
-    if (!bitmap) host.Fault(ElementName(module, root) + ": background bitmap " + std::to_string(root->resource_id) + " missing");
+    if (!bitmap)
+        host.Fault(ElementName(module, root) + ": background bitmap " + std::to_string(root->resource_id) + " missing");
     if (!image) {
         if (!state.image_record) state.image_record = std::make_unique<HostImageRecord>();
         image = state.image_record.get();
@@ -133,19 +135,17 @@ void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root) {
             state.y_reading = Reading(host, module, element, slider->y_callback, &slider->y_source);
             break;
         }
-        case kString:
-            RefreshString(host, module, reinterpret_cast<StringElement*>(element), state);
-            break;
+        case kString: RefreshString(host, module, reinterpret_cast<StringElement*>(element), state); break;
         case kIcon: {
             auto* icon = reinterpret_cast<IconElement*>(element);
             store.Fill(icon->source.token, &icon->source.value);
             state.reading = icon->update_callback
-                                ? ElementCall(host, module, element, [&] { return host.guard().Invoke(icon->update_callback, icon); })
+                                ? ElementCall(host, module, element,
+                                              [&] { return host.guard().Invoke(icon->update_callback, icon); })
                                 : icon->source.value;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -8,7 +8,12 @@
 namespace host {
 
 PlacedGauge::PlacedGauge(Host& host, GaugeModule& module, int x, int y, int width, int height)
-    : host_(host), module_(module), x_(x), y_(y), asked_width_(width), asked_height_(height),
+    : host_(host),
+      module_(module),
+      x_(x),
+      y_(y),
+      asked_width_(width),
+      asked_height_(height),
       image_{.host_word_00 = 0, .width = width, .height = height} {
     MeasureBackground();
 }
@@ -50,7 +55,8 @@ void PlacedGauge::Stop(const std::string& failure) {
 }
 
 template <typename Result, typename... Args>
-Result PlacedGauge::Routine(const char* name, Result(__stdcall* routine)(Args...), std::type_identity_t<Args>... arguments) {
+Result PlacedGauge::Routine(const char* name, Result(__stdcall* routine)(Args...),
+                            std::type_identity_t<Args>... arguments) {
     CallGuard& guard = host_.guard();
     return guard.Call(CallSite{.kind = CallSite::kRoutine, .routine = name, .module = &module_},
                       [&] { return guard.Invoke(routine, arguments...); });
@@ -211,9 +217,9 @@ bool PlacedGauge::Click(int x, int y, uint32_t kind) {
         MousePoint point{hit.relative_x, hit.relative_y};
         BindImage();
         called = true;
-        host_.guard().Call(CallSite{.kind = CallSite::kMouseFunction, .number = hit.position, .record = hit.area,
-                                    .module = &module_},
-                           [&] { host_.guard().Invoke(hit.area->mouse_function, &point, kind); });
+        host_.guard().Call(
+            CallSite{.kind = CallSite::kMouseFunction, .number = hit.position, .record = hit.area, .module = &module_},
+            [&] { host_.guard().Invoke(hit.area->mouse_function, &point, kind); });
     });
     return called;
 }

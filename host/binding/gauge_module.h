@@ -71,10 +71,13 @@ public:
     // with `access`; nullptr otherwise.
     template <typename Record>
     Record* Checked(const void* address, Access access, uint32_t size = sizeof(Record)) const {
-        return image_.Record(Address(address), size, access) ? static_cast<Record*>(const_cast<void*>(address)) : nullptr;
+        return image_.Record(Address(address), size, access) ? static_cast<Record*>(const_cast<void*>(address))
+                                                             : nullptr;
     }
     template <typename Record>
-    static Record* Pointer(uint32_t address) { return reinterpret_cast<Record*>(uintptr_t(address)); }
+    static Record* Pointer(uint32_t address) {
+        return reinterpret_cast<Record*>(uintptr_t(address));
+    }
     static uint32_t Address(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
     // The gauge's name as its header gives it, read with care: "" if the
     // header names none inside the module.

@@ -33,8 +33,8 @@ struct ProbedCall {
     const void* function = nullptr;
     const uint32_t* arguments = nullptr;  // first argument first; all 32-bit
     uint32_t argument_count = 0;
-    uint32_t returns_real = 0;  // the result comes on the x87 stack
-    uint32_t host_frame = 0;    // the thunk's own
+    uint32_t returns_real = 0;    // the result comes on the x87 stack
+    uint32_t host_frame = 0;      // the thunk's own
     ProbedCall* outer = nullptr;  // the thunk's own: the call this one runs inside
     MachineState before{};
     MachineState after{};

@@ -76,12 +76,14 @@ void CallWatch::JudgeMachineState(const std::string& site, const ProbedCall& cal
     const struct {
         const char* name;
         uint32_t before, after;
-    } kept[] = {{"EBX", before.ebx, after.ebx}, {"ESI", before.esi, after.esi}, {"EDI", before.edi, after.edi},
+    } kept[] = {{"EBX", before.ebx, after.ebx},
+                {"ESI", before.esi, after.esi},
+                {"EDI", before.edi, after.edi},
                 {"EBP", before.ebp, after.ebp}};
     for (const auto& r : kept)
         if (r.before != r.after)
-            Note(machine_state_, std::string(r.name) + " not kept (" + Hex(r.before, 8) + " before, " + Hex(r.after, 8) +
-                                     " after)" + in);
+            Note(machine_state_, std::string(r.name) + " not kept (" + Hex(r.before, 8) + " before, " +
+                                     Hex(r.after, 8) + " after)" + in);
     if (after.direction_flag()) Note(machine_state_, "the direction flag left set" + in);
     if (before.x87_control() != after.x87_control())
         Note(machine_state_, "x87 control word changed from " + Hex(before.x87_control(), 4) + " to " +

@@ -36,9 +36,12 @@ void CheckClicks(CheckRun& run, const CheckDefinition& self) {
         if (kinds.empty()) continue;
         const ClickKind& kind = *kinds[sequence.Below(uint32_t(kinds.size()))];
         // A point inside the box and on the gauge; another area may lie over it.
-        int left = std::clamp(int(a.left), 0, gauge.width() - 1), right = std::clamp(int(a.right), left + 1, gauge.width());
-        int top = std::clamp(int(a.top), 0, gauge.height() - 1), bottom = std::clamp(int(a.bottom), top + 1, gauge.height());
-        int x = left + int(sequence.Below(uint32_t(right - left))), y = top + int(sequence.Below(uint32_t(bottom - top)));
+        int left = std::clamp(int(a.left), 0, gauge.width() - 1),
+            right = std::clamp(int(a.right), left + 1, gauge.width());
+        int top = std::clamp(int(a.top), 0, gauge.height() - 1),
+            bottom = std::clamp(int(a.bottom), top + 1, gauge.height());
+        int x = left + int(sequence.Below(uint32_t(right - left))),
+            y = top + int(sequence.Below(uint32_t(bottom - top)));
         gauge.Click(x, y, kind.flag);
         p.Frame();
         ++made;

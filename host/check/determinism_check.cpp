@@ -90,8 +90,7 @@ void CheckDeterminism(CheckRun& run, const CheckDefinition& self) {
     if (!stopped.empty()) return fail_stopped();
     if (std::string d = FirstDifference(first, second); !d.empty())
         return Fail(run, self, d + " between two fresh loads given the same inputs");
-    Pass(run, self, "two fresh loads agree over " + std::to_string(first.size()) +
-                        " frames with seeded clicks");
+    Pass(run, self, "two fresh loads agree over " + std::to_string(first.size()) + " frames with seeded clicks");
 }
 
 }  // namespace host

@@ -66,16 +66,18 @@ void CheckHostileValues(CheckRun& run, const CheckDefinition& self) {
             panel.host().ClearLogs();
             if (std::string stopped = panel.stopped(); !stopped.empty()) {
                 run.stopped_in = self.name;
-                return Fail(run, self, "with variable " + std::to_string(token) + " at " + value.name +
-                                           ", the gauge was stopped: " + stopped);
+                return Fail(run, self,
+                            "with variable " + std::to_string(token) + " at " + value.name +
+                                ", the gauge was stopped: " + stopped);
             }
             if (std::string broken = RulesBroken(run, panel.watch()); !broken.empty())
                 return Fail(run, self, "with variable " + std::to_string(token) + " at " + value.name + ", " + broken);
         }
         store.SetRaw(token, kept);
     }
-    Pass(run, self, std::to_string(tokens.size()) + " variables read, each given " + std::to_string(values.size()) +
-                        " hostile values: no fault");
+    Pass(run, self,
+         std::to_string(tokens.size()) + " variables read, each given " + std::to_string(values.size()) +
+             " hostile values: no fault");
 }
 
 }  // namespace host

@@ -8,15 +8,55 @@ namespace host {
 namespace {
 
 const char* const kBlockingRoutines[] = {
-    "Sleep", "SleepEx", "WaitForSingleObject", "WaitForSingleObjectEx", "WaitForMultipleObjects",
-    "WaitForMultipleObjectsEx", "SignalObjectAndWait", "MsgWaitForMultipleObjects", "MsgWaitForMultipleObjectsEx",
-    "CreateFileA", "CreateFileW", "ReadFile", "WriteFile", "FlushFileBuffers", "DeleteFileA", "DeleteFileW",
-    "GetFileAttributesA", "GetFileAttributesW", "FindFirstFileA", "FindFirstFileW", "GetPrivateProfileStringA",
-    "GetPrivateProfileIntA", "WritePrivateProfileStringA", "RegOpenKeyA", "RegOpenKeyW", "RegOpenKeyExA",
-    "RegOpenKeyExW", "RegCreateKeyExA", "RegCreateKeyExW", "RegQueryValueExA", "RegQueryValueExW", "RegSetValueExA",
-    "RegSetValueExW", "RegGetValueA", "RegGetValueW", "MessageBoxA", "MessageBoxW", "MessageBoxExA",
-    "MessageBoxExW", "DialogBoxParamA", "DialogBoxParamW", "fopen", "_wfopen", "fread", "fwrite", "_open", "_read",
-    "_write", "system",
+    "Sleep",
+    "SleepEx",
+    "WaitForSingleObject",
+    "WaitForSingleObjectEx",
+    "WaitForMultipleObjects",
+    "WaitForMultipleObjectsEx",
+    "SignalObjectAndWait",
+    "MsgWaitForMultipleObjects",
+    "MsgWaitForMultipleObjectsEx",
+    "CreateFileA",
+    "CreateFileW",
+    "ReadFile",
+    "WriteFile",
+    "FlushFileBuffers",
+    "DeleteFileA",
+    "DeleteFileW",
+    "GetFileAttributesA",
+    "GetFileAttributesW",
+    "FindFirstFileA",
+    "FindFirstFileW",
+    "GetPrivateProfileStringA",
+    "GetPrivateProfileIntA",
+    "WritePrivateProfileStringA",
+    "RegOpenKeyA",
+    "RegOpenKeyW",
+    "RegOpenKeyExA",
+    "RegOpenKeyExW",
+    "RegCreateKeyExA",
+    "RegCreateKeyExW",
+    "RegQueryValueExA",
+    "RegQueryValueExW",
+    "RegSetValueExA",
+    "RegSetValueExW",
+    "RegGetValueA",
+    "RegGetValueW",
+    "MessageBoxA",
+    "MessageBoxW",
+    "MessageBoxExA",
+    "MessageBoxExW",
+    "DialogBoxParamA",
+    "DialogBoxParamW",
+    "fopen",
+    "_wfopen",
+    "fread",
+    "fwrite",
+    "_open",
+    "_read",
+    "_write",
+    "system",
 };
 
 }  // namespace
@@ -46,13 +86,13 @@ void ImportWatch::Watch(HMODULE module) {
     const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (!dir.VirtualAddress) return;
     for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; ++imp) {
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (imp->OriginalFirstThunk ? imp->OriginalFirstThunk
-                                                                                          : imp->FirstThunk));
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(
+            base + (imp->OriginalFirstThunk ? imp->OriginalFirstThunk : imp->FirstThunk));
         auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
         for (; names->u1.AddressOfData; ++names, ++slots) {
             if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            const char* name = reinterpret_cast<char*>(
-                reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
+            const char* name =
+                reinterpret_cast<char*>(reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
             if (!Blocks(name)) continue;
             // The stubs are never freed: a thread the module leaves behind may still jump through them.
             auto* stub = static_cast<Stub*>(

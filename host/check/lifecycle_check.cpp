@@ -25,7 +25,8 @@ void CheckLifecycle(CheckRun& run, const CheckDefinition& self) {
                 return Fail(run, self, when + ": " + broken);
         }
     }
-    Pass(run, self, std::to_string(loads) + " loads of two placements, each started, run and shut down twice: no fault");
+    Pass(run, self,
+         std::to_string(loads) + " loads of two placements, each started, run and shut down twice: no fault");
 }
 
 }  // namespace host

@@ -91,8 +91,8 @@ int main() {
         }
         list_level = host::kHighestLevel;
         long level;
-        if (i + 1 < argc && host::ParseWhole(argv[i + 1], host::kLowestLevel, host::kHighestLevel, &level) ==
-                                host::WholeFault::kNone) {
+        if (i + 1 < argc &&
+            host::ParseWhole(argv[i + 1], host::kLowestLevel, host::kHighestLevel, &level) == host::WholeFault::kNone) {
             list_level = level;
             ++i;
         } else if (i + 1 < argc && argv[i + 1][0] != '-' && !std::strstr(argv[i + 1], ".")) {
@@ -112,7 +112,9 @@ int main() {
         kUsage,
         {
             {{"--level"}, "N", whole("level", host::kLowestLevel, host::kHighestLevel, &settings.level)},
-            {{"--seed"}, "N", [&](const std::string& value, std::string* why) {
+            {{"--seed"},
+             "N",
+             [&](const std::string& value, std::string* why) {
                  long v;
                  if (!host::ParseBoundedWhole(value, "seed", 0, 2147483647, "", &v, why)) return false;
                  settings.seed = uint64_t(v);
@@ -121,11 +123,14 @@ int main() {
              }},
             {{"--repeat"}, "N", whole("repeat count", 1, 100, &settings.repeat)},
             host::Text({"--json"}, "FILE", &json_path),
-            {{"--skip"}, "NAMES", [&](const std::string& value, std::string* why) {
+            {{"--skip"},
+             "NAMES",
+             [&](const std::string& value, std::string* why) {
                  size_t start = 0;
                  while (start <= value.size()) {
                      size_t comma = value.find(',', start);
-                     std::string name = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                     std::string name =
+                         value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                      if (!KnownCheck(name)) {
                          *why = "no check is named '" + name + "' (gaugecheck --list names them)";
                          return false;
@@ -158,7 +163,8 @@ int main() {
     // stays once the console window is closed.
     LogCopy log(console.started_from_explorer() ? host::BesideInput(settings.module_path, "-gaugecheck.txt") : "");
     char heading[1024];
-    std::snprintf(heading, sizeof heading, "gaugecheck %s: level %d, seed %llu (replay: gaugecheck %s --level %d --seed %llu)",
+    std::snprintf(heading, sizeof heading,
+                  "gaugecheck %s: level %d, seed %llu (replay: gaugecheck %s --level %d --seed %llu)",
                   settings.module_path.c_str(), settings.level, (unsigned long long)settings.seed,
                   settings.module_path.c_str(), settings.level, (unsigned long long)settings.seed);
     log.Say(heading);
@@ -168,7 +174,8 @@ int main() {
         if (std::find(skipped.begin(), skipped.end(), check.name) != skipped.end()) continue;
         size_t first = run.lines.size();
         if (!run.stopped_in.empty())
-            host::Note(run, check, "not run: the gauge was stopped in " + run.stopped_in + ", and a stopped module stays loaded");
+            host::Note(run, check,
+                       "not run: the gauge was stopped in " + run.stopped_in + ", and a stopped module stays loaded");
         else
             check.check(run, check);
         for (size_t i = first; i < run.lines.size(); ++i) log.Say(host::LogLine(run.lines[i]));

@@ -52,7 +52,8 @@ void CheckRealTime(CheckRun& run, const CheckDefinition& self) {
             if (!times.in_frame) continue;
             std::vector<double>& q = quickest[times.site];
             if (q.empty()) q = times.seconds;
-            for (size_t i = 0; i < std::min(q.size(), times.seconds.size()); ++i) q[i] = std::min(q[i], times.seconds[i]);
+            for (size_t i = 0; i < std::min(q.size(), times.seconds.size()); ++i)
+                q[i] = std::min(q[i], times.seconds[i]);
         }
     }
     double budget = BudgetSeconds(run.settings.level);
@@ -64,20 +65,22 @@ void CheckRealTime(CheckRun& run, const CheckDefinition& self) {
         std::sort(sorted.begin(), sorted.end());
         double median = sorted[sorted.size() / 2], worst = sorted.back();
         if (median > budget)
-            return Fail(run, self, "median " + Milliseconds(median) + " per call, over the budget of " +
-                                       Milliseconds(budget) + ", in " + site);
+            return Fail(run, self,
+                        "median " + Milliseconds(median) + " per call, over the budget of " + Milliseconds(budget) +
+                            ", in " + site);
         if (worst > budget)
-            return Fail(run, self, "worst " + Milliseconds(worst) + " per call, over the budget of " +
-                                       Milliseconds(budget) + ", in " + site);
+            return Fail(run, self,
+                        "worst " + Milliseconds(worst) + " per call, over the budget of " + Milliseconds(budget) +
+                            ", in " + site);
         if (worst >= slowest) {
             slowest = worst;
             slowest_site = site;
         }
     }
-    Pass(run, self, "every frame call within " + Milliseconds(budget) + " (quickest of " +
-                        std::to_string(std::max(1, run.settings.repeat)) + " runs); slowest " +
-                        Milliseconds(slowest) + " in " + (slowest_site.empty() ? "no call" : slowest_site) +
-                        "; no blocking call in a frame");
+    Pass(run, self,
+         "every frame call within " + Milliseconds(budget) + " (quickest of " +
+             std::to_string(std::max(1, run.settings.repeat)) + " runs); slowest " + Milliseconds(slowest) + " in " +
+             (slowest_site.empty() ? "no call" : slowest_site) + "; no blocking call in a frame");
 }
 
 }  // namespace host

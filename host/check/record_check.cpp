@@ -31,7 +31,9 @@ void CheckRecords(CheckRun& run, const CheckDefinition& self) {
     ModuleDescription d;
     ReadRecords(panel.gauge().module(), &d);
     if (!d.problems.empty())
-        return Fail(run, self, d.problems.front() + (d.problems.size() > 1 ? " (and " + std::to_string(d.problems.size() - 1) + " more)" : ""));
+        return Fail(run, self,
+                    d.problems.front() +
+                        (d.problems.size() > 1 ? " (and " + std::to_string(d.problems.size() - 1) + " more)" : ""));
     if (std::string missing = MissingBitmap(d); !missing.empty()) return Fail(run, self, missing);
 
     // An icon image is needed only if the callback selects it: the gauge
@@ -65,8 +67,9 @@ void CheckRecords(CheckRun& run, const CheckDefinition& self) {
                                  std::to_string(b.resource_id) + " is absent, and the callback never selected it");
         }
     }
-    Pass(run, self, std::to_string(d.elements.size()) + " elements, " + std::to_string(bitmaps) +
-                        " bitmaps read; every one drawn is there");
+    Pass(run, self,
+         std::to_string(d.elements.size()) + " elements, " + std::to_string(bitmaps) +
+             " bitmaps read; every one drawn is there");
     for (const std::string& a : absent) Note(run, self, a);
 }
 

@@ -23,7 +23,9 @@ int Count(const CheckRun& run, CheckLine::Result result) {
 
 }  // namespace
 
-std::string LogLine(const CheckLine& line) { return std::string(ResultName(line.result)) + " " + line.name + ": " + line.text; }
+std::string LogLine(const CheckLine& line) {
+    return std::string(ResultName(line.result)) + " " + line.name + ": " + line.text;
+}
 
 std::string Tally(const CheckRun& run) {
     return std::to_string(Count(run, CheckLine::kPass)) + " passed, " + std::to_string(Count(run, CheckLine::kFail)) +
@@ -59,7 +61,8 @@ std::string CheckList(int level) {
         if (check.level > level) continue;
         std::string name = check.name;
         name.resize(16, ' ');
-        text += name + "level " + std::to_string(check.level) + (check.level < 10 ? "   " : "  ") + check.meaning + "\n";
+        text +=
+            name + "level " + std::to_string(check.level) + (check.level < 10 ? "   " : "  ") + check.meaning + "\n";
     }
     return text;
 }

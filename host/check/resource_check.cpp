@@ -59,8 +59,9 @@ void CheckResources(CheckRun& run, const CheckDefinition& self) {
     }
     if (std::string growth = Growth(before, MeasureResources(), loads * kBytesPerLoad); !growth.empty())
         return Fail(run, self, "over " + std::to_string(loads) + " loads and unloads, " + growth);
-    Pass(run, self, "no growth over " + std::to_string(frames) + " frames, nor over " + std::to_string(loads) +
-                        " loads and unloads, which leave no thread behind");
+    Pass(run, self,
+         "no growth over " + std::to_string(frames) + " frames, nor over " + std::to_string(loads) +
+             " loads and unloads, which leave no thread behind");
 }
 
 }  // namespace host

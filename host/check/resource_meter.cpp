@@ -34,8 +34,7 @@ int64_t NextHandleSlot() {
 int64_t CommittedPrivateBytes() {
     int64_t bytes = 0;
     MEMORY_BASIC_INFORMATION region;
-    for (auto* address = static_cast<uint8_t*>(nullptr);
-         VirtualQuery(address, &region, sizeof region) == sizeof region;
+    for (auto* address = static_cast<uint8_t*>(nullptr); VirtualQuery(address, &region, sizeof region) == sizeof region;
          address = static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize) {
         if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) bytes += int64_t(region.RegionSize);
         if (static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize < address) break;

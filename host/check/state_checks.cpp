@@ -20,11 +20,11 @@ void CheckMachineState(CheckRun& run, const CheckDefinition& self) {
 void CheckHostMemory(CheckRun& run, const CheckDefinition& self) {
     const CheckRun::WatchedRun& w = run.Watched();
     if (!w.stopped.empty()) return Fail(run, self, "the gauge was stopped: " + w.stopped);
-    if (w.host_memory.count)
-        return Fail(run, self, w.host_memory.first + " (" + Times(w.host_memory.count) + ")");
+    if (w.host_memory.count) return Fail(run, self, w.host_memory.first + " (" + Times(w.host_memory.count) + ")");
     for (const std::string& fault : w.faults)
         if (fault.find("8-byte buffer") != std::string::npos) return Fail(run, self, fault);
-    Pass(run, self, std::to_string(w.calls) + " calls leave the services table and the text buffers' guards as they were");
+    Pass(run, self,
+         std::to_string(w.calls) + " calls leave the services table and the text buffers' guards as they were");
 }
 
 }  // namespace host

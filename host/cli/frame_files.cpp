@@ -21,14 +21,10 @@ bool IsFrameFile(const std::wstring& name) {
 std::string WhyNotMade(DWORD error) {
     switch (error) {
     case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
-        return "something that is not a folder (a file or a device) has that name; give a folder";
-    case ERROR_PATH_NOT_FOUND:
-        return "the folder it would be made in does not exist";
-    case ERROR_ACCESS_DENIED:
-        return "there is no permission to make it";
-    default:
-        return "error " + std::to_string(error);
+    case ERROR_FILE_EXISTS: return "something that is not a folder (a file or a device) has that name; give a folder";
+    case ERROR_PATH_NOT_FOUND: return "the folder it would be made in does not exist";
+    case ERROR_ACCESS_DENIED: return "there is no permission to make it";
+    default: return "error " + std::to_string(error);
     }
 }
 

@@ -13,8 +13,9 @@ std::string FreshModules::Check(const std::string& module_file) {
     auto same = [&](const std::wstring& path) { return lstrcmpiW(path.c_str(), full) == 0; };
     if (std::any_of(loaded_here_.begin(), loaded_here_.end(), same)) return {};
     if (GetModuleHandleW(full))
-        return module_file + ": loaded already: an earlier run of the batch stopped it, and a stopped module stays "
-                             "loaded, so it cannot start afresh in this process";
+        return module_file +
+               ": loaded already: an earlier run of the batch stopped it, and a stopped module stays "
+               "loaded, so it cannot start afresh in this process";
     loaded_here_.push_back(full);
     return {};
 }

@@ -162,12 +162,15 @@ host::CommandLine OptionTable(Options* o) {
     return {
         kUsage,
         {
-            {{"-o", "--output"}, "FILE",
+            {{"-o", "--output"},
+             "FILE",
              [o](const std::string& v, std::string* why) { return TakeOutput(v, &o->output, why); }},
             {{"-f", "--frames"}, "N", Into(&layout.frames, host::ParseCount)},
             {{"-s", "--set"}, "TOKEN=VALUE", Onto(&layout.variables, host::ParseVariableSetting)},
             {{"-c", "--click"}, "[GAUGE:]X,Y[,KIND]", Onto(&layout.clicks, host::ParseClick)},
-            {{"--size"}, "WxH", [o](const std::string& v, std::string* why) {
+            {{"--size"},
+             "WxH",
+             [o](const std::string& v, std::string* why) {
                  int width, height;
                  if (!host::ParseSize(v, &width, &height, why)) return false;
                  o->size = {width, height};
@@ -175,10 +178,12 @@ host::CommandLine OptionTable(Options* o) {
              }},
             {{"--bus"}, "on|off", Into(&layout.bus, host::ParseSwitch)},
             {{"--background"}, "RRGGBB|transparent", Into(&layout.background, host::ParseBackground)},
-            {{"--hang-limit"}, "SECONDS",
+            {{"--hang-limit"},
+             "SECONDS",
              [o](const std::string& v, std::string* why) { return host::ParseSeconds(v, &o->hang_seconds, why); }},
             host::Text({"--frames-to"}, "FOLDER", &o->frames_to),
-            {{"--print-to"}, "FILE",
+            {{"--print-to"},
+             "FILE",
              [o](const std::string& v, std::string* why) { return TakeTextFile(v, &o->print_to, why); }},
             host::Text({"--batch"}, "FILE", &o->batch),
             host::Text({"--modules"}, "FOLDER", &o->module_folder),
@@ -202,10 +207,11 @@ std::string Contradiction(const Options& o) {
     if (o.input.empty()) return "no module or layout file given";
     if (o.json && !o.describe) return "--json goes with --describe";
     if (o.records_only && !o.describe) return "--records-only goes with --describe";
-    if (o.describe && (o.areas || !o.frames_to.empty() || o.size || o.output != "panel.png" || o.overrides.frames ||
-                       o.overrides.bus || o.overrides.background || !o.overrides.variables.empty() ||
-                       !o.overrides.clicks.empty()))
-        return "--describe runs the module its own standard way; it takes only --json, --records-only, -q, --hang-limit and --print-to";
+    if (o.describe &&
+        (o.areas || !o.frames_to.empty() || o.size || o.output != "panel.png" || o.overrides.frames ||
+         o.overrides.bus || o.overrides.background || !o.overrides.variables.empty() || !o.overrides.clicks.empty()))
+        return "--describe runs the module its own standard way; it takes only --json, --records-only, -q, "
+               "--hang-limit and --print-to";
     if (o.describe && !host::LooksLikeModule(o.input)) return "--describe takes a module file, not a layout";
     if (o.size && !host::LooksLikeModule(o.input))
         return "--size places a single module; a layout gives each gauge its size";
@@ -217,7 +223,8 @@ std::optional<int> ParseOptions(int argc, const char* const* argv, Options* o) {
     if (std::optional<int> status = host::ReadCommandLine(OptionTable(o), kSay, argc, argv)) return status;
     if (!o->batch.empty()) {
         if (argc == 3) return std::nullopt;
-        return kSay.BadCommandLine("--batch takes no other option nor input: each line of the file gives its run's own");
+        return kSay.BadCommandLine(
+            "--batch takes no other option nor input: each line of the file gives its run's own");
     }
     std::string contradiction = Contradiction(*o);
     if (!contradiction.empty()) return kSay.BadCommandLine(contradiction);
@@ -304,8 +311,8 @@ std::optional<int> SetUp(host::Panel& panel, host::PanelLayout* layout, const Op
 void RunFrames(host::Panel& panel, const host::PanelLayout& layout, bool quiet) {
     host::StartWithLayoutClicks(panel, layout, [quiet](const host::ClickRequest& c) {
         if (!quiet)
-            std::printf("click at %s%d,%d reached no mouse area\n", c.gauge.empty() ? "" : (c.gauge + ":").c_str(),
-                        c.x, c.y);
+            std::printf("click at %s%d,%d reached no mouse area\n", c.gauge.empty() ? "" : (c.gauge + ":").c_str(), c.x,
+                        c.y);
     });
     for (int i = 0; i < layout.frames.value_or(host::kDefaultLayoutFrames); ++i) panel.Frame();
 }

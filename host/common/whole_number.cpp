@@ -19,11 +19,8 @@ WholeFault ParseWhole(const std::string& text, long low, long high, long* value,
 bool ParseBoundedWhole(const std::string& text, const std::string& what, long low, long high, const char* unit,
                        long* value, std::string* why) {
     switch (ParseWhole(text, low, high, value)) {
-    case WholeFault::kNone:
-        return true;
-    case WholeFault::kNotANumber:
-        *why = what + " '" + text + "' is not a whole number" + unit;
-        return false;
+    case WholeFault::kNone: return true;
+    case WholeFault::kNotANumber: *why = what + " '" + text + "' is not a whole number" + unit; return false;
     case WholeFault::kOutOfRange:
         *why = what + " " + text + " is outside " + std::to_string(low) + ".." + std::to_string(high);
         return false;

@@ -49,8 +49,7 @@ void KindDetails(JsonWriter& j, const ElementDescription& e) {
         j.Key("icon").BeginObject().Key("callback").Bool(e.callback).Key("image_count").Number(e.image_count);
         j.Key("select_mode").Number(e.select_mode).EndObject();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -67,11 +66,13 @@ void Element(JsonWriter& j, const ElementDescription& e) {
         j.Null();
     } else {
         j.BeginArray();
-        for (const FailureRow& f : e.failures) j.BeginObject().Key("key").Number(f.key).Key("action").Number(f.action).EndObject();
+        for (const FailureRow& f : e.failures)
+            j.BeginObject().Key("key").Number(f.key).Key("action").Number(f.action).EndObject();
         j.EndArray();
     }
     j.Key("variables").BeginArray();
-    for (const VariableReference& v : e.variables) j.BeginObject().Key("role").Text(v.role).Key("token").Number(v.token).EndObject();
+    for (const VariableReference& v : e.variables)
+        j.BeginObject().Key("role").Text(v.role).Key("token").Number(v.token).EndObject();
     j.EndArray();
     KindDetails(j, e);
     j.EndObject();
@@ -87,7 +88,12 @@ void Area(JsonWriter& j, const AreaDescription& a) {
     for (const ClickKind& k : ClickKinds())
         if (a.event_flags & k.flag) j.Text(k.name);
     j.EndArray();
-    j.Key("key_event").Number(a.key_event).Key("function").Bool(a.function).Key("function_data").Number(a.function_data);
+    j.Key("key_event")
+        .Number(a.key_event)
+        .Key("function")
+        .Bool(a.function)
+        .Key("function_data")
+        .Number(a.function_data);
     j.EndObject();
 }
 
@@ -112,9 +118,11 @@ void Click(JsonWriter& j, const AreaClick& c) {
     j.Key("clicked").Bool(true).Key("kind").Text(c.kind);
     Point(j, "at", c.x, c.y);
     j.Key("key_events").BeginArray();
-    for (const ObservedKeyEvent& e : c.key_events) j.BeginObject().Key("id").Number(e.id).Key("value").Number(e.value).EndObject();
+    for (const ObservedKeyEvent& e : c.key_events)
+        j.BeginObject().Key("id").Number(e.id).Key("value").Number(e.value).EndObject();
     j.EndArray().Key("sounds").BeginArray();
-    for (const ObservedSound& s : c.sounds) j.BeginObject().Key("file").Text(s.file).Key("flags").Number(s.flags).EndObject();
+    for (const ObservedSound& s : c.sounds)
+        j.BeginObject().Key("file").Text(s.file).Key("flags").Number(s.flags).EndObject();
     j.EndArray();
     Texts(j, "faults", c.faults);
     j.EndObject();

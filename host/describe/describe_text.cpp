@@ -52,8 +52,8 @@ void Element(std::string& out, const ElementDescription& e) {
     out += Format("  %d %s at +0x%X", e.index, ElementKindName(e.kind).c_str(), unsigned(e.offset));
     if (e.parent >= 0 && e.parent != e.index - 1) out += Format(" (a child of element %d)", e.parent);
     if (e.kind == kNeedle)
-        out += Format(": pivot at %d,%d on the background, at %d,%d in the needle bitmap", e.position_x,
-                      e.position_y, e.pivot_x, e.pivot_y);
+        out += Format(": pivot at %d,%d on the background, at %d,%d in the needle bitmap", e.position_x, e.position_y,
+                      e.pivot_x, e.pivot_y);
     else
         out += Format(": position %d,%d", e.position_x, e.position_y);
     out += Format(", flags 0x%X%s\n", unsigned(e.image_flags), e.image_flags & kHiddenFlag ? " (hidden)" : "");
@@ -73,21 +73,20 @@ void Element(std::string& out, const ElementDescription& e) {
     case kNeedle:
         out += Format("%scallback %s, aux %d,%d, rate limit %d, table of %u rows:\n", more.c_str(),
                       e.callback ? "yes" : "none", e.aux_x, e.aux_y, e.rate_limit, unsigned(e.table_rows));
-        for (const TableRow& r : e.table)
-            out += Format("%s  %g at %d,%d\n", more.c_str(), r.value, r.x, r.y);
+        for (const TableRow& r : e.table) out += Format("%s  %g at %d,%d\n", more.c_str(), r.value, r.x, r.y);
         break;
     case kSlider:
         out += Format("%sx scale %g (callback %s), y scale %g (callback %s)\n", more.c_str(), e.x_scale,
                       e.x_callback ? "yes" : "none", e.y_scale, e.y_callback ? "yes" : "none");
         break;
     case kString:
-        out += Format("%sbox %d x %d, font \"%s\" weight %d charset %u, colour #%02X%02X%02X, format 0x%X, callback %s\n",
-                      more.c_str(), e.box_width, e.box_height, e.font_name.c_str(), e.font_weight,
-                      unsigned(e.font_charset), unsigned(e.text_colour & 0xFF), unsigned(e.text_colour >> 8 & 0xFF),
-                      unsigned(e.text_colour >> 16 & 0xFF), unsigned(e.text_format), e.callback ? "yes" : "none");
+        out +=
+            Format("%sbox %d x %d, font \"%s\" weight %d charset %u, colour #%02X%02X%02X, format 0x%X, callback %s\n",
+                   more.c_str(), e.box_width, e.box_height, e.font_name.c_str(), e.font_weight,
+                   unsigned(e.font_charset), unsigned(e.text_colour & 0xFF), unsigned(e.text_colour >> 8 & 0xFF),
+                   unsigned(e.text_colour >> 16 & 0xFF), unsigned(e.text_format), e.callback ? "yes" : "none");
         break;
-    default:
-        break;
+    default: break;
     }
     if (!e.has_failure_list) {
         out += more + "no failure list\n";
@@ -95,7 +94,8 @@ void Element(std::string& out, const ElementDescription& e) {
         out += more + "failure list: empty\n";
     } else {
         out += more + "failures:";
-        for (const FailureRow& f : e.failures) out += Format(" key %u -> action %u;", unsigned(f.key), unsigned(f.action));
+        for (const FailureRow& f : e.failures)
+            out += Format(" key %u -> action %u;", unsigned(f.key), unsigned(f.action));
         out.back() = '\n';
     }
 }
@@ -120,7 +120,8 @@ void Click(std::string& out, const AreaClick& c) {
     if (c.key_events.empty() && c.sounds.empty()) out += " nothing sent";
     for (const ObservedKeyEvent& e : c.key_events)
         out += Format(" key event %s value %d;", DescribeKeyEvent(e.id).c_str(), int(e.value));
-    for (const ObservedSound& s : c.sounds) out += Format(" sound \"%s\" (flags 0x%X);", s.file.c_str(), unsigned(s.flags));
+    for (const ObservedSound& s : c.sounds)
+        out += Format(" sound \"%s\" (flags 0x%X);", s.file.c_str(), unsigned(s.flags));
     if (out.back() == ';') out.pop_back();
     out += "\n";
     for (const std::string& f : c.faults) out += "      host fault: " + f + "\n";
@@ -151,8 +152,9 @@ std::string DescriptionText(const ModuleDescription& d) {
     if (d.clicks.empty())
         out += "  takes no clicks: no child areas\n";
     else
-        out += "  one click on each child area, each in a freshly loaded and started gauge\n"
-               "  (its own state, such as a radio's power, as after loading):\n";
+        out +=
+            "  one click on each child area, each in a freshly loaded and started gauge\n"
+            "  (its own state, such as a radio's power, as after loading):\n";
     for (const AreaClick& c : d.clicks) Click(out, c);
     for (const std::string& s : d.stopped) out += "  stopped: " + s + "\n";
     return out;

@@ -19,17 +19,15 @@ struct BitmapDescription {
     std::string problem;  // why it is not drawn, when not found
 };
 
-
 struct VariableReference {
     std::string role;  // "source", "x_source", "y_source", "sources[1]"...
     uint32_t token = 0;
 };
 
-
 struct ElementDescription {
-    int index = 0;   // in drawing order, the root 0
-    int depth = 0;   // the root 0, its children 1...
-    int parent = -1;  // index of the element whose children array holds it
+    int index = 0;        // in drawing order, the root 0
+    int depth = 0;        // the root 0, its children 1...
+    int parent = -1;      // index of the element whose children array holds it
     uint32_t offset = 0;  // from the module's load address
     uint32_t kind = 0;
     int32_t resource_id = 0;
@@ -37,8 +35,8 @@ struct ElementDescription {
     int32_t pivot_x = 0, pivot_y = 0;
     uint32_t image_flags = 0;
     bool has_failure_list = false;
-    std::vector<FailureRow> failures;  // without the end row
-    std::vector<BitmapDescription> bitmaps;  // icons: one per image; others: none or one
+    std::vector<FailureRow> failures;          // without the end row
+    std::vector<BitmapDescription> bitmaps;    // icons: one per image; others: none or one
     std::vector<VariableReference> variables;  // every non-zero token it names
     // Needles
     std::vector<TableRow> table;
@@ -80,9 +78,9 @@ struct ObservedSound {
 
 // One click on a child area in a freshly started gauge.
 struct AreaClick {
-    int area = 0;           // its list position
-    std::string kind;       // "left", "right", "middle", "drag"; "" when not clicked
-    int x = 0, y = 0;       // where, in gauge pixels
+    int area = 0;             // its list position
+    std::string kind;         // "left", "right", "middle", "drag"; "" when not clicked
+    int x = 0, y = 0;         // where, in gauge pixels
     std::string not_clicked;  // why it was not clicked, when it was not
     std::vector<ObservedKeyEvent> key_events;
     std::vector<ObservedSound> sounds;

@@ -169,8 +169,7 @@ private:
                 out.bitmaps.push_back(Bitmap(e->resource_id + int(i)));
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -218,7 +217,8 @@ bool ReadRecordsOnly(const std::string& path, ModuleDescription* description, st
     ModuleRecords records;
     if (!mapped || !FindModuleRecords(mapped->image, mapped->headers, &records, &why)) return fail(why);
     // As data: the system maps the resources and runs nothing.
-    HMODULE resources = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE resources =
+        LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!resources) return fail("its resources cannot be read (error " + std::to_string(GetLastError()) + ")");
     description->path = path;
     description->records_only = true;

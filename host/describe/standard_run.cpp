@@ -74,7 +74,8 @@ bool PointReaching(OneGaugePanel& run, const AreaDescription& area, uint32_t kin
             return true;
         };
         if (reaches(int((left + right) / 2), int((top + bottom) / 2))) return true;
-        double step_x = std::max(1.0, (right - left) / kProbesPerSide), step_y = std::max(1.0, (bottom - top) / kProbesPerSide);
+        double step_x = std::max(1.0, (right - left) / kProbesPerSide),
+               step_y = std::max(1.0, (bottom - top) / kProbesPerSide);
         for (double py = top; py < bottom; py += step_y)
             for (double px = left; px < right; px += step_x)
                 if (reaches(int(px), int(py))) return true;

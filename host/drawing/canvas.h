@@ -72,8 +72,7 @@ inline uint32_t Over(uint32_t src, uint32_t dst) {
     if (a == 0) return dst;
     uint32_t keep = 255 - a;
     auto mix = [&](uint32_t s, uint32_t d) { return s + (d * keep + 127) / 255; };
-    return Pack(mix(Red(src), Red(dst)), mix(Green(src), Green(dst)), mix(Blue(src), Blue(dst)),
-                mix(a, Alpha(dst)));
+    return Pack(mix(Red(src), Red(dst)), mix(Green(src), Green(dst)), mix(Blue(src), Blue(dst)), mix(a, Alpha(dst)));
 }
 
 }  // namespace host

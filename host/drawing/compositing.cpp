@@ -90,8 +90,8 @@ void DrawMapped(Canvas& canvas, const Image& image, const Affine& m, const Rect&
 }
 
 void DrawImage(Canvas& canvas, const Image& image, int x, int y, const Rect& clip) {
-    Rect area = Intersect(Intersect(clip, {0, 0, canvas.width, canvas.height}),
-                          {x, y, x + image.width, y + image.height});
+    Rect area =
+        Intersect(Intersect(clip, {0, 0, canvas.width, canvas.height}), {x, y, x + image.width, y + image.height});
     if (area.empty()) return;
     auto draw = [&](int cy, int from, int to, bool opaque) {
         const uint32_t* src = image.pixels.data() + size_t(cy - y) * image.width + (from - x);
@@ -126,8 +126,8 @@ Image Scaled(const Image& image, int width, int height) {
     return out;
 }
 
-void DrawCoverage(Canvas& canvas, const uint8_t* mask, int stride, int width, int height, int x, int y,
-                  uint32_t rgb, const Rect& clip) {
+void DrawCoverage(Canvas& canvas, const uint8_t* mask, int stride, int width, int height, int x, int y, uint32_t rgb,
+                  const Rect& clip) {
     Rect area = Intersect(Intersect(clip, {0, 0, canvas.width, canvas.height}), {x, y, x + width, y + height});
     uint32_t r = Red(rgb), g = Green(rgb), b = Blue(rgb);
     for (int cy = area.top; cy < area.bottom; ++cy) {

@@ -36,7 +36,7 @@ Image Scaled(const Image& image, int width, int height);
 // Composites a colour (0x00BBGGRR) over the canvas through a coverage mask
 // (0..255 per pixel, rows `stride` bytes apart) of width x height pixels
 // whose top-left corner lands at (x, y), inside clip.
-void DrawCoverage(Canvas& canvas, const uint8_t* mask, int stride, int width, int height, int x, int y,
-                  uint32_t rgb, const Rect& clip);
+void DrawCoverage(Canvas& canvas, const uint8_t* mask, int stride, int width, int height, int x, int y, uint32_t rgb,
+                  const Rect& clip);
 
 }  // namespace host

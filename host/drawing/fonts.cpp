@@ -42,8 +42,7 @@ bool FaceListed(const char* face) {
 // Both of the family's files from `folder`, for this process only; false
 // unless the regular face loaded.
 bool LoadFrom(const std::string& folder, const FontMapping& mapping) {
-    if (AddFontResourceExW(Wide(folder + "\\" + mapping.regular_file).c_str(), FR_PRIVATE, nullptr) == 0)
-        return false;
+    if (AddFontResourceExW(Wide(folder + "\\" + mapping.regular_file).c_str(), FR_PRIVATE, nullptr) == 0) return false;
     AddFontResourceExW(Wide(folder + "\\" + mapping.bold_file).c_str(), FR_PRIVATE, nullptr);
     return true;
 }
@@ -160,9 +159,7 @@ HFONT FontFor(const std::string& requested, int32_t weight, uint32_t charset, in
 
     const FontMapping* mapping = MappingFor(requested);
     bool missing = mapping && !MakeAvailable(*mapping);
-    const char* face = !mapping                ? requested.c_str()
-                       : weight >= kBoldFrom ? mapping->bold_face
-                                             : mapping->regular_face;
+    const char* face = !mapping ? requested.c_str() : weight >= kBoldFrom ? mapping->bold_face : mapping->regular_face;
     int width = 0;
     if (mapping && mapping->width_ratio > 0) {
         width = int(std::lround(mapping->width_ratio * height * x_stretch));

@@ -84,8 +84,9 @@ bool GaugeRenderer::PrepareIfNeeded() {
                 int h = int(std::lround((element->position_y + bitmap->height) * sy_)) -
                         int(std::lround(element->position_y * sy_));
                 Image natural = ImageOf(*bitmap);
-                Image& image = p.images.emplace_back(w == natural.width && h == natural.height ? natural
-                                                                                                : Scaled(natural, w, h)).value();
+                Image& image =
+                    p.images.emplace_back(w == natural.width && h == natural.height ? natural : Scaled(natural, w, h))
+                        .value();
                 IndexRuns(image);
             }
         }
@@ -101,21 +102,11 @@ void GaugeRenderer::Draw(Canvas& canvas) {
     for (Prepared& p : elements_) {
         if (p.element->image_flags & kHiddenFlag) continue;
         switch (p.element->element_kind) {
-        case kStaticImage:
-            DrawStatic(canvas, p);
-            break;
-        case kNeedle:
-            DrawNeedle(canvas, p);
-            break;
-        case kSlider:
-            DrawSlider(canvas, p);
-            break;
-        case kIcon:
-            DrawIcon(canvas, p);
-            break;
-        case kString:
-            DrawString(canvas, p);
-            break;
+        case kStaticImage: DrawStatic(canvas, p); break;
+        case kNeedle: DrawNeedle(canvas, p); break;
+        case kSlider: DrawSlider(canvas, p); break;
+        case kIcon: DrawIcon(canvas, p); break;
+        case kString: DrawString(canvas, p); break;
         default:
             FaultOnce(p, "element kind " + std::to_string(p.element->element_kind) + " is not one the host draws");
             break;
@@ -157,8 +148,7 @@ void GaugeRenderer::DrawNeedle(Canvas& canvas, Prepared& p) {
     double ox = gauge_.x() / sx_ + pivot_x, oy = gauge_.y() / sy_ + pivot_y;
     double bx = e.pivot_x + 0.5, by = e.pivot_y + 0.5;
     Affine to_needle{
-        bx - c * ox - s * oy, c / sx_, s / sy_,
-        by + s * ox - c * oy, -s / sx_, c / sy_,
+        bx - c * ox - s * oy, c / sx_, s / sy_, by + s * ox - c * oy, -s / sx_, c / sy_,
     };
     double reduction = std::min(sx_, sy_);
     int samples = reduction < 1.0 ? int(std::ceil(1.0 / reduction)) : 1;
@@ -188,7 +178,8 @@ void GaugeRenderer::DrawIcon(Canvas& canvas, Prepared& p) {
         return;
     }
     // Noted once per index asked for, not at every frame.
-    bool same = p.reported_index && (*p.reported_index == reading || (std::isnan(reading) && std::isnan(*p.reported_index)));
+    bool same =
+        p.reported_index && (*p.reported_index == reading || (std::isnan(reading) && std::isnan(*p.reported_index)));
     if (same) return;
     p.reported_index = reading;
     char what[160];

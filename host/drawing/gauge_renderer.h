@@ -28,7 +28,7 @@ private:
         ElementHeader* element = nullptr;
         ElementState* state = nullptr;
         std::vector<std::optional<Image>> images;  // scaled to the placed size (needles: natural)
-        std::vector<needle::TablePoint> table;      // needles: the rows, pixel centres
+        std::vector<needle::TablePoint> table;     // needles: the rows, pixel centres
         // Strings: the font and the rasterised text, redone when either changes.
         std::string text;
         std::string font_request;

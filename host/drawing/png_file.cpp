@@ -41,8 +41,8 @@ bool WritePng(const Canvas& canvas, const std::string& path, std::string* error)
     }
     std::FILE* file = _wfopen(Wide(path).c_str(), L"wb");
     if (!file) return fail(std::string("cannot be written: ") + std::strerror(errno));
-    int written = stbi_write_png_to_func(Append, file, canvas.width, canvas.height, 4, straight.data(),
-                                         canvas.width * 4);
+    int written =
+        stbi_write_png_to_func(Append, file, canvas.width, canvas.height, 4, straight.data(), canvas.width * 4);
     bool failed = std::ferror(file) != 0;
     if (std::fclose(file) != 0) failed = true;
     if (!written || failed) {

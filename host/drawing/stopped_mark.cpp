@@ -25,13 +25,16 @@ void DrawStoppedMark(Canvas& canvas, int x, int y, int width, int height) {
         for (int px = left; px < right; ++px) {
             int gx = px - x, gy = py - y;
             uint32_t colour = ((gx + gy) / kStripe) % 2 ? kStripeBlack : kStripeRed;
-            bool frame = gx < kFrameWidth || gy < kFrameWidth || gx >= width - kFrameWidth || gy >= height - kFrameWidth;
+            bool frame =
+                gx < kFrameWidth || gy < kFrameWidth || gx >= width - kFrameWidth || gy >= height - kFrameWidth;
             // The two diagonals, three pixels thick whatever the aspect.
             long long d1 = std::llabs((long long)gx * height - (long long)gy * width);
             long long d2 = std::llabs((long long)gx * height - (long long)(height - 1 - gy) * width);
             long long thick = 3LL * std::max(width, height) / 2;
-            if (frame) colour = kFrame;
-            else if (d1 <= thick || d2 <= thick) colour = kCross;
+            if (frame)
+                colour = kFrame;
+            else if (d1 <= thick || d2 <= thick)
+                colour = kCross;
             row[px] = colour;
         }
     }

@@ -55,8 +55,8 @@ bool ParseExtent(const std::string& text, const char* what, int* value, std::str
 bool ParsePlacement(const std::string& text, GaugePlacement* placement, std::string* why) {
     std::vector<std::string> f = Fields(text, ',');
     if (f.size() != 3 && f.size() != 5) {
-        *why = "expected 'module file, x, y' or 'module file, x, y, width, height', found " +
-               std::to_string(f.size()) + (f.size() == 1 ? " field" : " fields");
+        *why = "expected 'module file, x, y' or 'module file, x, y, width, height', found " + std::to_string(f.size()) +
+               (f.size() == 1 ? " field" : " fields");
         return false;
     }
     if (f[0].empty()) {
@@ -107,14 +107,11 @@ bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std
     std::string token = Trim(text.substr(0, equals)), value = Trim(text.substr(equals + 1));
     long number;
     switch (ParseWhole(token, 1, 0x7FFFFFFF, &number, 0)) {
-    case WholeFault::kNone:
-        break;
+    case WholeFault::kNone: break;
     case WholeFault::kNotANumber:
         *why = "variable token '" + token + "' is not a positive whole number (decimal, or hexadecimal as 0x...)";
         return false;
-    case WholeFault::kOutOfRange:
-        *why = "variable token " + token + " is outside 1..0x7FFFFFFF";
-        return false;
+    case WholeFault::kOutOfRange: *why = "variable token " + token + " is outside 1..0x7FFFFFFF"; return false;
     }
     setting->token = uint32_t(number);
     char* end = nullptr;
@@ -161,18 +158,20 @@ bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std
     std::string last = Trim(value.substr(dots + 2));
     // 200...500 would read as a ramp to .500: a typing error, not a ramp to 0.5.
     if (!last.empty() && last[0] == '.') {
-        *why = "ramp '" + value + "' of variable " + token +
-               " has more than two dots (write FIRST..LAST, e.g. 200..500)";
+        *why =
+            "ramp '" + value + "' of variable " + token + " has more than two dots (write FIRST..LAST, e.g. 200..500)";
         return false;
     }
     errno = 0;
     double last_real = last.empty() ? 0 : std::strtod(last.c_str(), &end);
     if (last.empty() || *end) {
-        *why = "ramp '" + value + "' of variable " + token + " does not end in a number (write FIRST..LAST, e.g. 200..500)";
+        *why = "ramp '" + value + "' of variable " + token +
+               " does not end in a number (write FIRST..LAST, e.g. 200..500)";
         return false;
     }
     if (errno == ERANGE && std::isinf(last_real)) {
-        *why = "ramp " + value + " of variable " + token + " ends outside the range of a real (about -1.8e308..1.8e308)";
+        *why =
+            "ramp " + value + " of variable " + token + " ends outside the range of a real (about -1.8e308..1.8e308)";
         return false;
     }
     setting->ramp_to = last_real;

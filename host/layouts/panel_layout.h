@@ -60,9 +60,10 @@ bool ReadLayout(const std::string& path, PanelLayout* layout, std::string* error
 bool ParseLayout(const std::string& text, const std::string& name, PanelLayout* layout, std::string* error);
 
 // The pieces shared with the command line; false and *why on a bad value.
-bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std::string* why);  // "146=380", "146=200..500"
-bool ParseClick(const std::string& text, ClickRequest* click, std::string* why);  // "XPDR_ORNAK: 60, 50, left"
-bool ParseBackground(const std::string& text, uint32_t* colour, std::string* why);  // "1e2126", "transparent"
+bool ParseVariableSetting(const std::string& text, VariableSetting* setting,
+                          std::string* why);                                         // "146=380", "146=200..500"
+bool ParseClick(const std::string& text, ClickRequest* click, std::string* why);     // "XPDR_ORNAK: 60, 50, left"
+bool ParseBackground(const std::string& text, uint32_t* colour, std::string* why);   // "1e2126", "transparent"
 bool ParseSwitch(const std::string& text, bool* on, std::string* why);               // "on", "off"
 bool ParseCount(const std::string& text, int* count, std::string* why);              // 0 and up
 bool ParseSize(const std::string& text, int* width, int* height, std::string* why);  // "800x600" or "800, 600"

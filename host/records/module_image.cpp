@@ -26,7 +26,8 @@ const uint8_t* ModuleImage::Record(uint32_t address, uint32_t size, Access acces
     if (!section) return fail("at " + Where(address) + " lies in the module's headers, not in a section");
     if (size > section->start + section->size - offset)
         return fail("at " + Where(address) + " runs out of its section (" + section->name + ")");
-    if (!section->readable) return fail("at " + Where(address) + " is in a section the host cannot read (" + section->name + ")");
+    if (!section->readable)
+        return fail("at " + Where(address) + " is in a section the host cannot read (" + section->name + ")");
     if (access == Access::kWrite && !section->writable)
         return fail("at " + Where(address) + " is in a read-only section (" + section->name + ")");
     return bytes_ + offset;

@@ -13,8 +13,7 @@ namespace host {
 namespace {
 
 void Note(std::vector<std::string>* problems, const std::string& what) {
-    if (problems && std::find(problems->begin(), problems->end(), what) == problems->end())
-        problems->push_back(what);
+    if (problems && std::find(problems->begin(), problems->end(), what) == problems->end()) problems->push_back(what);
 }
 
 int32_t Signed(const uint8_t* p) { return int32_t(WordAt(p)); }
@@ -33,7 +32,8 @@ public:
 
     void Element(uint32_t address, int depth, int parent) {
         if (elements_.size() >= kMostElements) {
-            Note(problems_, std::string("more than ") + std::to_string(kMostElements) + " elements; the rest are not listed");
+            Note(problems_,
+                 std::string("more than ") + std::to_string(kMostElements) + " elements; the rest are not listed");
             return;
         }
         if (depth > kDeepestTree) {
@@ -58,7 +58,8 @@ public:
         e.kind = WordAt(header + offsets::kElementKind);
         e.depth = depth;
         e.parent = parent;
-        if (e.kind > kIcon) Note(problems_, "element " + image_.Where(address) + " is of unknown kind " + std::to_string(e.kind));
+        if (e.kind > kIcon)
+            Note(problems_, "element " + image_.Where(address) + " is of unknown kind " + std::to_string(e.kind));
         e.usable = image_.Record(address, ElementRecordSize(e.kind, generation_), Access::kWrite, &why);
         if (!e.usable) Note(problems_, "element " + why + ": the host cannot keep its readings there");
         int index = int(elements_.size());
@@ -162,7 +163,8 @@ std::vector<FailureRow> ReadFailures(const ModuleImage& image, uint32_t element,
     std::optional<uint32_t> list = image.Word(element + offsets::kElementFailures);
     if (!list || !*list) return rows;
     for (int i = 0; i < kMostFailureRows; ++i) {
-        const uint8_t* row = image.Record(*list + i * offsets::kFailureRowSize, offsets::kFailureRowSize, Access::kRead);
+        const uint8_t* row =
+            image.Record(*list + i * offsets::kFailureRowSize, offsets::kFailureRowSize, Access::kRead);
         if (!row) {
             Note(problems, "failure list of element " + image.Where(element) + " runs out of the module");
             return rows;
@@ -187,8 +189,8 @@ void ReadTable(const ModuleImage& image, uint32_t needle, std::vector<TableRow>*
     for (uint32_t i = 0; i < *count && i < kMostTableRows; ++i) {
         const uint8_t* row = image.Record(*table + i * offsets::kTableRowSize, offsets::kTableRowSize, Access::kRead);
         if (!row) {
-            Note(problems, "table of needle " + image.Where(needle) + " lies outside the module from row " +
-                               std::to_string(i));
+            Note(problems,
+                 "table of needle " + image.Where(needle) + " lies outside the module from row " + std::to_string(i));
             return;
         }
         rows->push_back({Signed(row), Signed(row + 4), RealAt(row + offsets::kTableRowValue)});

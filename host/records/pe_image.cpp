@@ -9,8 +9,8 @@ namespace host {
 
 namespace {
 
-constexpr uint16_t kDosMagic = 0x5A4D;       // "MZ"
-constexpr uint32_t kPeSignature = 0x4550;    // "PE\0\0"
+constexpr uint16_t kDosMagic = 0x5A4D;     // "MZ"
+constexpr uint32_t kPeSignature = 0x4550;  // "PE\0\0"
 constexpr uint16_t kMachineI386 = 0x14C;
 constexpr uint16_t kOptionalMagic32 = 0x10B;
 constexpr uint16_t kDllFlag = 0x2000;
@@ -126,7 +126,8 @@ std::optional<uint32_t> FindExport(const ModuleImage& image, const PeHeaders& he
     if (function_count > kMostExports || name_count > kMostExports)
         return fail("its export directory lists " + std::to_string(std::max(function_count, name_count)) +
                     " entries, more than the host reads (" + std::to_string(kMostExports) + ")");
-    const uint8_t* functions = image.Record(base + WordAt(directory + 0x1C), function_count * 4, Access::kRead, &problem);
+    const uint8_t* functions =
+        image.Record(base + WordAt(directory + 0x1C), function_count * 4, Access::kRead, &problem);
     if (function_count && !functions) return fail("its export address table " + problem);
     const uint8_t* names = image.Record(base + WordAt(directory + 0x20), name_count * 4, Access::kRead, &problem);
     if (name_count && !names) return fail("its export name table " + problem);

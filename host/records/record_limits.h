@@ -9,17 +9,17 @@
 
 namespace host {
 
-constexpr size_t kMostElements = 256;      // in one element tree
-constexpr int kDeepestTree = 64;           // levels below the root
-constexpr int kMostChildren = 64;          // in one children array
-constexpr int kMostFailureRows = 64;       // in one failure list
-constexpr uint32_t kMostTableRows = 64;    // in a needle's table
-constexpr uint32_t kMostIconImages = 64;   // bitmaps an icon is looked for in
-constexpr int kMostAreas = 256;            // records in a mouse-area list
-constexpr size_t kLongestGaugeName = 256;  // characters
-constexpr uint32_t kMostExports = 4096;    // names or functions in the export directory
-constexpr size_t kLongestExportName = 256; // characters
-constexpr uint32_t kMostSections = 96;     // in the section table
+constexpr size_t kMostElements = 256;          // in one element tree
+constexpr int kDeepestTree = 64;               // levels below the root
+constexpr int kMostChildren = 64;              // in one children array
+constexpr int kMostFailureRows = 64;           // in one failure list
+constexpr uint32_t kMostTableRows = 64;        // in a needle's table
+constexpr uint32_t kMostIconImages = 64;       // bitmaps an icon is looked for in
+constexpr int kMostAreas = 256;                // records in a mouse-area list
+constexpr size_t kLongestGaugeName = 256;      // characters
+constexpr uint32_t kMostExports = 4096;        // names or functions in the export directory
+constexpr size_t kLongestExportName = 256;     // characters
+constexpr uint32_t kMostSections = 96;         // in the section table
 constexpr uint32_t kLargestImage = 64u << 20;  // bytes of a module's image
 
 }  // namespace host

@@ -105,8 +105,8 @@ std::vector<std::string> VariableWarnings(Panel& panel, const PanelLayout& layou
                 std::snprintf(text, sizeof text, "word:0x%X", unsigned(v.word));
             else
                 std::snprintf(text, sizeof text, "%.10g", v.real);
-            warnings.push_back("variable " + std::to_string(v.token) + " is read by no gauge on this panel: setting it to " +
-                               text + " changes nothing");
+            warnings.push_back("variable " + std::to_string(v.token) +
+                               " is read by no gauge on this panel: setting it to " + text + " changes nothing");
             continue;
         }
         WordKind kind = WordKindOf(v.token);
@@ -117,9 +117,10 @@ std::vector<std::string> VariableWarnings(Panel& panel, const PanelLayout& layou
         if (meant.empty())
             meant = kind == WordKind::kCode ? "the code's four digits, as word:0x7700 for 7700"
                                             : "the digits after the leading 1, as word:0x1850 for 118.50";
-        std::snprintf(text, sizeof text, "the real %.10g reads as the word 0x%X; write ", v.real, unsigned(uint32_t(raw)));
-        warnings.push_back("variable " + std::to_string(v.token) + " (" + Meaning(v.token) + ") is a BCD word: " + text +
-                           meant);
+        std::snprintf(text, sizeof text, "the real %.10g reads as the word 0x%X; write ", v.real,
+                      unsigned(uint32_t(raw)));
+        warnings.push_back("variable " + std::to_string(v.token) + " (" + Meaning(v.token) +
+                           ") is a BCD word: " + text + meant);
     }
     return warnings;
 }

@@ -183,7 +183,8 @@ void Panel::RunGaugeFrames() {
 }
 
 bool Panel::Click(int x, int y, uint32_t kind) {
-    return OfferTopmostFirst(placements_, x, y, [kind](PlacedGauge& g, int gx, int gy) { return g.Click(gx, gy, kind); });
+    return OfferTopmostFirst(placements_, x, y,
+                             [kind](PlacedGauge& g, int gx, int gy) { return g.Click(gx, gy, kind); });
 }
 
 const MouseArea* Panel::AreaAt(int x, int y, uint32_t kinds, const PlacedGauge** gauge) const {

@@ -130,7 +130,7 @@ private:
     Simulation simulation_;
     std::vector<LoadedModule> modules_;
     std::vector<std::unique_ptr<Placement>> placements_;  // in turn order
-    std::vector<Spot> empty_spots_;                      // modules that did not load
+    std::vector<Spot> empty_spots_;                       // modules that did not load
     size_t turns_ = 0;
 };
 

@@ -104,15 +104,12 @@ const KeyRule* RuleFor(uint32_t key_event) {
 
 WordKind WordKindOf(uint32_t token) {
     switch (token) {
-    case kTransponderCode:
-        return WordKind::kCode;
+    case kTransponderCode: return WordKind::kCode;
     case kComActive:
     case kComStandby:
     case kNavActive:
-    case kNavStandby:
-        return WordKind::kFrequency;
-    default:
-        return WordKind::kNotAWord;
+    case kNavStandby: return WordKind::kFrequency;
+    default: return WordKind::kNotAWord;
     }
 }
 
@@ -175,29 +172,18 @@ bool Simulation::Apply(uint32_t key_event, int32_t value) {
     VariableStore& store = host_.variables();
     uint32_t word = store.Word(rule->token);
     switch (rule->action) {
-    case kSetToValue:
-        store.SetReal(rule->token, double(value));
-        break;
-    case kStepCodeDigit:
-        store.SetWord(rule->token, StepCodeDigit(word, rule->shift, rule->delta));
-        break;
-    case kStepWholeMhz:
-        store.SetWord(rule->token, StepWholeMhz(word, rule->delta, rule->low, rule->high));
-        break;
-    case kStepFraction:
-        store.SetWord(rule->token, StepFraction(word, rule->delta, rule->low));
-        break;
+    case kSetToValue: store.SetReal(rule->token, double(value)); break;
+    case kStepCodeDigit: store.SetWord(rule->token, StepCodeDigit(word, rule->shift, rule->delta)); break;
+    case kStepWholeMhz: store.SetWord(rule->token, StepWholeMhz(word, rule->delta, rule->low, rule->high)); break;
+    case kStepFraction: store.SetWord(rule->token, StepFraction(word, rule->delta, rule->low)); break;
     case kSwap: {
         uint64_t first = store.Raw(rule->token);
         store.SetRaw(rule->token, store.Raw(rule->other));
         store.SetRaw(rule->other, first);
         break;
     }
-    case kToggle:
-        store.SetReal(rule->token, store.Real(rule->token) != 0.0 ? 0.0 : 1.0);
-        break;
-    case kNoEffect:
-        break;
+    case kToggle: store.SetReal(rule->token, store.Real(rule->token) != 0.0 ? 0.0 : 1.0); break;
+    case kNoEffect: break;
     }
     return true;
 }

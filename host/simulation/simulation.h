@@ -44,9 +44,9 @@ struct KeyRule {
     const char* name;
     KeyAction action;
     uint32_t token;
-    int delta = 0;     // +1 or -1 for steps
-    int shift = 0;     // kStepCodeDigit: bit position of the digit
-    int low = 0;       // kStepWholeMhz: range; kStepFraction: step in kHz
+    int delta = 0;  // +1 or -1 for steps
+    int shift = 0;  // kStepCodeDigit: bit position of the digit
+    int low = 0;    // kStepWholeMhz: range; kStepFraction: step in kHz
     int high = 0;
     uint32_t other = 0;  // kSwap
 };

@@ -60,10 +60,11 @@ int ControlStrip::MinimumHeight() const {
 
 HWND ControlStrip::Add(const char* window_class, const char* text, DWORD style, int x, int y, int width, int height,
                        int id) {
-    DWORD extended = std::string(window_class) == "EDIT" || std::string(window_class) == "LISTBOX" ? WS_EX_CLIENTEDGE : 0;
-    HWND control = CreateWindowExA(extended, window_class, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                                   hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr),
-                                   nullptr);
+    DWORD extended =
+        std::string(window_class) == "EDIT" || std::string(window_class) == "LISTBOX" ? WS_EX_CLIENTEDGE : 0;
+    HWND control =
+        CreateWindowExA(extended, window_class, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return control;
 }
@@ -119,8 +120,8 @@ int ControlStrip::AddSliders(int y) {
         SendMessageA(s.bar, TBM_SETRANGEMIN, FALSE, s.low);
         SendMessageA(s.bar, TBM_SETRANGEMAX, TRUE, s.high);
         SendMessageA(s.bar, TBM_SETPAGESIZE, 0, std::max(1, (s.high - s.low) / 20));
-        s.value = Add("STATIC", "", SS_RIGHT, left + kLabelWidth + kBarWidth, y + 4, right - left - kLabelWidth - kBarWidth,
-                      kTextHeight);
+        s.value = Add("STATIC", "", SS_RIGHT, left + kLabelWidth + kBarWidth, y + 4,
+                      right - left - kLabelWidth - kBarWidth, kTextHeight);
     }
     return y;
 }
@@ -153,7 +154,8 @@ int ControlStrip::AddEntries(int y) {
 
 int ControlStrip::AddStatusLines(int y) {
     const int left = kMargin, right = kStripWidth - kMargin;
-    message_ = Add("STATIC", "Enter applies a typed value.", SS_LEFT | SS_ENDELLIPSIS, left, y, right - left, kTextHeight);
+    message_ =
+        Add("STATIC", "Enter applies a typed value.", SS_LEFT | SS_ENDELLIPSIS, left, y, right - left, kTextHeight);
     y += kRow - 6;
     rate_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kTextHeight);
     y += kRow - 6;
@@ -284,7 +286,8 @@ void ControlStrip::ApplyEntry(Entry& entry) {
         entry.kind == EntryKind::kCode ? ParseCode(text, &why) : ParseFrequency(text, *entry.band, &why);
     if (word) {
         session_.panel().host().variables().SetWord(entry.token, *word);
-        Say(std::string(entry.label) + " set to " + (entry.kind == EntryKind::kCode ? CodeText(*word) : FrequencyText(*word)));
+        Say(std::string(entry.label) + " set to " +
+            (entry.kind == EntryKind::kCode ? CodeText(*word) : FrequencyText(*word)));
     } else {
         Say(why);
     }
@@ -311,18 +314,10 @@ void ControlStrip::Command(int id, int code, HWND control) {
     if (code != BN_CLICKED) return;
     bool checked = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
     switch (id) {
-    case kBusBox:
-        panel.simulation().SetBus(checked);
-        break;
-    case kIdentBox:
-        store.SetReal(host::kNavIdent, checked ? 1.0 : 0.0);
-        break;
-    case kSoundBox:
-        panel.host().pass_sounds_on = checked;
-        break;
-    case kReplyButton:
-        store.SetReal(host::kReplyPulses, store.Real(host::kReplyPulses) + 1.0);
-        break;
+    case kBusBox: panel.simulation().SetBus(checked); break;
+    case kIdentBox: store.SetReal(host::kNavIdent, checked ? 1.0 : 0.0); break;
+    case kSoundBox: panel.host().pass_sounds_on = checked; break;
+    case kReplyButton: store.SetReal(host::kReplyPulses, store.Real(host::kReplyPulses) + 1.0); break;
     case kShowAreasBox:
         if (on_show_areas) on_show_areas(checked);
         break;
@@ -343,9 +338,7 @@ LRESULT ControlStrip::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         for (Slider& s : sliders_)
             if (reinterpret_cast<HWND>(lparam) == s.bar) SliderMoved(s);
         return 0;
-    case WM_COMMAND:
-        Command(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
-        return 0;
+    case WM_COMMAND: Command(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam)); return 0;
     case WM_CTLCOLORSTATIC:
         if (failures_ && reinterpret_cast<HWND>(lparam) == failures_) {
             HDC dc = reinterpret_cast<HDC>(wparam);

@@ -1,7 +1,7 @@
 // The strip beside the panel: controls that set the variables the gauges
 // read, how the panel is shown, the mouse area under the pointer, which
-// gauges are not running and why, and the last key events and sounds. It shows the store's values as they change (a knob turned on a
-// gauge moves its control too), except in the entry the user is typing in.
+// gauges are not running and why, and the last key events and sounds. It shows the store's values as they change (a
+// knob turned on a gauge moves its control too), except in the entry the user is typing in.
 #pragma once
 
 #include <windows.h>

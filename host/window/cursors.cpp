@@ -16,7 +16,7 @@ constexpr double kHalfStroke = 1.6;
 // The ring is open at the upper right, between these angles (radians, y
 // downwards, so a growing angle turns clockwise on the screen).
 constexpr double kGapStart = -5 * kPi / 9;  // the top
-constexpr double kGapEnd = -kPi / 9;     // the right
+constexpr double kGapEnd = -kPi / 9;        // the right
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
@@ -62,8 +62,8 @@ HCURSOR MakeCursor(const CursorShape& shape) {
             and_plane[byte] &= uint8_t(~bit);
             if (shape[y][x] == CursorInk::kWhite) xor_plane[byte] |= bit;
         }
-    return CreateCursor(GetModuleHandleA(nullptr), int(kCentre), int(kCentreY), kCursorSize, kCursorSize, and_plane.data(),
-                        xor_plane.data());
+    return CreateCursor(GetModuleHandleA(nullptr), int(kCentre), int(kCentreY), kCursorSize, kCursorSize,
+                        and_plane.data(), xor_plane.data());
 }
 
 }  // namespace
@@ -91,12 +91,9 @@ HCURSOR CursorForKind(int32_t kind) {
     static const HCURSOR clockwise = MakeCursor(TurningShape(true));
     static const HCURSOR anticlockwise = MakeCursor(TurningShape(false));
     switch (kind) {
-    case 1:
-        return clockwise;
-    case 2:
-        return anticlockwise;
-    case -1:
-        return arrow;
+    case 1: return clockwise;
+    case 2: return anticlockwise;
+    case -1: return arrow;
     default:  // 5, and any other kind an area that takes clicks names
         return hand;
     }

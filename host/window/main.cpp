@@ -83,7 +83,8 @@ host::CommandLine OptionTable(Options* o) {
         {
             host::Text({"--modules"}, "FOLDER", &o->module_folder),
             host::Switch({"--sound"}, &o->sound),
-            {{"--hang-limit"}, "SECONDS",
+            {{"--hang-limit"},
+             "SECONDS",
              [o](const std::string& v, std::string* why) { return host::ParseSeconds(v, &o->hang_seconds, why); }},
         },
         [o](const std::string& argument, std::string* why) {

@@ -77,7 +77,8 @@ std::string ModuleReloader::Copy(const std::string& module_file, std::string* er
     CreateDirectoryW(host::Wide(folder).c_str(), nullptr);
     std::string copy = folder + "\\" + host::FileName(module_file);
     if (CopyFileW(host::Wide(module_file).c_str(), host::Wide(copy).c_str(), FALSE)) return copy;
-    *error = module_file + ": cannot be copied to " + copy + " to be loaded (error " + std::to_string(GetLastError()) + ")";
+    *error =
+        module_file + ": cannot be copied to " + copy + " to be loaded (error " + std::to_string(GetLastError()) + ")";
     RemoveDirectoryW(host::Wide(folder).c_str());
     return {};
 }

@@ -51,8 +51,8 @@ public:
 private:
     struct Watched {
         std::string module_file;
-        std::string placed_from;   // the first copy: the panel's name for its places
-        std::string latest_copy;   // removed once a newer copy replaces it
+        std::string placed_from;  // the first copy: the panel's name for its places
+        std::string latest_copy;  // removed once a newer copy replaces it
         RebuildWatch watch;
     };
     // A fresh copy under the module's own file name, so the module keeps its name.

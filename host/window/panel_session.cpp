@@ -94,7 +94,8 @@ std::vector<std::string> LinesOf(const std::vector<LogEntry>& entries) {
 
 std::vector<LogEntry> PanelSession::TakeLog() {
     std::vector<LogEntry> log;
-    for (; warnings_told_ < warnings_.size(); ++warnings_told_) log.push_back({LogEntry::kWarning, warnings_[warnings_told_]});
+    for (; warnings_told_ < warnings_.size(); ++warnings_told_)
+        log.push_back({LogEntry::kWarning, warnings_[warnings_told_]});
     for (const host::GaugeOutput& output : host_.KeyEventsAndSounds()) {
         if (const host::KeyEvent* e = output.key_event) {
             std::string value = e->value ? ", value " + std::to_string(e->value) : "";
@@ -118,9 +119,7 @@ std::vector<std::string> PanelSession::ReloadRebuiltModules() {
         std::string time = ClockTime(), file = host::FileName(outcome.module_file);
         NoteReload(outcome, time);
         switch (outcome.result) {
-        case ReloadOutcome::kReloaded:
-            lines.push_back(time + " " + file + " reloaded");
-            break;
+        case ReloadOutcome::kReloaded: lines.push_back(time + " " + file + " reloaded"); break;
         case ReloadOutcome::kNotLoaded:
             lines.push_back(time + " " + file + " did not reload, its gauges are not running: " + outcome.error);
             break;
@@ -139,8 +138,8 @@ void PanelSession::NoteReload(const ReloadOutcome& outcome, const std::string& t
         const host::GaugePlacement& g = layout_.gauges[i];
         std::erase_if(failures_, [&](const GaugeFailure& f) { return f.line == g.line && f.module == g.module; });
         if (outcome.result == ReloadOutcome::kNotLoaded)
-            failures_.push_back(
-                {g.module, g.line, host::GaugeLocation(layout_, g) + "did not reload at " + time + ": " + outcome.error});
+            failures_.push_back({g.module, g.line,
+                                 host::GaugeLocation(layout_, g) + "did not reload at " + time + ": " + outcome.error});
     }
     std::stable_sort(failures_.begin(), failures_.end(),
                      [](const GaugeFailure& a, const GaugeFailure& b) { return a.line < b.line; });

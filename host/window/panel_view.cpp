@@ -32,8 +32,7 @@ bool PanelView::Scaled() const {
 
 // Scaled by one factor for both axes, so the gauges keep their shape.
 ViewRect PanelView::Shown() const {
-    if (!Scaled())
-        return {0, 0, std::min(panel_width_, view_width_), std::min(panel_height_, view_height_)};
+    if (!Scaled()) return {0, 0, std::min(panel_width_, view_width_), std::min(panel_height_, view_height_)};
     double scale = std::min(double(view_width_) / panel_width_, double(view_height_) / panel_height_);
     return {0, 0, std::max(1, int(std::lround(panel_width_ * scale))),
             std::max(1, int(std::lround(panel_height_ * scale)))};

@@ -191,8 +191,8 @@ void PanelWindow::FitViewToPanel() {
     RECT inside;
     GetClientRect(view_, &inside);
     panel_view_.SetView(inside.right, inside.bottom);
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, panel_view_.panel_width() - 1,
-                    UINT(inside.right), panel_view_.scroll_x(), 0};
+    SCROLLINFO info{sizeof info,        SIF_RANGE | SIF_PAGE | SIF_POS, 0, panel_view_.panel_width() - 1,
+                    UINT(inside.right), panel_view_.scroll_x(),         0};
     if (bars.horizontal) SetScrollInfo(view_, SB_HORZ, &info, TRUE);
     info.nMax = panel_view_.panel_height() - 1;
     info.nPage = UINT(inside.bottom);
@@ -392,8 +392,7 @@ void PanelWindow::Click(LPARAM point, uint32_t kind) {
 
 LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         Paint(BeginPaint(hwnd, &paint));
@@ -412,9 +411,7 @@ LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         }
         break;
     case WM_HSCROLL:
-    case WM_VSCROLL:
-        Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wparam));
-        return 0;
+    case WM_VSCROLL: Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wparam)); return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: {
         int notches = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
@@ -462,21 +459,13 @@ LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 LRESULT PanelWindow::HandleFrame(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     // Moving the window runs a loop of its own: a timer keeps the frames coming.
-    case WM_ENTERSIZEMOVE:
-        SetTimer(frame_, kMoveTimer, USER_TIMER_MINIMUM, nullptr);
-        return 0;
-    case WM_EXITSIZEMOVE:
-        KillTimer(frame_, kMoveTimer);
-        return 0;
+    case WM_ENTERSIZEMOVE: SetTimer(frame_, kMoveTimer, USER_TIMER_MINIMUM, nullptr); return 0;
+    case WM_EXITSIZEMOVE: KillTimer(frame_, kMoveTimer); return 0;
     case WM_TIMER:
         if (wparam == kMoveTimer) RunDueFrames();
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_NCDESTROY:
-        frame_ = nullptr;
-        break;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_NCDESTROY: frame_ = nullptr; break;
     }
     return DefWindowProcA(hwnd, message, wparam, lparam);
 }

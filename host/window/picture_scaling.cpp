@@ -21,8 +21,8 @@ std::vector<int> SamplePositions(int source, int count) {
 uint32_t Mean(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     constexpr uint32_t kEven = 0x00FF00FF;
     uint32_t even = ((a & kEven) + (b & kEven) + (c & kEven) + (d & kEven) + 0x00020002) >> 2 & kEven;
-    uint32_t odd = (((a >> 8) & kEven) + ((b >> 8) & kEven) + ((c >> 8) & kEven) + ((d >> 8) & kEven) + 0x00020002) >> 2 &
-                   kEven;
+    uint32_t odd =
+        (((a >> 8) & kEven) + ((b >> 8) & kEven) + ((c >> 8) & kEven) + ((d >> 8) & kEven) + 0x00020002) >> 2 & kEven;
     return even | odd << 8;
 }
 

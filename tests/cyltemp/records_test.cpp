@@ -16,10 +16,10 @@ protected:
 };
 
 TEST_F(CylTempRecords, DialAndNeedle) {
-    ExpectRecord("CylTempDial", dial.base, 0x50,
-                 {Word("element_kind", 0x00, 0), Word("resource_id", 0x04, 4096),
-                  Pointer("gauge_header", 0x20, header.base), Word("children", 0x28, dial.u32(0x28)),
-                  Word("image_flags", 0x30, 0x4001)});
+    ExpectRecord(
+        "CylTempDial", dial.base, 0x50,
+        {Word("element_kind", 0x00, 0), Word("resource_id", 0x04, 4096), Pointer("gauge_header", 0x20, header.base),
+         Word("children", 0x28, dial.u32(0x28)), Word("image_flags", 0x30, 0x4001)});
     EXPECT_EQ(dial.at(0x28).ptr(0), needle.base);
     EXPECT_EQ(dial.at(0x28).u32(4), 0u) << "children array ends with a null";
 
@@ -41,9 +41,9 @@ TEST_F(CylTempRecords, NeedleTableRows) {
     Raw table = needle.at(0x70);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
-        ExpectRecord("NonlinearityRow", table.base + 0x18 * i, 0x18,
-                     {Word("point_x", 0x00, rows[i].x), Word("point_y", 0x04, rows[i].y),
-                      Real("value", 0x08, rows[i].value)});
+        ExpectRecord(
+            "NonlinearityRow", table.base + 0x18 * i, 0x18,
+            {Word("point_x", 0x00, rows[i].x), Word("point_y", 0x04, rows[i].y), Real("value", 0x08, rows[i].value)});
     }
 }
 

@@ -21,7 +21,16 @@ protected:
 TEST_F(CylTempRoutines, NeedleShowsTheTemperatureUnchanged) {
     gauge.Start();
     const auto* needle = reinterpret_cast<const ElementHeader*>(loaded.chain(1).base);
-    const double values[] = {0.0,   200.0, 300.0, 400.0, 500.0, 347.25, -40.0, 1000.0, 1500.0, -1e300,
+    const double values[] = {0.0,
+                             200.0,
+                             300.0,
+                             400.0,
+                             500.0,
+                             347.25,
+                             -40.0,
+                             1000.0,
+                             1500.0,
+                             -1e300,
                              std::numeric_limits<double>::infinity()};
     for (double value : values) {
         loaded.host.variables().SetReal(146, value);

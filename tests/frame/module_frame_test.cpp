@@ -15,9 +15,9 @@ namespace {
 using namespace test;
 
 struct FirstGenerationRoutines {
-    int image_width, image_height;       // the root's image size the install routine hands over
-    std::vector<uint32_t> initialized;   // extra variables, in the order initialize hands them over
-    std::vector<uint32_t> looked_up;     // of those, the ones every update looks up, in order
+    int image_width, image_height;      // the root's image size the install routine hands over
+    std::vector<uint32_t> initialized;  // extra variables, in the order initialize hands them over
+    std::vector<uint32_t> looked_up;    // of those, the ones every update looks up, in order
 };
 
 struct ModuleFrame {
@@ -55,9 +55,7 @@ protected:
     LoadedModule loaded{GetParam().deliverable};
 };
 
-TEST_P(ModuleFrameTest, LinkageAndImportTable) {
-    ExpectLinkageAndImportTable(loaded, GetParam().module_version);
-}
+TEST_P(ModuleFrameTest, LinkageAndImportTable) { ExpectLinkageAndImportTable(loaded, GetParam().module_version); }
 
 TEST_P(ModuleFrameTest, GaugeHeader) {
     const ModuleFrame& row = GetParam();
@@ -81,7 +79,6 @@ TEST_P(FirstGenerationRoutinesTest, EachRoutineCallsItsServicesInOrder) {
     ExpectFirstGenerationRoutines(loaded, routines.initialized, routines.looked_up);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, FirstGenerationRoutinesTest, testing::ValuesIn(FirstGenerationModules()),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(Modules, FirstGenerationRoutinesTest, testing::ValuesIn(FirstGenerationModules()), RowName);
 
 }  // namespace

@@ -68,11 +68,14 @@ TEST_F(FuelArtwork, NeedleIsWhiteOnBlackWidestAtItsPivot) {
     }
     EXPECT_EQ(needle.at(0, 9), kBlack) << "pointed tail";
     EXPECT_EQ(needle.at(124, 9), kBlack) << "pointed tip";
-    EXPECT_LE([&] {
-        int n = 0;
-        for (int y = 0; y < 21; ++y) n += needle.at(60, y) == kWhite;
-        return n;
-    }(), 5) << "a slender shaft well before the tip";
+    EXPECT_LE(
+        [&] {
+            int n = 0;
+            for (int y = 0; y < 21; ++y) n += needle.at(60, y) == kWhite;
+            return n;
+        }(),
+        5)
+        << "a slender shaft well before the tip";
 }
 
 TEST_F(FuelArtwork, BezelEdgeFaceAndTransparentSurround) {

@@ -115,13 +115,10 @@ TEST_F(FuelDrawn, NeedlePointsAtThePaintedGraduationOfItsReading) {
         double shows;
         const char* name;
     } cases[] = {
-        {0.0, 52.0, 0.0, "empty"},
-        {26.0, 52.0, 50.0, "half"},
-        {52.0, 52.0, 100.0, "full"},
-        {80.0, 52.0, 100.0, "over-capacity"},  // held at 100
-        {kNaN, 52.0, 0.0, "nan-quantity"},      // no number reads 0
-        {-5.0, 52.0, 0.0, "negative"},
-        {10.0, 0.0, 100.0, "no-capacity"},      // +infinity, held at 100
+        {0.0, 52.0, 0.0, "empty"},         {26.0, 52.0, 50.0, "half"},
+        {52.0, 52.0, 100.0, "full"},       {80.0, 52.0, 100.0, "over-capacity"},  // held at 100
+        {kNaN, 52.0, 0.0, "nan-quantity"},                                        // no number reads 0
+        {-5.0, 52.0, 0.0, "negative"},     {10.0, 0.0, 100.0, "no-capacity"},     // +infinity, held at 100
     };
     std::map<double, host::Canvas> first_drawn;
     for (const auto& c : cases) {

@@ -105,16 +105,10 @@ TEST_F(FuelPercent, AnUpdateUsesTheCapacityFetchedBeforeIt) {
         double capacity_in_store;  // set before the frame
         double percent;
     } frames[] = {
-        {100.0, 50.0},  // still the initialized 50; fetches 100 afterwards
-        {100.0, 25.0},
-        {25.0, 25.0},   // 25 is fetched only after this update
-        {25.0, 100.0},
-        {40.0, 100.0},
-        {40.0, 62.5},
-        {0.0, 62.5},
-        {0.0, 100.0},  // 25 / 0
-        {80.0, 100.0},
-        {80.0, 31.25},
+        {100.0, 50.0},                // still the initialized 50; fetches 100 afterwards
+        {100.0, 25.0}, {25.0, 25.0},  // 25 is fetched only after this update
+        {25.0, 100.0}, {40.0, 100.0}, {40.0, 62.5}, {0.0, 62.5}, {0.0, 100.0},  // 25 / 0
+        {80.0, 100.0}, {80.0, 31.25},
     };
     for (size_t i = 0; i < std::size(frames); ++i) {
         store.SetReal(290, frames[i].capacity_in_store);

@@ -44,9 +44,9 @@ TEST_F(FuelRecords, NeedleTableRows) {
     } rows[] = {{95, 248, 0.0}, {212, 245, 100.0}};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
-        ExpectRecord("FuelNeedleTable", needle.ptr(0x70) + 0x18 * i, 0x18,
-                     {Word("point_x", 0x00, rows[i].x), Word("point_y", 0x04, rows[i].y),
-                      Real("value", 0x08, rows[i].value)});
+        ExpectRecord(
+            "FuelNeedleTable", needle.ptr(0x70) + 0x18 * i, 0x18,
+            {Word("point_x", 0x00, rows[i].x), Word("point_y", 0x04, rows[i].y), Real("value", 0x08, rows[i].value)});
     }
 }
 

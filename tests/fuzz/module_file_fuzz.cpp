@@ -26,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.kind == 1) host::ReadTable(image, e.address, &table, &problems);
     }
     std::vector<host::AreaRecord> areas;
-    if (uint32_t list = host::HeaderAreaList(image, records.header))
-        host::ReadAreaList(image, list, &areas, &problems);
+    if (uint32_t list = host::HeaderAreaList(image, records.header)) host::ReadAreaList(image, list, &areas, &problems);
     return 0;
 }

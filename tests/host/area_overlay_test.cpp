@@ -44,8 +44,11 @@ uint32_t ColourFor(uint32_t event_flags) {
         uint32_t flags;
         uint32_t colour;
     } kinds[] = {
-        {kLeftClick | kLeftDrag, kOrange}, {kLeftClick | kRightClick, kYellow}, {kLeftClick, kGreen},
-        {kRightClick, kMagenta},           {kMiddleClick, kWhite},
+        {kLeftClick | kLeftDrag, kOrange},
+        {kLeftClick | kRightClick, kYellow},
+        {kLeftClick, kGreen},
+        {kRightClick, kMagenta},
+        {kMiddleClick, kWhite},
     };
     for (const auto& k : kinds)
         if (k.flags == event_flags) return k.colour;
@@ -56,7 +59,7 @@ uint32_t ColourFor(uint32_t event_flags) {
 test::Png DrawnWithAreas(const std::string& module, int width, int height) {
     test::ScratchFile png("areas", ".png");
     test::ToolRun run = test::RunTool("panelhost", module + " --areas --size " + std::to_string(width) + "x" +
-                                                        std::to_string(height) + " -q -o " + png.path());
+                                                       std::to_string(height) + " -q -o " + png.path());
     EXPECT_EQ(run.status, 0u) << run.output;
     return test::ReadPng(png.path());
 }
@@ -71,7 +74,7 @@ TEST(AreaOverlay, OutlinesStandWhereEachAreaTakesClicks) {
         const char* deliverable;
         double sx, sy;
     } cases[] = {
-        {"XPDR_ORNAK", 1, 1}, {"XPDR_ORNAK", 2, 1},       {"LUNDAR_TRIM", 1, 1},   {"LUNDAR_TRIM", 0.5, 1},
+        {"XPDR_ORNAK", 1, 1},    {"XPDR_ORNAK", 2, 1},    {"LUNDAR_TRIM", 1, 1},   {"LUNDAR_TRIM", 0.5, 1},
         {"LUNDAR_TRIM", 1.5, 2}, {"NAVCOM1_ORNAK", 1, 1}, {"NAVCOM1_ORNAK", 2, 2},
     };
     for (const auto& c : cases) {
@@ -115,12 +118,9 @@ TEST(AreaOverlay, EarlierAreasAreDrawnOverLaterOnes) {
         ASSERT_EQ(png.height, 60 * scale);
         int bottom = 60 * scale - 1;
         const Pixel expected[] = {
-            {10 * scale, bottom, kMagenta},
-            {75 * scale, bottom, kGreen},
-            {105 * scale, bottom, kYellow},
-            {120 * scale - 1, 30 * scale, kYellow},
-            {90 * scale - 1, 30 * scale, kGreen},
-            {60 * scale - 1, 45 * scale, kMagenta},
+            {10 * scale, bottom, kMagenta},       {75 * scale, bottom, kGreen},
+            {105 * scale, bottom, kYellow},       {120 * scale - 1, 30 * scale, kYellow},
+            {90 * scale - 1, 30 * scale, kGreen}, {60 * scale - 1, 45 * scale, kMagenta},
         };
         for (const Pixel& p : expected) EXPECT_EQ(Hex(png.word(p.x, p.y)), Hex(p.colour)) << p.x << "," << p.y;
     }
@@ -158,15 +158,17 @@ TEST(AreaOverlay, OutlinesLieOnTheBoxesEdgePixelsInTheirKindsColour) {
         const Box& b = c.box;
         int left = b.x, top = b.y, right = b.x + b.width - 1, bottom = b.y + b.height - 1;
         int along_x = b.x + 3 * b.width / 4, along_y = b.y + 3 * b.height / 4;
-        auto on_canvas = [&](const Point& p) { return p.x >= 0 && p.y >= 0 && p.x < canvas.width && p.y < canvas.height; };
+        auto on_canvas = [&](const Point& p) {
+            return p.x >= 0 && p.y >= 0 && p.x < canvas.width && p.y < canvas.height;
+        };
         for (Point p : {Point{along_x, top}, Point{along_x, bottom}, Point{left, along_y}, Point{right, along_y},
                         Point{left, top}, Point{right, bottom}})
             EXPECT_EQ(Hex(canvas.at(p.x, p.y)), Hex(c.colour)) << "on the edge at " << p.x << "," << p.y;
-        for (Point p : {Point{along_x, top + 1}, Point{along_x, bottom - 1}, Point{left + 1, along_y},
-                        Point{right - 1, along_y}})
+        for (Point p :
+             {Point{along_x, top + 1}, Point{along_x, bottom - 1}, Point{left + 1, along_y}, Point{right - 1, along_y}})
             EXPECT_NE(Hex(canvas.at(p.x, p.y)), Hex(c.colour)) << "just inside at " << p.x << "," << p.y;
-        for (Point p : {Point{along_x, top - 1}, Point{along_x, bottom + 1}, Point{left - 1, along_y},
-                        Point{right + 1, along_y}})
+        for (Point p :
+             {Point{along_x, top - 1}, Point{along_x, bottom + 1}, Point{left - 1, along_y}, Point{right + 1, along_y}})
             if (on_canvas(p)) {
                 EXPECT_NE(Hex(canvas.at(p.x, p.y)), Hex(c.colour)) << "just outside at " << p.x << "," << p.y;
             }

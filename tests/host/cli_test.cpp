@@ -26,7 +26,8 @@ ToolRun Panelhost(const std::string& arguments) { return test::RunTool("panelhos
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
-    ScratchFile bad_line("cli_bad_line", ".ini", "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nmodules/KAVORN_CHT.gau, 10\n");
+    ScratchFile bad_line("cli_bad_line", ".ini",
+                         "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nmodules/KAVORN_CHT.gau, 10\n");
     ScratchFile far_off("cli_far_off", ".ini", "[gauges]\nmodules/KAVORN_CHT.gau, 99999, 0\n");
     ScratchFile missing_module("cli_missing_module", ".ini",
                                "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nNO_SUCH_GAUGE.gau, 150, 0\n");
@@ -38,9 +39,11 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
     ScratchFile text_module("cli_text", ".gau", "not a module\n");
     // Every number within its own limits, but far too much to draw.
     ScratchFile huge_panel("cli_huge_panel", ".ini", "[gauges]\nmodules/KAVORN_CHT.gau, 4000, 4000, 4000, 4000\n");
-    ScratchFile huge_gauge("cli_huge_gauge", ".ini", "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nmodules/KAVORN_CHT.gau, 0, 0, 8192, 2049\n");
-    ScratchFile stacked("cli_stacked", ".ini",
-                        "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0, 4096, 4096\nmodules/KAVORN_CHT.gau, 0, 0, 4096, 4096\n");
+    ScratchFile huge_gauge("cli_huge_gauge", ".ini",
+                           "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\nmodules/KAVORN_CHT.gau, 0, 0, 8192, 2049\n");
+    ScratchFile stacked(
+        "cli_stacked", ".ini",
+        "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0, 4096, 4096\nmodules/KAVORN_CHT.gau, 0, 0, 4096, 4096\n");
     ScratchFile names_folder("cli_names_folder", ".ini", "[gauges]\nmodules, 0, 0\n");
     ScratchFile control_bytes("cli_control_bytes", ".ini",
                               "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\n[variables]\n146 = 4\x1B[31mred\x07\n");
@@ -53,61 +56,105 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
     } cases[] = {
         {"nothing to draw", "", 2, {"no module or layout file given", "--help"}},
         {"unknown option", "modules/KAVORN_CHT.gau --zoom 2", 2, {"unknown option '--zoom'"}},
-        {"option without its value", "modules/KAVORN_CHT.gau --frames", 2, {"option --frames needs a value: --frames N"}},
+        {"option without its value",
+         "modules/KAVORN_CHT.gau --frames",
+         2,
+         {"option --frames needs a value: --frames N"}},
         {"bad frame count", "modules/KAVORN_CHT.gau -f lots", 2, {"-f: frame count 'lots' is not a whole number"}},
-        {"frame count out of range", "modules/KAVORN_CHT.gau -f 2000000", 2, {"-f: frame count 2000000 is outside 0..1000000"}},
+        {"frame count out of range",
+         "modules/KAVORN_CHT.gau -f 2000000",
+         2,
+         {"-f: frame count 2000000 is outside 0..1000000"}},
         {"bad variable", "modules/KAVORN_CHT.gau -s 146=hot", 2, {"-s: value 'hot' of variable 146 is not a number"}},
-        {"variable beyond a real", "modules/KAVORN_CHT.gau -s 146=1e400", 2,
+        {"variable beyond a real",
+         "modules/KAVORN_CHT.gau -s 146=1e400",
+         2,
          {"-s: value 1e400 of variable 146 is outside the range of a real"}},
         {"bad click", "modules/KAVORN_CHT.gau -c 10", 2, {"-c: expected a click as [GAUGE:]X,Y[,KIND]"}},
         {"click out of range", "modules/KAVORN_CHT.gau -c 10,-9000", 2, {"-c: click y -9000 is outside -8192..8192"}},
         {"size out of range", "modules/KAVORN_CHT.gau --size 99999x10", 2, {"--size: width 99999 is outside 1..8192"}},
         {"two inputs", "modules/KAVORN_CHT.gau " + bad_line.path(), 2, {"one module or layout file at a time"}},
-        {"missing module", "modules/NO_SUCH_GAUGE.gau", 1,
+        {"missing module",
+         "modules/NO_SUCH_GAUGE.gau",
+         1,
          {"module 'modules/NO_SUCH_GAUGE.gau' not found (looked for modules/NO_SUCH_GAUGE.gau, ", "build it first"}},
         {"not a DLL", text_module.path(), 1, {text_module.path() + ": not a 32-bit Windows DLL"}},
         {"DLL that is no gauge", "fixtures/not_a_gauge.dll", 1, {"fixtures/not_a_gauge.dll: not a gauge module"}},
         {"malformed layout line", bad_line.path(), 1, {bad_line.path() + ":3: expected 'module file, x, y'"}},
         {"layout number out of range", far_off.path(), 1, {far_off.path() + ":2: x 99999 is outside -8192..8192"}},
-        {"layout naming a module not built", missing_module.path(), 1,
+        {"layout naming a module not built",
+         missing_module.path(),
+         1,
          {missing_module.path() + ":3: module 'NO_SUCH_GAUGE.gau' not found (looked for ", "build it first"}},
-        {"every gauge not placed named, each on its line", two_not_placed.path(), 1,
+        {"every gauge not placed named, each on its line",
+         two_not_placed.path(),
+         1,
          {"panelhost: " + two_not_placed.path() + ":2: module 'NO_SUCH_GAUGE.gau' not found",
           "\npanelhost: " + two_not_placed.path() + ":4: fixtures/not_a_gauge.dll: not a gauge module"}},
-        {"layout click naming a gauge not on the panel", unknown_gauge_click.path(), 1,
+        {"layout click naming a gauge not on the panel",
+         unknown_gauge_click.path(),
+         1,
          {unknown_gauge_click.path() + ": a click names gauge 'XPDR_ORNAK', which is not on the panel"}},
-        {"click option naming a gauge not on the panel", "modules/KAVORN_CHT.gau -c NOPE:5,5", 2,
+        {"click option naming a gauge not on the panel",
+         "modules/KAVORN_CHT.gau -c NOPE:5,5",
+         2,
          {"-c: gauge 'NOPE' is not on the panel"}},
-        {"panel too large to draw", huge_panel.path(), 1,
+        {"panel too large to draw",
+         huge_panel.path(),
+         1,
          {huge_panel.path() + ": the panel at 12000 x 12000 pixels is too large to draw: a picture is " + limits}},
-        {"gauge too large to draw", huge_gauge.path(), 1,
+        {"gauge too large to draw",
+         huge_gauge.path(),
+         1,
          {huge_gauge.path() + ":3: modules/KAVORN_CHT.gau: placed at 8192 x 2049 pixels, too large to draw: a gauge is "
                               "at most 16777216 pixels in all (4096 x 4096)"}},
-        {"single module too large to draw", "modules/KAVORN_CHT.gau --size 4097x4097", 1,
+        {"single module too large to draw",
+         "modules/KAVORN_CHT.gau --size 4097x4097",
+         1,
          {"modules/KAVORN_CHT.gau: placed at 4097 x 4097 pixels, too large to draw"}},
-        {"gauges too many pixels together", stacked.path(), 1,
+        {"gauges too many pixels together",
+         stacked.path(),
+         1,
          {stacked.path() + ": the gauges placed come to 33554432 pixels, too many to draw: the gauges together are at "
                            "most 16777216 pixels in all (4096 x 4096)"}},
-        {"unwritable output", "modules/KAVORN_CHT.gau -o no_such_folder/out.png", 1,
+        {"unwritable output",
+         "modules/KAVORN_CHT.gau -o no_such_folder/out.png",
+         1,
          {"no_such_folder/out.png: cannot be written"}},
-        {"output naming a folder", "modules/KAVORN_CHT.gau -o fixtures", 2,
+        {"output naming a folder",
+         "modules/KAVORN_CHT.gau -o fixtures",
+         2,
          {"-o: 'fixtures' is a folder; -o takes the file to write, such as fixtures/panel.png"}},
-        {"output naming a folder with a slash", "modules/KAVORN_CHT.gau -o no_such_folder/", 2,
+        {"output naming a folder with a slash",
+         "modules/KAVORN_CHT.gau -o no_such_folder/",
+         2,
          {"-o: 'no_such_folder/' is a folder"}},
-        {"output not a PNG", "modules/KAVORN_CHT.gau -o cht.jpg", 2,
+        {"output not a PNG",
+         "modules/KAVORN_CHT.gau -o cht.jpg",
+         2,
          {"-o: 'cht.jpg' does not end in .png: panelhost writes PNG files only"}},
         {"--size with a layout", missing_module.path() + " --size 10x10", 2, {"--size places a single module"}},
         {"a folder named as a module", "modules", 1, {"panelhost: modules: is a folder, not a gauge module file"}},
-        {"a layout naming a folder", names_folder.path(), 1,
+        {"a layout naming a folder",
+         names_folder.path(),
+         1,
          {names_folder.path() + ":2: modules: is a folder, not a gauge module file"}},
-        {"a ramp with three dots", "modules/KAVORN_CHT.gau -s 146=200...500", 2,
+        {"a ramp with three dots",
+         "modules/KAVORN_CHT.gau -s 146=200...500",
+         2,
          {"-s: ramp '200...500' of variable 146 has more than two dots (write FIRST..LAST"}},
-        {"control bytes of a layout shown escaped", control_bytes.path(), 1,
+        {"control bytes of a layout shown escaped",
+         control_bytes.path(),
+         1,
          {control_bytes.path() + ":4: value '4\\x1B[31mred\\x07' of variable 146 is not a number"}},
-        {"frames to a device", "modules/KAVORN_CHT.gau --frames-to /dev/null", 1,
+        {"frames to a device",
+         "modules/KAVORN_CHT.gau --frames-to /dev/null",
+         1,
          {"/dev/null: the folder for the frames cannot be made: something that is not a folder (a file or a device) "
           "has that name"}},
-        {"frames to a folder in one that does not exist", "modules/KAVORN_CHT.gau --frames-to no_such_folder/frames", 1,
+        {"frames to a folder in one that does not exist",
+         "modules/KAVORN_CHT.gau --frames-to no_such_folder/frames",
+         1,
          {"no_such_folder/frames: the folder for the frames cannot be made: the folder it would be made in does not "
           "exist"}},
     };
@@ -178,7 +225,8 @@ TEST(Panelhost, TakesAndWritesPathsInAnyScript) {
         {"frames", quoted(module) + " -f 1 -o " + quoted(picture) + " --frames-to " + quoted(frames.path()),
          "wrote 2 frames to " + frames.path(), frames.path() + "\\frame-0002.png"},
         {"described", "--describe " + quoted(module) + " --json", "CHT_é.gau", ""},
-        {"printed to a file", quoted(module) + " -o " + quoted(picture) + " --print-to " + quoted(printed), "", printed},
+        {"printed to a file", quoted(module) + " -o " + quoted(picture) + " --print-to " + quoted(printed), "",
+         printed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,13 +278,13 @@ TEST(Panelhost, DrawsAModuleWithTheGivenValuesToAPng) {
 
 TEST(Panelhost, RunsALayoutWithClicksAndPrintsKeyEventsAndFaults) {
     ScratchFile layout("cli_panel", ".ini",
-              "[panel]\nframes = 3\nbackground = 000000\n"
-              "[gauges]\n"
-              "modules/KAVORN_CHT.gau, 10, 10\n"
-              "fixtures/fixture_second_generation.gau, 160, 10\n"
-              "fixtures/fixture_first_generation.gau, 160, 80, 160, 160\n"
-              "[variables]\n0x7201 = 1\n"
-              "[clicks]\n200, 20\nfixture_first_generation: 100, 60, drag\n2: 10, 10, right\n");
+                       "[panel]\nframes = 3\nbackground = 000000\n"
+                       "[gauges]\n"
+                       "modules/KAVORN_CHT.gau, 10, 10\n"
+                       "fixtures/fixture_second_generation.gau, 160, 10\n"
+                       "fixtures/fixture_first_generation.gau, 160, 80, 160, 160\n"
+                       "[variables]\n0x7201 = 1\n"
+                       "[clicks]\n200, 20\nfixture_first_generation: 100, 60, drag\n2: 10, 10, right\n");
     ScratchFile picture("cli_panel", ".png");
     ToolRun run = Panelhost(layout.path() + " -o " + picture.path() + " -c 5,5");
     ASSERT_EQ(run.status, 0u) << run.output;
@@ -341,7 +389,8 @@ TEST(Panelhost, MakesAMiddleClickAsked) {
     ScratchFile picture("cli_middle", ".png");
     ToolRun run = Panelhost("fixtures/fixture_limits.gau -c 10,40,middle -o " + picture.path());
     ASSERT_EQ(run.status, 0u) << run.output;
-    EXPECT_TRUE(Contains(run.output, "key event 0x1F0D1 (not simulated), value 10010, from fixture_limits")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "key event 0x1F0D1 (not simulated), value 10010, from fixture_limits"))
+        << run.output;
 }
 
 // Values no placed gauge reads, and reals given to BCD words, are warned of;
@@ -351,7 +400,8 @@ TEST(Panelhost, WarnsOfVariablesThatDoNotReachTheGauges) {
                        "[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nmodules/NAVCOM1_ORNAK.gau, 0, 120\n"
                        "[variables]\n23 = 121.5\n");
     ScratchFile picture("cli_radios", ".png");
-    ToolRun run = Panelhost(layout.path() + " -s 38=7700 -s 24=word:0x1330 -s 146=400 -s 999=1 -q -o " + picture.path());
+    ToolRun run =
+        Panelhost(layout.path() + " -s 38=7700 -s 24=word:0x1330 -s 146=400 -s 999=1 -q -o " + picture.path());
     EXPECT_EQ(run.status, 0u) << run.output;
     for (const char* warning : {
              "panelhost: warning: variable 23 (COM active, BCD) is a BCD word: the real 121.5 reads as the word 0x0; "
@@ -456,34 +506,67 @@ TEST(PanelhostBatch, NamesBadLinesAndEndsWithTheWorstStatus) {
         std::vector<std::string> message;
         bool drawn;
     } cases[] = {
-        {"every good run", "--batch {batch}", "modules/KAVORN_CHT.gau -o {other}\nKAVORN_CHT.gau -q -o '{png}'\n", 0,
-         {}, true},
-        {"bad lines, each named; nothing runs", "--batch {batch}",
-         "modules/KAVORN_CHT.gau -o {png}\nmodules/KAVORN_CHT.gau --zoom 2\n--describe\n", 2,
+        {"every good run",
+         "--batch {batch}",
+         "modules/KAVORN_CHT.gau -o {other}\nKAVORN_CHT.gau -q -o '{png}'\n",
+         0,
+         {},
+         true},
+        {"bad lines, each named; nothing runs",
+         "--batch {batch}",
+         "modules/KAVORN_CHT.gau -o {png}\nmodules/KAVORN_CHT.gau --zoom 2\n--describe\n",
+         2,
          {"panelhost: {batch}:2: unknown option '--zoom' (panelhost --help lists the options)",
           "panelhost: {batch}:3: no module or layout file given"},
          false},
-        {"comments and blank lines are lines too", "--batch {batch}",
-         "# the first run\n\n  modules/KAVORN_CHT.gau -f lots -o {png}\n", 2,
-         {"{batch}:3: -f: frame count 'lots' is not a whole number"}, false},
-        {"a quote not closed", "--batch {batch}", "modules/KAVORN_CHT.gau -o '{png}\n", 2,
-         {"{batch}:1: the quote ' at column 27 is not closed"}, false},
-        {"--help", "--batch {batch}", "modules/KAVORN_CHT.gau -o {png}\n--help\n", 2,
-         {"{batch}:2: --help asks for the usage: a batch line is a run"}, false},
-        {"a batch in a batch", "--batch {batch}", "--batch {batch}\n", 2,
-         {"{batch}:1: --batch: a batch line cannot run another batch"}, false},
-        {"--batch with other options", "-q --batch {batch}", "modules/KAVORN_CHT.gau -o {png}\n", 2,
-         {"--batch takes no other option nor input"}, false},
+        {"comments and blank lines are lines too",
+         "--batch {batch}",
+         "# the first run\n\n  modules/KAVORN_CHT.gau -f lots -o {png}\n",
+         2,
+         {"{batch}:3: -f: frame count 'lots' is not a whole number"},
+         false},
+        {"a quote not closed",
+         "--batch {batch}",
+         "modules/KAVORN_CHT.gau -o '{png}\n",
+         2,
+         {"{batch}:1: the quote ' at column 27 is not closed"},
+         false},
+        {"--help",
+         "--batch {batch}",
+         "modules/KAVORN_CHT.gau -o {png}\n--help\n",
+         2,
+         {"{batch}:2: --help asks for the usage: a batch line is a run"},
+         false},
+        {"a batch in a batch",
+         "--batch {batch}",
+         "--batch {batch}\n",
+         2,
+         {"{batch}:1: --batch: a batch line cannot run another batch"},
+         false},
+        {"--batch with other options",
+         "-q --batch {batch}",
+         "modules/KAVORN_CHT.gau -o {png}\n",
+         2,
+         {"--batch takes no other option nor input"},
+         false},
         {"no batch file", "--batch {batch}.missing", "", 1, {"{batch}.missing: cannot be read"}, false},
-        {"a run that cannot do its job; the next still runs", "--batch {batch}",
-         "modules/NO_SUCH_GAUGE.gau\nmodules/KAVORN_CHT.gau -o {png}\n", 1,
-         {"module 'modules/NO_SUCH_GAUGE.gau' not found", "{batch}:1: the run ended with status 1"}, true},
-        {"a run's bad click outranks a failed run", "--batch {batch}",
-         "modules/NO_SUCH_GAUGE.gau\nmodules/KAVORN_CHT.gau -c NOPE:5,5 -o {other}\nKAVORN_CHT.gau -o {png}\n", 2,
-         {"-c: gauge 'NOPE' is not on the panel", "{batch}:2: the run ended with status 2"}, true},
+        {"a run that cannot do its job; the next still runs",
+         "--batch {batch}",
+         "modules/NO_SUCH_GAUGE.gau\nmodules/KAVORN_CHT.gau -o {png}\n",
+         1,
+         {"module 'modules/NO_SUCH_GAUGE.gau' not found", "{batch}:1: the run ended with status 1"},
+         true},
+        {"a run's bad click outranks a failed run",
+         "--batch {batch}",
+         "modules/NO_SUCH_GAUGE.gau\nmodules/KAVORN_CHT.gau -c NOPE:5,5 -o {other}\nKAVORN_CHT.gau -o {png}\n",
+         2,
+         {"-c: gauge 'NOPE' is not on the panel", "{batch}:2: the run ended with status 2"},
+         true},
         // A stopped module is never unloaded: a later run cannot have it afresh.
-        {"a module stopped in one run is not handed to the next", "--batch {batch}",
-         "fixtures/faulty_service.gau -o {other}\nfixtures/faulty_service.gau -o {png}\n", 1,
+        {"a module stopped in one run is not handed to the next",
+         "--batch {batch}",
+         "fixtures/faulty_service.gau -o {other}\nfixtures/faulty_service.gau -o {png}\n",
+         1,
          {"{batch}:1: the run ended with status 1",
           "panelhost: fixtures/faulty_service.gau: loaded already: an earlier run of the batch stopped it",
           "{batch}:2: the run ended with status 1"},

@@ -66,7 +66,8 @@ void ExpectPoint(const Json& point, int32_t x, int32_t y) {
 std::vector<uint32_t> RawTokens(const Raw& e) {
     std::vector<size_t> sources;
     switch (e.u32(0)) {
-    case kNeedle: case kIcon: sources = {0x3c}; break;
+    case kNeedle:
+    case kIcon: sources = {0x3c}; break;
     case kSlider: sources = {0x3c, 0x68}; break;
     case kString: sources = {0x3c, 0x58, 0x74}; break;
     }

@@ -47,15 +47,15 @@ inline bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b ==
 using Weight = std::function<double(Rgb)>;
 
 struct Found {
-    double count = 0;  // total weight
-    double x = 0, y = 0;  // weighted centre of the pixel centres
-    double nearest = 1e9, furthest = 0;  // distance of matching pixels from a point
+    double count = 0;                                            // total weight
+    double x = 0, y = 0;                                         // weighted centre of the pixel centres
+    double nearest = 1e9, furthest = 0;                          // distance of matching pixels from a point
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // bounding box, inclusive
 };
 
 // Looks at the pixels whose centre lies between two radii of (cx, cy).
-inline Found Look(const host::Canvas& canvas, const Weight& weight, double cx = 0, double cy = 0,
-                  double min_radius = 0, double max_radius = 1e9) {
+inline Found Look(const host::Canvas& canvas, const Weight& weight, double cx = 0, double cy = 0, double min_radius = 0,
+                  double max_radius = 1e9) {
     Found f;
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x) {

@@ -38,7 +38,9 @@ const Misbehaving kMisbehaving[] = {
     {"sets_x87_precision", "machine-state", "x87 control word changed"},
     {"sets_sse_rounding", "machine-state", "to toward zero) in the gauge callback, service 6"},
     {"sets_direction", "machine-state", "the direction flag left set in the gauge callback, service 6"},
-    {"keeps_stack", "machine-state", "ESP came back -4 bytes from where stdcall leaves it (4 bytes of arguments to pop) in the update callback of element 2 (icon)"},
+    {"keeps_stack", "machine-state",
+     "ESP came back -4 bytes from where stdcall leaves it (4 bytes of arguments to pop) in the update callback of "
+     "element 2 (icon)"},
     {"writes_services", "host-memory", "wrote into the host's services table at position 30"},
     {"leaks_handle", "resources", "kernel handles grew"},
     {"leaks_memory", "resources", "memory"},
@@ -52,7 +54,8 @@ const Misbehaving kMisbehaving[] = {
 TEST(GaugeCheck, EachMisbehaviourFailsTheCheckThatNamesItAndNoOther) {
     for (const Misbehaving& m : kMisbehaving) {
         SCOPED_TRACE(m.fixture);
-        test::ToolRun run = test::RunTool("gaugecheck", std::string("fixtures/") + m.fixture + ".gau --level 9 --seed 5");
+        test::ToolRun run =
+            test::RunTool("gaugecheck", std::string("fixtures/") + m.fixture + ".gau --level 9 --seed 5");
         EXPECT_EQ(run.status, 1u) << run.output;
         std::vector<std::string> failures = LinesStarting(run.output, "FAIL ");
         ASSERT_EQ(failures.size(), 1u) << run.output;
@@ -64,7 +67,7 @@ TEST(GaugeCheck, EachMisbehaviourFailsTheCheckThatNamesItAndNoOther) {
 
 TEST(GaugeCheck, WellBehavedGaugesPassAtTheHighestLevel) {
     const char* const modules[] = {"fixtures/well_behaved.gau", "modules/KAVORN_CHT.gau", "modules/KAVORN_FUEL.gau",
-                                   "modules/LUNDAR_TRIM.gau", "modules/XPDR_ORNAK.gau", "modules/NAVCOM1_ORNAK.gau"};
+                                   "modules/LUNDAR_TRIM.gau",   "modules/XPDR_ORNAK.gau", "modules/NAVCOM1_ORNAK.gau"};
     for (const char* module : modules) {
         SCOPED_TRACE(module);
         test::ToolRun run = test::RunTool("gaugecheck", std::string(module) + " --level 10");
@@ -90,8 +93,8 @@ TEST(GaugeCheck, ListNamesEveryCheckWithItsLevel) {
     const struct {
         const char* name;
         int level;
-    } checks[] = {{"records", 1},     {"machine-state", 1},  {"host-memory", 2}, {"resources", 3},  {"determinism", 4},
-                  {"real-time", 5},   {"hostile-values", 6}, {"clicks", 7},      {"lifecycle", 8}};
+    } checks[] = {{"records", 1},   {"machine-state", 1},  {"host-memory", 2}, {"resources", 3}, {"determinism", 4},
+                  {"real-time", 5}, {"hostile-values", 6}, {"clicks", 7},      {"lifecycle", 8}};
     for (const auto& c : checks) {
         std::vector<std::string> lines = LinesStarting(all.output, c.name + std::string(" "));
         ASSERT_EQ(lines.size(), 1u) << c.name << "\n" << all.output;
@@ -102,8 +105,9 @@ TEST(GaugeCheck, ListNamesEveryCheckWithItsLevel) {
 
 // The clicks are drawn from the seed: the same seed, the same clicks and key events.
 TEST(GaugeCheck, TheSeedShownReplaysTheRun) {
-    const std::string args = "modules/XPDR_ORNAK.gau --level 7 --skip records,machine-state,host-memory,resources,"
-                             "determinism,real-time,hostile-values --seed ";
+    const std::string args =
+        "modules/XPDR_ORNAK.gau --level 7 --skip records,machine-state,host-memory,resources,"
+        "determinism,real-time,hostile-values --seed ";
     test::ToolRun first = test::RunTool("gaugecheck", args + "11");
     test::ToolRun again = test::RunTool("gaugecheck", args + "11");
     test::ToolRun other = test::RunTool("gaugecheck", args + "12");

@@ -22,8 +22,8 @@ enum class Action { kLoad, kStart, kFrame, kClick };
 
 struct FaultCase {
     const char* fixture;
-    Action action;        // the first step in which the fixture fails
-    const char* says;     // what the report names as the call
+    Action action;     // the first step in which the fixture fails
+    const char* says;  // what the report names as the call
     bool hangs = false;
 };
 
@@ -73,7 +73,7 @@ struct PanelRun {
         panel.Start();
         panel.Frame();
         panel.Click(kFixtureX + 10, kFixtureY + 10, kLeftClick);  // over the fixture only
-        panel.Click(60, 200, kLeftClick);                          // the transponder's mode knob
+        panel.Click(60, 200, kLeftClick);                         // the transponder's mode knob
         host.variables().SetReal(146, 480);
         for (int i = 0; i < 3; ++i) panel.Frame();
     }
@@ -248,9 +248,7 @@ TEST(StoppedGauge, LeavesTheHostsFloatingPointAlone) {
     asm volatile("fnstcw %0" : "=m"(before));
     uint16_t single = (before & ~0x300) | 0x000;  // 24-bit precision, as a 3D renderer may leave it
     asm volatile("fldcw %0" : : "m"(single));
-    {
-        EXPECT_EQ(RunPanel("faulty_divide").stopped.size(), 1u);
-    }
+    { EXPECT_EQ(RunPanel("faulty_divide").stopped.size(), 1u); }
     asm volatile("fnstcw %0" : "=m"(after));
     asm volatile("fldcw %0" : : "m"(before));
     EXPECT_EQ(after, single);

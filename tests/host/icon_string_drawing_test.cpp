@@ -25,8 +25,7 @@ Weight Tinted(uint32_t colour) {
     Rgb want = ColourOf(colour);
     return [want](Rgb c) {
         int face = 40;
-        double t = want.r != face ? double(c.r - face) / (want.r - face)
-                                  : double(c.g - face) / (want.g - face);
+        double t = want.r != face ? double(c.r - face) / (want.r - face) : double(c.g - face) / (want.g - face);
         if (t < 0.25) return 0.0;
         auto matches = [&](int got, int full) { return std::abs(got - (face + t * (full - face))) <= 3; };
         return matches(c.r, want.r) && matches(c.g, want.g) && matches(c.b, want.b) ? t : 0.0;
@@ -34,8 +33,8 @@ Weight Tinted(uint32_t colour) {
 }
 
 bool Inside(const Found& f, const Box& box, int x0 = 0, int y0 = 0, double scale = 1) {
-    return f.left >= x0 + box.x * scale && f.right < x0 + (box.x + box.width) * scale &&
-           f.top >= y0 + box.y * scale && f.bottom < y0 + (box.y + box.height) * scale;
+    return f.left >= x0 + box.x * scale && f.right < x0 + (box.x + box.width) * scale && f.top >= y0 + box.y * scale &&
+           f.bottom < y0 + (box.y + box.height) * scale;
 }
 
 class SecondGenerationFixture : public ::testing::Test {
@@ -79,10 +78,8 @@ TEST_F(SecondGenerationFixture, AnImageThatDoesNotExistDrawsNothingAndIsReported
         double index;
         const char* fault;
     } cases[] = {
-        {2, "icon image 2 (bitmap 212) does not exist"},
-        {3, "icon callback returned 3, outside images 0 to 2"},
-        {7, "icon callback returned 7, outside images 0 to 2"},
-        {-1, "icon callback returned -1, outside"},
+        {2, "icon image 2 (bitmap 212) does not exist"},        {3, "icon callback returned 3, outside images 0 to 2"},
+        {7, "icon callback returned 7, outside images 0 to 2"}, {-1, "icon callback returned -1, outside"},
         {std::nan(""), "icon callback returned NaN, outside"},
     };
     for (const auto& c : cases) {
@@ -91,7 +88,8 @@ TEST_F(SecondGenerationFixture, AnImageThatDoesNotExistDrawsNothingAndIsReported
         loaded.host.variables().SetReal(kIconToken, c.index);
         host::Canvas canvas;
         for (int frame = 0; frame < 3; ++frame) canvas = FrameAndDraw();
-        EXPECT_EQ(ColourAt(canvas, kIconX + 3, kIconY + 3), ColourOf(0x282828)) << "the face shows where the icon would be";
+        EXPECT_EQ(ColourAt(canvas, kIconX + 3, kIconY + 3), ColourOf(0x282828))
+            << "the face shows where the icon would be";
         EXPECT_EQ(FaultsMentioning(c.fault), 1u) << "noted once, not at every frame";
     }
     // Back to an image that exists, then the missing one again: noted again.
@@ -109,7 +107,8 @@ TEST_F(SecondGenerationFixture, StringIsDrawnInItsBoxWithItsColour) {
     EXPECT_EQ(Text(2), "42");
     Found label = Look(canvas, Tinted(kLabelColour));
     EXPECT_GT(label.count, 40);
-    EXPECT_TRUE(Inside(label, kLabel)) << label.left << "," << label.top << " to " << label.right << "," << label.bottom;
+    EXPECT_TRUE(Inside(label, kLabel)) << label.left << "," << label.top << " to " << label.right << ","
+                                       << label.bottom;
     Found segments = Look(canvas, Tinted(kSegmentsColour));
     EXPECT_GT(segments.count, 40);
     EXPECT_TRUE(Inside(segments, kSegments));
@@ -229,11 +228,8 @@ TEST(FontTable, MapsTheFacesTheGaugesNameToFacesThisMachineHas) {
         int32_t weight;
         const char* drawn_with;
     } cases[] = {
-        {"Arial", 600, "Liberation Sans"},
-        {"Arial", 400, "Liberation Sans"},
-        {"Courier New", 400, "Liberation Mono"},
-        {"Quartz", 500, "DSEG7 Classic"},
-        {"quartz", 700, "DSEG7 Classic"},
+        {"Arial", 600, "Liberation Sans"}, {"Arial", 400, "Liberation Sans"}, {"Courier New", 400, "Liberation Mono"},
+        {"Quartz", 500, "DSEG7 Classic"},  {"quartz", 700, "DSEG7 Classic"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.requested);

@@ -72,7 +72,8 @@ TEST(Layout, NamesTheFileLineAndFaultOfABadLine) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"[gauges]\nA.gau, 10\n", "p.ini:2: expected 'module file, x, y' or 'module file, x, y, width, height', found 2 fields"},
+        {"[gauges]\nA.gau, 10\n",
+         "p.ini:2: expected 'module file, x, y' or 'module file, x, y, width, height', found 2 fields"},
         {"[gauges]\nA.gau, 1, 2, 3\n", "p.ini:2: expected 'module file, x, y'"},
         {"[gauges]\n\n; note\nA.gau, 10, abc\n", "p.ini:4: y 'abc' is not a whole number of pixels"},
         {"[gauges]\nA.gau, 1.5, 2\n", "p.ini:2: x '1.5' is not a whole number"},
@@ -161,8 +162,8 @@ TEST(Layout, TakesTimeLimitsAboveZeroUpToAnHour) {
         const char* text;
         bool taken;
     } cases[] = {
-        {"3600", true}, {"3600.001", false}, {"3601", false}, {"0.001", true}, {"0", false}, {"-2", false},
-        {"soon", false},
+        {"3600", true}, {"3600.001", false}, {"3601", false}, {"0.001", true},
+        {"0", false},   {"-2", false},       {"soon", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -172,8 +173,8 @@ TEST(Layout, TakesTimeLimitsAboveZeroUpToAnHour) {
         if (c.taken) {
             EXPECT_EQ(seconds, std::stod(c.text));
         } else {
-            EXPECT_EQ(why, std::string("time limit '") + c.text +
-                               "' is not a number of seconds above 0 and at most 3600");
+            EXPECT_EQ(why,
+                      std::string("time limit '") + c.text + "' is not a number of seconds above 0 and at most 3600");
         }
     }
 }
@@ -193,9 +194,8 @@ TEST(PictureLimits, HoldToThePixel) {
         int width, height;
         bool drawn;
     } pictures[] = {
-        {"the widest", 8192, 2048, true},  {"one column wider", 8193, 1, false},
-        {"the tallest", 2048, 8192, true}, {"one row taller", 1, 8193, false},
-        {"the most pixels", 4096, 4096, true}, {"one row more", 4096, 4097, false},
+        {"the widest", 8192, 2048, true},   {"one column wider", 8193, 1, false},  {"the tallest", 2048, 8192, true},
+        {"one row taller", 1, 8193, false}, {"the most pixels", 4096, 4096, true}, {"one row more", 4096, 4097, false},
     };
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.what);
@@ -225,13 +225,16 @@ TEST(Layout, GaugesOutsideThePictureAreNamed) {
         std::vector<std::string> warnings;
     } cases[] = {
         {"inside", "[gauges]\nX, 10, 10\nX, 200, 0, 50, 50\n", {}},
-        {"at a negative x", "[gauges]\nX, -20, 10\n",
+        {"at a negative x",
+         "[gauges]\nX, -20, 10\n",
          {"p.ini: gauge 1, KAVORN_CHT, at -20, 10 (138 x 138) is partly outside the panel's 118 x 158 picture: the "
           "part outside is cut off"}},
-        {"at a negative y, the other inside", "[gauges]\nX, 0, 0\nX, 150, -138\n",
+        {"at a negative y, the other inside",
+         "[gauges]\nX, 0, 0\nX, 150, -138\n",
          {"p.ini: gauge 2, KAVORN_CHT, at 150, -138 (138 x 138) is wholly outside the panel's 288 x 138 picture: "
           "nothing of it is drawn or can be clicked"}},
-        {"beyond the layout's size", "[panel]\nsize = 100, 100\n[gauges]\nX, 0, 0, 60, 60\nX, 50, 0, 60, 60\nX, 0, 100\n",
+        {"beyond the layout's size",
+         "[panel]\nsize = 100, 100\n[gauges]\nX, 0, 0, 60, 60\nX, 50, 0, 60, 60\nX, 0, 100\n",
          {"gauge 2, KAVORN_CHT, at 50, 0 (60 x 60) is partly outside the panel's 100 x 100 picture",
           "gauge 3, KAVORN_CHT, at 0, 100 (138 x 138) is wholly outside the panel's 100 x 100 picture"}},
     };
@@ -264,7 +267,9 @@ TEST(Messages, ShowControlCharactersWrittenOut) {
         {"red \x1B[31mhere", "red \\x1B[31mhere"},
         {"bell\x07, tab\t, line\r\n", "bell\\x07, tab\\x09, line\\x0D\\x0A"},
         {"delete\x7F", "delete\\x7F"},
-        {"C1 escape \xC2\x9B" "2J", "C1 escape \\x9B2J"},
+        {"C1 escape \xC2\x9B"
+         "2J",
+         "C1 escape \\x9B2J"},
         {"CHT_\xC3\xA9 \xE6\xA8\xA1 \xC2\xA0", "CHT_\xC3\xA9 \xE6\xA8\xA1 \xC2\xA0"},
         {"last byte \xC2", "last byte \xC2"},
     };

@@ -36,7 +36,8 @@ TEST(Loader, RefusesWhatIsNotAGaugeModule) {
         {"text file", text.path(), "not a 32-bit Windows DLL"},
         {"DLL without gauge records", "fixtures/not_a_gauge.dll", "exports no Linkage"},
         {"wrong module id", "fixtures/wrong_module_id.dll", "module_id is 0x12, not 0x13"},
-        {"header of neither version", "fixtures/wrong_header_version.dll", "gauge header version 700 is neither 610 nor 800"},
+        {"header of neither version", "fixtures/wrong_header_version.dll",
+         "gauge header version 700 is neither 610 nor 800"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);

@@ -30,7 +30,7 @@ TEST(DescribeRecords, BrokenRecordsAreNamedNotFollowed) {
         "has no end row within 64 rows",
         "icon +0x",  // declares 1000 images
         "declares 1000 images; the first 64 are looked for",
-        "failure list of element",  // the icon's, at 0x20
+        "failure list of element",             // the icon's, at 0x20
         "lies outside the module from row 0",  // the needle's table at 0x30
         "is of unknown kind 9",
         "has no null end within 64 entries",

@@ -45,21 +45,23 @@ TEST(MouseAreas, FirstAreaInListOrderThatHoldsThePointAndAdmitsTheKindTakesTheCl
     LoadedModule loaded("fixture_second_generation", "fixtures");
     host::PlacedGauge gauge(loaded.host, *loaded.module);
     gauge.Start();
-    ExpectClicks(loaded.host, gauge, {
-        {"left in A only: A refuses left, C takes it", 10, 10, kLeftClick, kAreaCEvent, PointValue(10, 10)},
-        {"right in A only", 10, 10, kRightClick, kAreaAEvent, PointValue(10, 10)},
-        {"left where A and B overlap: B", 40, 10, kLeftClick, kAreaBEvent, PointValue(10, 10)},
-        {"right where A and B overlap: A, first in the list", 40, 10, kRightClick, kAreaAEvent, PointValue(40, 10)},
-        {"left edge of B belongs to B", 30, 0, kLeftClick, kAreaBEvent, PointValue(0, 0)},
-        {"just left of B", 29, 0, kLeftClick, kAreaCEvent, PointValue(29, 0)},
-        {"last pixel of B", 89, 59, kLeftClick, kAreaBEvent, PointValue(59, 59)},
-        {"just right of B", 90, 10, kLeftClick, kAreaCEvent, PointValue(90, 10)},
-        {"right edge of A is outside A", 60, 10, kRightClick, kAreaCEvent, PointValue(60, 10)},
-        {"middle click: no area admits it", 40, 10, kMiddleClick, 0, 0},
-        {"drag: no area admits it", 40, 10, kLeftDrag, 0, 0},
-        {"outside the gauge", 120, 10, kLeftClick, 0, 0},
-        {"above the gauge", 10, -1, kLeftClick, 0, 0},
-    });
+    ExpectClicks(
+        loaded.host, gauge,
+        {
+            {"left in A only: A refuses left, C takes it", 10, 10, kLeftClick, kAreaCEvent, PointValue(10, 10)},
+            {"right in A only", 10, 10, kRightClick, kAreaAEvent, PointValue(10, 10)},
+            {"left where A and B overlap: B", 40, 10, kLeftClick, kAreaBEvent, PointValue(10, 10)},
+            {"right where A and B overlap: A, first in the list", 40, 10, kRightClick, kAreaAEvent, PointValue(40, 10)},
+            {"left edge of B belongs to B", 30, 0, kLeftClick, kAreaBEvent, PointValue(0, 0)},
+            {"just left of B", 29, 0, kLeftClick, kAreaCEvent, PointValue(29, 0)},
+            {"last pixel of B", 89, 59, kLeftClick, kAreaBEvent, PointValue(59, 59)},
+            {"just right of B", 90, 10, kLeftClick, kAreaCEvent, PointValue(90, 10)},
+            {"right edge of A is outside A", 60, 10, kRightClick, kAreaCEvent, PointValue(60, 10)},
+            {"middle click: no area admits it", 40, 10, kMiddleClick, 0, 0},
+            {"drag: no area admits it", 40, 10, kLeftDrag, 0, 0},
+            {"outside the gauge", 120, 10, kLeftClick, 0, 0},
+            {"above the gauge", 10, -1, kLeftClick, 0, 0},
+        });
 }
 
 // Areas after the parent's end marker are past the end of the list, though
@@ -69,12 +71,13 @@ TEST(MouseAreas, TheParentsEndMarkerEndsTheList) {
     LoadedModule loaded("fixture_limits", "fixtures");
     host::PlacedGauge gauge(loaded.host, *loaded.module);
     gauge.Start();
-    ExpectClicks(loaded.host, gauge, {
-        {"left in the first area", 10, 10, kLeftClick, kAreaLEvent, PointValue(10, 10)},
-        {"middle in the second", 10, 40, kMiddleClick, kAreaMEvent, PointValue(10, 10)},
-        {"left below the first: only the area past the end takes it", 10, 40, kLeftClick, 0, 0},
-        {"right: only the area past the end takes it", 100, 50, kRightClick, 0, 0},
-    });
+    ExpectClicks(loaded.host, gauge,
+                 {
+                     {"left in the first area", 10, 10, kLeftClick, kAreaLEvent, PointValue(10, 10)},
+                     {"middle in the second", 10, 40, kMiddleClick, kAreaMEvent, PointValue(10, 10)},
+                     {"left below the first: only the area past the end takes it", 10, 40, kLeftClick, 0, 0},
+                     {"right: only the area past the end takes it", 100, 50, kRightClick, 0, 0},
+                 });
     EXPECT_EQ(gauge.ChildAreas().size(), 2u);
 }
 
@@ -83,12 +86,14 @@ TEST(MouseAreas, BoxesScaleWithTheInstalledSize) {
     LoadedModule loaded("fixture_first_generation", "fixtures");
     host::PlacedGauge gauge(loaded.host, *loaded.module, 0, 0, 2 * kSize, 2 * kSize);
     gauge.Start();
-    ExpectClicks(loaded.host, gauge, {
-        {"inside the doubled box, in installed pixels", 100, 60, kLeftClick, kClickEvent, PointValue(100, 60)},
-        {"far corner of the doubled box", 159, 159, kLeftDrag, kClickEvent, PointValue(159, 159)},
-        {"past the doubled box", 160, 10, kLeftClick, 0, 0},
-        {"a kind the area refuses", 10, 10, kRightClick, 0, 0},
-    });
+    ExpectClicks(
+        loaded.host, gauge,
+        {
+            {"inside the doubled box, in installed pixels", 100, 60, kLeftClick, kClickEvent, PointValue(100, 60)},
+            {"far corner of the doubled box", 159, 159, kLeftDrag, kClickEvent, PointValue(159, 159)},
+            {"past the doubled box", 160, 10, kLeftClick, 0, 0},
+            {"a kind the area refuses", 10, 10, kRightClick, 0, 0},
+        });
 }
 
 TEST(MouseAreas, FirstGenerationTakesNoClickOnceItsListIsUnregistered) {
@@ -159,7 +164,8 @@ TEST(MouseAreas, PointsAtTheEndsOfTheIntegerRangeMissEveryGauge) {
     host::Host host;
     host::Panel panel(host);
     std::string error;
-    ASSERT_TRUE(panel.Place(test::ModulePath("fixture_second_generation", "fixtures"), 100, 100, 0, 0, &error)) << error;
+    ASSERT_TRUE(panel.Place(test::ModulePath("fixture_second_generation", "fixtures"), 100, 100, 0, 0, &error))
+        << error;
     ASSERT_TRUE(panel.Place(test::ModulePath("fixture_second_generation", "fixtures"), -50, -50, 400, 400, &error))
         << error;
     panel.Start();

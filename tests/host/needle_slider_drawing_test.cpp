@@ -153,8 +153,8 @@ TEST_F(FirstGenerationFixture, SliderMovesUpForPositiveValuesAndItsXAxisWithoutV
     const struct {
         double value;
         int top;
-    } cases[] = {{0, kSliderY}, {5, kSliderY - 10}, {-7.5, kSliderY + 15}, {0.2, kSliderY}, {0.3, kSliderY - 1},
-                 {std::nan(""), kSliderY}};
+    } cases[] = {{0, kSliderY},   {5, kSliderY - 10},  {-7.5, kSliderY + 15},
+                 {0.2, kSliderY}, {0.3, kSliderY - 1}, {std::nan(""), kSliderY}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         Found orange = Look(At(gauge, 50, c.value), Exactly({255, 128, 0}));
@@ -175,9 +175,7 @@ TEST_F(FirstGenerationFixture, PureBlackOfTheBackgroundIsTransparent) {
 // A host of its own for each placement: the fixture's would be a second host.
 TEST(FirstGenerationPlacedAnew, AtAnotherSizeEverythingScales) {
     using namespace fixture::first;
-    const struct {
-        int x, y, width, height;
-    } placements[] = {{0, 0, 160, 160}, {7, 3, 160, 80}, {0, 0, 40, 40}};
+    const struct { int x, y, width, height; } placements[] = {{0, 0, 160, 160}, {7, 3, 160, 80}, {0, 0, 40, 40}};
     for (const auto& p : placements) {
         SCOPED_TRACE(std::to_string(p.width) + "x" + std::to_string(p.height));
         double sx = p.width / double(kSize), sy = p.height / double(kSize);
@@ -227,9 +225,10 @@ TEST(NeedleTable, OfTheLongestLengthIsDrawnAndOneRowLongerRefused) {
     for (const auto& n : needles) {
         SCOPED_TRACE(n.rows);
         ASSERT_EQ(loaded.chain(n.chain_index).u32(0x74), n.rows);
-        std::string refusal = host::ElementName(*loaded.module, reinterpret_cast<const ElementHeader*>(
-                                                                     loaded.chain(n.chain_index).base)) +
-                              ": needle has no usable table";
+        std::string refusal =
+            host::ElementName(*loaded.module,
+                              reinterpret_cast<const ElementHeader*>(loaded.chain(n.chain_index).base)) +
+            ": needle has no usable table";
         size_t refusals = 0;
         for (const std::string& f : loaded.host.faults()) refusals += f.rfind(refusal, 0) == 0;
         EXPECT_EQ(refusals, n.refusals);

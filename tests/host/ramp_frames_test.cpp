@@ -46,10 +46,12 @@ TEST(Ramp, RunsFromTheFirstFrameToTheLast) {
     EXPECT_EQ(NeedleValuesPerFrame(std::string(kRampLayout) + "[clicks]\n5, 5\n"),
               (std::vector<double>{200, 275, 350, 425, 500}));
     // Downwards, over the fewest frames a run has: a start and its first frame.
-    EXPECT_EQ(NeedleValuesPerFrame("[panel]\nframes = 0\n[gauges]\nKAVORN_CHT.gau, 0, 0\n[variables]\n146 = 500..200\n"),
-              (std::vector<double>{200}));
+    EXPECT_EQ(
+        NeedleValuesPerFrame("[panel]\nframes = 0\n[gauges]\nKAVORN_CHT.gau, 0, 0\n[variables]\n146 = 500..200\n"),
+        (std::vector<double>{200}));
     // A later setting of the same variable wins over the ramp.
-    EXPECT_EQ(NeedleValuesPerFrame(std::string(kRampLayout) + "146 = 300\n"), (std::vector<double>{300, 300, 300, 300}));
+    EXPECT_EQ(NeedleValuesPerFrame(std::string(kRampLayout) + "146 = 300\n"),
+              (std::vector<double>{300, 300, 300, 300}));
 }
 
 TEST(Ramp, SettingsAreReadOrRefusedClearly) {
@@ -102,8 +104,8 @@ TEST(FramesTo, WritesEveryFrameOfTheRampedRun) {
 
     auto held = [](const char* value) {
         test::ScratchFile png("held", ".png");
-        test::ToolRun r =
-            test::RunTool("panelhost", std::string("modules/KAVORN_CHT.gau -f 0 -s 146=") + value + " -o " + png.path());
+        test::ToolRun r = test::RunTool(
+            "panelhost", std::string("modules/KAVORN_CHT.gau -f 0 -s 146=") + value + " -o " + png.path());
         EXPECT_EQ(r.status, 0u) << r.output;
         return test::ReadPng(png.path()).rgba;
     };

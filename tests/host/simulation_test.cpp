@@ -60,9 +60,7 @@ TEST(Simulation, KeyEventsStepTheBcdVariables) {
 TEST(Simulation, SwapsExchangeActiveAndStandby) {
     host::Host host;
     host::Simulation simulation(host);
-    const struct {
-        uint32_t event, active, standby;
-    } swaps[] = {{0x10344, 23, 617}, {0x10390, 24, 872}};
+    const struct { uint32_t event, active, standby; } swaps[] = {{0x10344, 23, 617}, {0x10390, 24, 872}};
     for (const auto& s : swaps) {
         host.variables().SetWord(s.active, 0x1850);
         host.variables().SetWord(s.standby, 0x2175);

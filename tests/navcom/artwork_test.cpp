@@ -132,9 +132,9 @@ TEST_F(RadioArtwork, KnobPicturesCoverTheKnobsBeneath) {
                 }
             }
     };
-    covers(power_off, 41, 107, 50.0, 117.0, 7.5);        // the test pull's box centre
-    covers(pulled_ident, 286, 106, 297.5, 117.5, 7.5);   // the ident box centre
-    covers(pulled_25k, 154, 85, 171.5, 107.0, 12.0);     // the 25K cap and the inner knob round it
+    covers(power_off, 41, 107, 50.0, 117.0, 7.5);       // the test pull's box centre
+    covers(pulled_ident, 286, 106, 297.5, 117.5, 7.5);  // the ident box centre
+    covers(pulled_25k, 154, 85, 171.5, 107.0, 12.0);    // the 25K cap and the inner knob round it
 }
 
 }  // namespace

@@ -4,12 +4,12 @@ namespace test {
 
 INSTANTIATE_TEST_SUITE_P(NavCom, ModuleBinary,
                          ::testing::Values(ExpectedModule{"NAVCOM1_ORNAK",
-                                                      {{5120, 485, 147, 8},
-                                                       {6144, 19, 20, 8},
-                                                       {4609, 41, 42, 24},
-                                                       {4865, 23, 26, 8},
-                                                       {5632, 31, 18, 8},
-                                                       {5888, 31, 18, 8}}}),
+                                                          {{5120, 485, 147, 8},
+                                                           {6144, 19, 20, 8},
+                                                           {4609, 41, 42, 24},
+                                                           {4865, 23, 26, 8},
+                                                           {5632, 31, 18, 8},
+                                                           {5888, 31, 18, 8}}}),
                          DeliverableName);
 
 // Each icon declares two images but carries only the first, the one its callback selects.

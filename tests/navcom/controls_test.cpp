@@ -38,9 +38,22 @@ void PrintTo(const ControlCase& c, std::ostream* out) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<ControlCase>& info) {
-    const char* names[] = {"", "PowerLeft", "PowerRight", "ComSwap", "Pull25k", "ComOuterLeft", "ComInnerLeft",
-                           "ComInnerRight", "ComOuterRight", "Ident", "NavSwap", "NavOuterLeft", "NavInnerLeft",
-                           "NavInnerRight", "NavOuterRight", "TestPull"};
+    const char* names[] = {"",
+                           "PowerLeft",
+                           "PowerRight",
+                           "ComSwap",
+                           "Pull25k",
+                           "ComOuterLeft",
+                           "ComInnerLeft",
+                           "ComInnerRight",
+                           "ComOuterRight",
+                           "Ident",
+                           "NavSwap",
+                           "NavOuterLeft",
+                           "NavInnerLeft",
+                           "NavInnerRight",
+                           "NavOuterRight",
+                           "TestPull"};
     const ControlCase& c = info.param;
     std::string power[] = {"Off", "NoSupply", "NotYetServiced", "Working"};
     return std::string(names[c.control]) + "_" + power[c.power] + (c.pull25k ? "_25kPulled" : "_25kIn") +
@@ -115,10 +128,12 @@ std::vector<ControlCase> Cases() {
             add(kNavSwapButton, if_working({0x10390}), true, on, pulled);
             add(kIdentPull, if_working({0x10132}), true, on, pulled);
             // Tuning knobs never click; the inner COM knob steps twice with the 25K knob in.
-            add(kComInnerLeft, if_working(pulled ? std::vector<uint32_t>{0x10066} : std::vector<uint32_t>{0x10066, 0x10066}),
-                false, on, pulled);
-            add(kComInnerRight, if_working(pulled ? std::vector<uint32_t>{0x10067} : std::vector<uint32_t>{0x10067, 0x10067}),
-                false, on, pulled);
+            add(kComInnerLeft,
+                if_working(pulled ? std::vector<uint32_t>{0x10066} : std::vector<uint32_t>{0x10066, 0x10066}), false,
+                on, pulled);
+            add(kComInnerRight,
+                if_working(pulled ? std::vector<uint32_t>{0x10067} : std::vector<uint32_t>{0x10067, 0x10067}), false,
+                on, pulled);
             add(kComOuterLeft, if_working({0x10064}), false, on, pulled);
             add(kComOuterRight, if_working({0x10065}), false, on, pulled);
             add(kNavOuterLeft, if_working({0x10068}), false, on, pulled);

@@ -101,12 +101,9 @@ struct OverlongCase {
 
 // Nibbles above 9 print as two digits: wrong, but never past the host's buffer.
 const OverlongCase kOverlongCases[] = {
-    {0x1A00, "1110.00"},
-    {0xA000, "1100.00"},
-    {0x0F00, "1015.00"},
-    {0x00FF, "100.15"},  // 100.1515
-    {0xFF00, "11515.0"},  // 11515.00, cut
-    {0xFFFF, "11515.1"},  // 11515.15, cut
+    {0x1A00, "1110.00"}, {0xA000, "1100.00"}, {0x0F00, "1015.00"}, {0x00FF, "100.15"},  // 100.1515
+    {0xFF00, "11515.0"},                                                                // 11515.00, cut
+    {0xFFFF, "11515.1"},                                                                // 11515.15, cut
     {0xFAFA, "11510.1"},
 };
 
@@ -157,7 +154,8 @@ TEST_F(RadioDisplay, PowerSituations) {
         gauge.RefreshElements();
         for (Element e : {kComActive, kComStandby, kNavActive, kNavStandby, kComSwap, kNavSwap})
             EXPECT_EQ(Flags(e), s.works ? kShownFlags : kHiddenFlags) << "element " << e;
-        EXPECT_EQ(Flags(kPowerKnobOff), s.switch_on ? 0x40000083u : 0x83u) << "the knob picture follows the switch alone";
+        EXPECT_EQ(Flags(kPowerKnobOff), s.switch_on ? 0x40000083u : 0x83u)
+            << "the knob picture follows the switch alone";
         EXPECT_EQ(Flags(kKnob25kPulled), 0x40000083u);
         EXPECT_EQ(Flags(kIdentKnobPulled), 0x40000083u);
         EXPECT_EQ(Flags(kFace), 0x83u);
@@ -182,15 +180,9 @@ struct IdentCase {
 };
 
 const IdentCase kIdentCases[] = {
-    {1.0, true},
-    {1.5, true},
-    {1.999, true},
-    {2.0, false},
-    {0.99, false},
-    {0.0, false},
-    {-1.0, false},
-    {std::nan(""), false},
-    {std::numeric_limits<double>::infinity(), false},
+    {1.0, true},           {1.5, true},           {1.999, true},
+    {2.0, false},          {0.99, false},         {0.0, false},
+    {-1.0, false},         {std::nan(""), false}, {std::numeric_limits<double>::infinity(), false},
     {4294967297.0, false},
 };
 

@@ -29,16 +29,15 @@ struct Point {
 // The middle of each control's mouse box.
 constexpr Point kPowerLeft = {34, 117}, kPowerRight = {67, 117}, kComSwap = {101, 82}, kPull25k = {171, 107},
                 kComOuterLeft = {146, 104}, kComInnerLeft = {159, 106}, kComInnerRight = {183, 107},
-                kComOuterRight = {196, 104}, kIdentPull = {297, 117}, kNavSwap = {348, 82},
-                kNavOuterLeft = {401, 103}, kNavInnerLeft = {416, 103}, kNavInnerRight = {432, 104},
-                kNavOuterRight = {447, 104};
+                kComOuterRight = {196, 104}, kIdentPull = {297, 117}, kNavSwap = {348, 82}, kNavOuterLeft = {401, 103},
+                kNavInnerLeft = {416, 103}, kNavInnerRight = {432, 104}, kNavOuterRight = {447, 104};
 
 constexpr uint32_t kIdentState = 877;
 
 // What the face should show.
 struct Seen {
-    bool working;             // frequencies and swap-button pictures
-    const char* texts[4];     // COM active, COM standby, NAV active, NAV standby
+    bool working;          // frequencies and swap-button pictures
+    const char* texts[4];  // COM active, COM standby, NAV active, NAV standby
     bool off_knob, pulled_25k, ident_pulled;
 };
 

@@ -56,12 +56,10 @@ TEST_F(RadioInUse, SwitchOnTuneSwapSwitchOff) {
         Control control;
         const char* standby;
     } steps[] = {
-        {kComInnerRight, "121.95"},  // 25K in: two 25 kHz steps
-        {kPull25k, "121.95"},
-        {kComInnerRight, "121.97"},  // pulled: one step, to 121.975
-        {kComInnerRight, "121.00"},  // the kHz wrap within the MHz
-        {kComInnerLeft, "121.97"},
-        {kComOuterRight, "122.97"},
+        {kComInnerRight, "121.95"},                              // 25K in: two 25 kHz steps
+        {kPull25k, "121.95"},       {kComInnerRight, "121.97"},  // pulled: one step, to 121.975
+        {kComInnerRight, "121.00"},                              // the kHz wrap within the MHz
+        {kComInnerLeft, "121.97"},  {kComOuterRight, "122.97"},
     };
     for (const Step& s : steps) {
         Click(s.control);

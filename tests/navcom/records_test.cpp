@@ -46,9 +46,12 @@ TEST_F(RadioRecords, ElementChain) {
         Raw element = loaded.chain(i);
         bool last = i == kElementCount - 1;
         std::vector<Field> fields = {
-            Word("element_kind", 0x00, expected.kind),     Word("resource_id", 0x04, uint32_t(expected.resource_id)),
-            Word("position_x", 0x08, expected.x),          Word("position_y", 0x0c, expected.y),
-            Pointer("gauge_header", 0x20, header.base), Word("failures", 0x2c, element.u32(0x2c)),
+            Word("element_kind", 0x00, expected.kind),
+            Word("resource_id", 0x04, uint32_t(expected.resource_id)),
+            Word("position_x", 0x08, expected.x),
+            Word("position_y", 0x0c, expected.y),
+            Pointer("gauge_header", 0x20, header.base),
+            Word("failures", 0x2c, element.u32(0x2c)),
             Word("image_flags", 0x30, 0x83),
         };
         if (!last) fields.push_back(Word("children", 0x28, element.u32(0x28)));
@@ -57,11 +60,12 @@ TEST_F(RadioRecords, ElementChain) {
             size = 0x60;
         } else if (expected.kind == 2) {
             size = 0x144;
-            fields.insert(fields.end(), {Word("sources[0].token", 0x3c, expected.token), Word("box_width", 0xc0, expected.box_width),
-                                         Word("box_height", 0xc4, 38), Word("text_colour", 0xd0, 0x002B28DF),
-                                         Bytes("font_name", 0xf8, "Quartz", 32), Word("font_weight", 0x118, 500),
-                                         Word("font_charset", 0x11c, 1), Word("text_format", 0x124, 0x4240),
-                                         Word("update_callback", 0x138, element.u32(0x138))});
+            fields.insert(fields.end(),
+                          {Word("sources[0].token", 0x3c, expected.token), Word("box_width", 0xc0, expected.box_width),
+                           Word("box_height", 0xc4, 38), Word("text_colour", 0xd0, 0x002B28DF),
+                           Bytes("font_name", 0xf8, "Quartz", 32), Word("font_weight", 0x118, 500),
+                           Word("font_charset", 0x11c, 1), Word("text_format", 0x124, 0x4240),
+                           Word("update_callback", 0x138, element.u32(0x138))});
             EXPECT_TRUE(loaded.module->Contains(element.ptr(0x138)));
         } else {
             size = 0x8c;

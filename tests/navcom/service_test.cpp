@@ -68,7 +68,8 @@ TEST_F(RadioService, Service6LooksUpSupplyThenIdentBeforeReadingThem) {
         ASSERT_EQ(calls[i].args.size(), 1u);
         const void* record = reinterpret_cast<const void*>(uintptr_t(calls[i].args[0]));
         EXPECT_TRUE(loaded.module->Contains(record));
-        ExpectRecord("stand-alone variable", record, 0x1c, {Word("token", 0x00, tokens[i]), Real("value", 0x0c, values[i])});
+        ExpectRecord("stand-alone variable", record, 0x1c,
+                     {Word("token", 0x00, tokens[i]), Real("value", 0x0c, values[i])});
     }
     // The value just looked up decides, not the one before.
     EXPECT_TRUE(Working());

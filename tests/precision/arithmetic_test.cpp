@@ -25,11 +25,11 @@ struct FuelCase {
 std::vector<FuelCase> FuelCases() {
     std::vector<FuelCase> cases = {
         {5.35577136051802, 121899.51032954291},  // the 64-bit quotient rounds twice
-        {1.0, 3.0},                               // a 24-bit quotient loses 29 bits
+        {1.0, 3.0},                              // a 24-bit quotient loses 29 bits
         {50.0, 75.0},
-        {1e307, 1e308},    // the product is already infinite as a double
+        {1e307, 1e308},  // the product is already infinite as a double
         {-1e307, 1e308},
-        {1e-320, 3.0},     // a denormal product
+        {1e-320, 3.0},  // a denormal product
         {4.9e-324, 7.0},
         {0.0, 0.0},
     };
@@ -71,9 +71,8 @@ TEST(FuelPercentAtEachPrecision, EqualsIeeeDouble) {
             const double expected = FuelReading(cases[i].quantity, cases[i].capacity);
             if (left[i] == expected && returned[i] == ThroughX87(expected, precision)) continue;
             if (++differing <= 5)
-                ADD_FAILURE() << std::hexfloat << "quantity " << cases[i].quantity << ", capacity "
-                              << cases[i].capacity << ": returned " << returned[i] << ", left " << left[i]
-                              << ", IEEE double " << expected;
+                ADD_FAILURE() << std::hexfloat << "quantity " << cases[i].quantity << ", capacity " << cases[i].capacity
+                              << ": returned " << returned[i] << ", left " << left[i] << ", IEEE double " << expected;
         }
         EXPECT_EQ(differing, 0) << "of " << cases.size() << " cases";
     }

@@ -36,8 +36,8 @@ TEST_F(TransponderTexts, EveryValidCodeAtEachPrecision) {
                 if (n < kValidWords) carrier[n] = Text(kCarrier);
                 if (n == 0) continue;
                 for (int d : kDigits) digits[n - 1] += Text(d);
-                code[n - 1] = Reading(kThousands) * 1000 + Reading(kHundreds) * 100 + Reading(kTens) * 10 +
-                              Reading(kOnes);
+                code[n - 1] =
+                    Reading(kThousands) * 1000 + Reading(kHundreds) * 100 + Reading(kTens) * 10 + Reading(kOnes);
             }
         });
         int differing = 0;

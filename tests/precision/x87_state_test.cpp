@@ -54,9 +54,8 @@ TEST_P(X87StateKept, ByEveryRoutineAtEveryPrecision) {
             for (uint32_t kind : kClickKinds)
                 if (area.u32(0x1c) & kind) {
                     ++attempts;
-                    step("click at " + std::to_string(x) + "," + std::to_string(y), [&] {
-                        clicked += gauge.Click(x, y, kind);
-                    });
+                    step("click at " + std::to_string(x) + "," + std::to_string(y),
+                         [&] { clicked += gauge.Click(x, y, kind); });
                 }
         }
         EXPECT_EQ(clicked, attempts) << "a click in a child area reached no mouse function";

@@ -30,24 +30,29 @@ const std::string kBackground = " --background 203040";
 
 struct HostileCase {
     const char* fixture;
-    DWORD status;                    // panelhost's, alone and beside the healthy gauge
-    std::vector<std::string> says;   // in what panelhost prints, and in what --describe lists
-    bool starts = true;              // its start-up succeeds, so --describe describes it
+    DWORD status;                   // panelhost's, alone and beside the healthy gauge
+    std::vector<std::string> says;  // in what panelhost prints, and in what --describe lists
+    bool starts = true;             // its start-up succeeds, so --describe describes it
 };
 
 const std::string kService6 = "in the gauge callback, service 6";
 
 const HostileCase kCases[] = {
-    {"faulty_entry_hang", 1, {"faulty_entry_hang.gau: its entry point failed: did not return within 2 s from the entry point"},
+    {"faulty_entry_hang",
+     1,
+     {"faulty_entry_hang.gau: its entry point failed: did not return within 2 s from the entry point"},
      false},
     {"faulty_service", 1, {"at faulty_service.gau+0x", kService6}},
-    {"faulty_mouse_loop", 1, {"did not return within 2 s from the mouse function of mouse area 1 (box 0, 0, 120 x 60)"}},
+    {"faulty_mouse_loop",
+     1,
+     {"did not return within 2 s from the mouse function of mouse area 1 (box 0, 0, 120 x 60)"}},
     {"faulty_abort", 1, {"stopped: called abort at faulty_abort.gau+0x", kService6}},
     {"faulty_assert", 1, {"stopped: failed an assertion, 'Zero == Seven' (", "at faulty_assert.gau+0x", kService6}},
     {"faulty_exit", 1, {"stopped: called exit(3) at faulty_exit.gau+0x", kService6}},
     {"faulty_underscore_exit", 1, {"stopped: called _exit(4) at faulty_underscore_exit.gau+0x", kService6}},
     {"faulty_exit_process", 1, {"stopped: called ExitProcess(5) at faulty_exit_process.gau+0x", kService6}},
-    {"faulty_terminate", 1,
+    {"faulty_terminate",
+     1,
      {"stopped: called TerminateProcess on the host's process at faulty_terminate.gau+0x", kService6}},
     {"faulty_exit_thread", 1, {"stopped: called ExitThread(7) at faulty_exit_thread.gau+0x", kService6}},
     {"faulty_prints", 0, {fixture::faulty::kPrintedLine}},
@@ -107,13 +112,13 @@ TEST_P(HostileGauge, DescribeListsItAndPrintsJsonAlone) {
 TEST_P(HostileGauge, BesideAHealthyGaugeLeavesItsPictureAlone) {
     const HostileCase& c = GetParam();
     test::ScratchFile reference("hostile_reference", ".png"), picture("hostile_beside", ".png");
-    test::ScratchFile layout("hostile_beside", ".ini",
-                             "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\n" + Fixture(c) + ", " + std::to_string(kFixtureX) +
-                                 ", 0\n");
+    test::ScratchFile layout(
+        "hostile_beside", ".ini",
+        "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\n" + Fixture(c) + ", " + std::to_string(kFixtureX) + ", 0\n");
     TimedRun healthy = Panelhost("modules/KAVORN_CHT.gau -c 2000,2000 -o " + reference.path() + kBackground);
     ASSERT_EQ(healthy.run.status, 0u) << healthy.run.output;
-    TimedRun beside = Panelhost(layout.path() + " -c " + std::to_string(kFixtureX + 10) + ",10 -o " +
-                                picture.path() + kBackground);
+    TimedRun beside =
+        Panelhost(layout.path() + " -c " + std::to_string(kFixtureX + 10) + ",10 -o " + picture.path() + kBackground);
     EXPECT_EQ(beside.run.status, c.status) << beside.run.output;
     ExpectSays(beside.run.output, c);
     if (std::string(c.fixture) == "faulty_needs_helper") return;  // a module that does not load ends the run undrawn
@@ -129,6 +134,8 @@ TEST_P(HostileGauge, BesideAHealthyGaugeLeavesItsPictureAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMisbehaviour, HostileGauge, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.fixture); });
+                         [](const testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.fixture);
+                         });
 
 }  // namespace

@@ -86,13 +86,13 @@ constexpr uint32_t kSupply = 773, kCounter = 1, kReplies = 604, kCode = 38, kIde
 constexpr uint32_t kTemperature = 146, kQuantity = 305, kCapacity = 290, kTrimSetting = 319;
 
 // The stand-alone variables each module looks up at service 6 or update, in order.
-const std::vector<uint32_t> kLookedUp[kModuleCount] = {{}, {kCapacity}, {}, {kSupply, kCounter, kReplies},
-                                                       {kSupply, kIdentState}};
+const std::vector<uint32_t> kLookedUp[kModuleCount] = {
+    {}, {kCapacity}, {}, {kSupply, kCounter, kReplies}, {kSupply, kIdentState}};
 const std::vector<uint32_t> kInitialized[kModuleCount] = {{292, 298}, {kCapacity}, {}, {}, {}};
 
-const int32_t kServices[] = {6,  6,  6,  6,    10,   10,  -1,  0,         1,         2,       3,
-                             4,  5,  7,  8,    9,    11,  12,  13,        14,        100,     1000,
-                             -6, -10, 262, 266, 0x10006, 0x1000A, INT32_MIN, INT32_MAX, INT32_MIN + 6};
+const int32_t kServices[] = {6,   6,   6,       6,       10,        10,        -1,           0,  1,   2,    3,  4,
+                             5,   7,   8,       9,       11,        12,        13,           14, 100, 1000, -6, -10,
+                             262, 266, 0x10006, 0x1000A, INT32_MIN, INT32_MAX, INT32_MIN + 6};
 
 const uint32_t kClickKinds[] = {0x20000000, 0x20000000, 0x20000000, 0x80000000, 0x40000000,
                                 0x00800000, 0,          0xFFFFFFFF, 0x20800000, 0x1};
@@ -307,9 +307,14 @@ private:
         case kSupply: return RawOf(Pick(4) ? 1.0 : 0.0);
         case kIdentState: return RawOf(Pick(2));
         case kReplies: return RawOf(PickIn(0, 50));
-        case kCode: case 23: case 617: case 24: case 872: return bcd();
+        case kCode:
+        case 23:
+        case 617:
+        case 24:
+        case 872: return bcd();
         case kTrimSetting: return RawOf(PickIn(-16383, 16383));
-        case kQuantity: case kCapacity: return RawOf(PickIn(-10, 120) / 2.0);
+        case kQuantity:
+        case kCapacity: return RawOf(PickIn(-10, 120) / 2.0);
         default: return RawOf(PickIn(0, 6000) / 10.0);
         }
     }
@@ -426,9 +431,7 @@ private:
             ASSERT_EQ(PositionsSince(from), std::vector<int>{24});
             break;
         }
-        case 1:
-            Initialize(m);
-            break;
+        case 1: Initialize(m); break;
         case 2: {
             uint32_t value = uint32_t(random_());
             Note("%s generate %u", kDeliverables[m], unsigned(value));
@@ -445,9 +448,7 @@ private:
             ASSERT_EQ(PositionsSince(from), std::vector<int>{29});
             break;
         }
-        default:
-            Update(m);
-            break;
+        default: Update(m); break;
         }
     }
 
@@ -668,7 +669,8 @@ private:
                 if (call.position != 38 && call.position != 40) continue;
                 auto* record = reinterpret_cast<const void*>(uintptr_t(call.args[0]));
                 if (!w.module->Contains(record)) continue;
-                ASSERT_TRUE(w.memory->Holds(record, kVariableSize)) << kDeliverables[m] << ": variable outside its data";
+                ASSERT_TRUE(w.memory->Holds(record, kVariableSize))
+                    << kDeliverables[m] << ": variable outside its data";
                 AllowStandaloneVariable(*w.memory, record);
             }
             std::vector<WordChange> changes = w.memory->Changes();
@@ -689,7 +691,8 @@ private:
             if (!text) continue;
             ASSERT_TRUE(std::memchr(text, 0, host::kTextBufferSize)) << kDeliverables[m] << ": text not terminated";
             for (size_t i = 0; i < host::kTextGuardSize; ++i)
-                ASSERT_EQ(text[host::kTextBufferSize + i], host::kGuardByte) << kDeliverables[m] << ": guard byte " << i;
+                ASSERT_EQ(text[host::kTextBufferSize + i], host::kGuardByte)
+                    << kDeliverables[m] << ": guard byte " << i;
         }
     }
 

@@ -46,10 +46,10 @@ const Cells& Located() {
 
 TEST(StateCells, EachControlAndServiceMovesItsOwnWord) {
     const Cells& cells = Located();
-    const uint32_t transponder[] = {cells.transponder.mode_knob,        cells.transponder.power_state,
-                                    cells.transponder.ident_active,     cells.transponder.ident_timer_armed,
-                                    cells.transponder.ident_deadline,   cells.transponder.reply_lamp,
-                                    cells.transponder.code,             cells.transponder.reset_done};
+    const uint32_t transponder[] = {cells.transponder.mode_knob,      cells.transponder.power_state,
+                                    cells.transponder.ident_active,   cells.transponder.ident_timer_armed,
+                                    cells.transponder.ident_deadline, cells.transponder.reply_lamp,
+                                    cells.transponder.code,           cells.transponder.reset_done};
     const uint32_t radio[] = {cells.radio.radio_powered, cells.radio.power_switch, cells.radio.test_pulled,
                               cells.radio.pull25k, cells.radio.reset_done};
     for (const auto* list : {&transponder[0], &radio[0]}) {
@@ -141,8 +141,9 @@ int main(int argc, char** argv) {
             for (uint32_t seed = 1; seed <= 64; ++seed) options.seeds.push_back(seed);
             options.steps *= 10;
         } else {
-            std::fprintf(stderr, "robustness_test: unknown argument %s\n"
-                                 "usage: robustness_test [--seed=N] [--steps=N] [--long] [gtest options]\n",
+            std::fprintf(stderr,
+                         "robustness_test: unknown argument %s\n"
+                         "usage: robustness_test [--seed=N] [--steps=N] [--long] [gtest options]\n",
                          argv[i]);
             return 2;
         }

@@ -31,7 +31,8 @@ struct Raw {
     Raw at(size_t offset) const { return Raw(ptr(offset)); }
     std::string cstr(size_t offset) const { return reinterpret_cast<const char*>(ptr(offset)); }
     std::string chars(size_t offset, size_t size) const {
-        return std::string(reinterpret_cast<const char*>(base + offset), strnlen(reinterpret_cast<const char*>(base + offset), size));
+        return std::string(reinterpret_cast<const char*>(base + offset),
+                           strnlen(reinterpret_cast<const char*>(base + offset), size));
     }
 };
 
@@ -48,11 +49,13 @@ struct Field {
     std::string bytes;
 };
 
-inline Field Word(const char* name, size_t offset, uint32_t value) { return {name, offset, Field::kWord, value, 0, 4, {}}; }
-inline Field Pointer(const char* name, size_t offset, const void* value) {
-    return Word(name, offset, Address(value));
+inline Field Word(const char* name, size_t offset, uint32_t value) {
+    return {name, offset, Field::kWord, value, 0, 4, {}};
 }
-inline Field Real(const char* name, size_t offset, double value) { return {name, offset, Field::kDouble, 0, value, 8, {}}; }
+inline Field Pointer(const char* name, size_t offset, const void* value) { return Word(name, offset, Address(value)); }
+inline Field Real(const char* name, size_t offset, double value) {
+    return {name, offset, Field::kDouble, 0, value, 8, {}};
+}
 inline Field Bytes(const char* name, size_t offset, std::string bytes, size_t size) {
     bytes.resize(size, '\0');
     return {name, offset, Field::kBytes, 0, 0, size, bytes};
@@ -70,9 +73,7 @@ inline void ExpectRecord(const char* record, const void* address, size_t size, c
         case Field::kWord:
             EXPECT_EQ(raw.u32(f.offset), uint32_t(f.word)) << "at offset 0x" << std::hex << f.offset;
             break;
-        case Field::kDouble:
-            EXPECT_EQ(raw.f64(f.offset), f.real) << "at offset 0x" << std::hex << f.offset;
-            break;
+        case Field::kDouble: EXPECT_EQ(raw.f64(f.offset), f.real) << "at offset 0x" << std::hex << f.offset; break;
         case Field::kBytes:
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(raw.base + f.offset), f.size), f.bytes);
             break;

@@ -13,9 +13,21 @@ namespace test {
 
 // Mouse-area list positions, as the gauge must carry them.
 enum Area {
-    kParentArea, kModeRight, kModeLeft, kIdentButton,
-    kKnob1Left, kKnob1Right, kKnob2Left, kKnob2Right, kKnob3Left, kKnob3Right, kKnob4Left, kKnob4Right,
-    kParentEndArea, kListEndArea, kAreaCount,
+    kParentArea,
+    kModeRight,
+    kModeLeft,
+    kIdentButton,
+    kKnob1Left,
+    kKnob1Right,
+    kKnob2Left,
+    kKnob2Right,
+    kKnob3Left,
+    kKnob3Right,
+    kKnob4Left,
+    kKnob4Right,
+    kParentEndArea,
+    kListEndArea,
+    kAreaCount,
 };
 
 // Key event each code-knob half sends, by area.

@@ -21,9 +21,9 @@ TEST_F(Transponder, ModeKnobStepsWithinItsStopsAndClicksOnlyOntoSbyOnAndAlt) {
         int mode;
         bool sound;
     } steps[] = {
-        {kModeRight, kStandby, true}, {kModeRight, kOn, true},     {kModeRight, kAlt, true},
-        {kModeRight, kTest, false},   {kModeRight, kTest, false},  {kModeLeft, kAlt, true},
-        {kModeLeft, kOn, true},       {kModeLeft, kStandby, true}, {kModeLeft, kOff, false},
+        {kModeRight, kStandby, true}, {kModeRight, kOn, true},      {kModeRight, kAlt, true},
+        {kModeRight, kTest, false},   {kModeRight, kTest, false},   {kModeLeft, kAlt, true},
+        {kModeLeft, kOn, true},       {kModeLeft, kStandby, true},  {kModeLeft, kOff, false},
         {kModeLeft, kOff, false},     {kModeRight, kStandby, true}, {kModeLeft, kOff, false},
     };
     for (const auto& s : steps) {

@@ -47,8 +47,8 @@ TEST_F(TransponderDisplay, FirstPassAfterLoadShowsTheZeroCodeCell) {
 }
 
 TEST_F(TransponderDisplay, BitsAboveTheLow16AreIgnored) {
-    const uint64_t values[] = {0x0000000000017700, 0x00000000FFFF7700, 0x00000000ABCD7700,
-                               0x7FF8000000007700, 0xFFFFFFFFFFFF7700};
+    const uint64_t values[] = {0x0000000000017700, 0x00000000FFFF7700, 0x00000000ABCD7700, 0x7FF8000000007700,
+                               0xFFFFFFFFFFFF7700};
     for (uint64_t raw : values) {
         SCOPED_TRACE(testing::Message() << "variable 38 = 0x" << std::hex << raw);
         ShowCode(0x1111);

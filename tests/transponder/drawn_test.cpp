@@ -118,7 +118,7 @@ TEST(TransponderDrawnModes, EachModeShowsItsKnobGlassAndLampAndTheCode) {
         {"alt-even-replies", -1, kAlt, 4, false, true},
         {"alt-odd-replies", -1, kAlt, -3, false, false},
         {"tst-even-replies", -1, kTest, 2, false, false},  // TST: dark but for IDENT
-        {"on-ident", kOn, kOn, 3, true, true},              // the lamp steady while IDENT runs
+        {"on-ident", kOn, kOn, 3, true, true},             // the lamp steady while IDENT runs
         {"alt-ident", kAlt, kAlt, 3, true, true},
         {"tst-ident", kTest, kTest, 2, true, true},
         {"sby-after-ident", kOn, kStandby, 2, true, false},  // the glass stays lit, the lamp is not shown
@@ -199,8 +199,8 @@ TEST_F(TransponderDrawn, ModeKnobClicksTurnTheDrawnKnob) {
         Point at;
         int mode;
     } clicks[] = {
-        {kModeRight, kStandby}, {kModeRight, kOn},  {kModeRight, kAlt},     {kModeRight, kTest}, {kModeRight, kTest},
-        {kModeLeft, kAlt},      {kModeLeft, kOn},   {kModeLeft, kStandby}, {kModeLeft, kOff},   {kModeLeft, kOff},
+        {kModeRight, kStandby}, {kModeRight, kOn}, {kModeRight, kAlt},    {kModeRight, kTest}, {kModeRight, kTest},
+        {kModeLeft, kAlt},      {kModeLeft, kOn},  {kModeLeft, kStandby}, {kModeLeft, kOff},   {kModeLeft, kOff},
     };
     for (const auto& c : clicks) {
         Click(c.at);
@@ -234,7 +234,8 @@ TEST_F(TransponderDrawn, IdentLightsTheGlassUntilTheCounterReachesTheDeadline) {
         bool even = int(xpdr.host.variables().Real(kReplies)) % 2 == 0;
         host::Canvas drawn = xpdr.Draw();
         EXPECT_TRUE(RegionShows(drawn, Expected("4521", kOn, false, even), kGlass));
-        EXPECT_TRUE(RegionShows(drawn, Expected("4521", kOn, false, even), kLamp)) << "replies " << (even ? "even" : "odd");
+        EXPECT_TRUE(RegionShows(drawn, Expected("4521", kOn, false, even), kLamp))
+            << "replies " << (even ? "even" : "odd");
     }
     KeepDrawing(xpdr.Draw(), "transponder-ident-ended");
 }

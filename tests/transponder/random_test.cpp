@@ -41,10 +41,14 @@ public:
             // to just short of the running period's deadline.
             const double jumps[] = {0.5, -1, 72};
             int jump = Pick(0, 7);
-            if (jump < 3) counter_ += jumps[jump];
-            else if (jump == 3) counter_ = Pick(-100, 1000);
-            else if (jump == 4) counter_ = 3e9;
-            else counter_ = model_.deadline - Pick(1, 3);
+            if (jump < 3)
+                counter_ += jumps[jump];
+            else if (jump == 3)
+                counter_ = Pick(-100, 1000);
+            else if (jump == 4)
+                counter_ = 3e9;
+            else
+                counter_ = model_.deadline - Pick(1, 3);
         } else if (choice < 50) {
             // The counter mostly advances one count per service, now and then two.
             counter_ += Pick(0, 9) == 0 ? 2 : 1;

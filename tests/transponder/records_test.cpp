@@ -32,10 +32,10 @@ struct ElementCase {
 };
 
 std::vector<Field> DigitFields(int box_width, size_t callback_word) {
-    return {Word("box_width", 0xc0, box_width), Word("box_height", 0xc4, 30), Word("text_colour", 0xd0, 0x00DFDFDF),
-            Bytes("font_name", 0xf8, "Arial", 32),    Word("font_weight", 0x118, 600),
-            Word("font_charset", 0x11c, 1),          Word("text_format", 0x124, 0x4240),
-            Word("update_callback", 0x138, uint32_t(callback_word))};
+    return {Word("box_width", 0xc0, box_width),    Word("box_height", 0xc4, 30),
+            Word("text_colour", 0xd0, 0x00DFDFDF), Bytes("font_name", 0xf8, "Arial", 32),
+            Word("font_weight", 0x118, 600),       Word("font_charset", 0x11c, 1),
+            Word("text_format", 0x124, 0x4240),    Word("update_callback", 0x138, uint32_t(callback_word))};
 }
 
 std::vector<Field> IconFields(uint32_t image_count, size_t callback_word) {
@@ -45,10 +45,14 @@ std::vector<Field> IconFields(uint32_t image_count, size_t callback_word) {
 
 TEST_F(TransponderRecords, NineElementsInOneChainEachWithItsOwnEndRowFailureList) {
     auto callback = [&](int chain, size_t offset) { return loaded.chain(chain).u32(offset); };
-    std::vector<Field> carrier = {Word("sources[0].token", 0x3c, 38),  Word("box_width", 0xc0, 207),
-                                  Word("box_height", 0xc4, 30),        Word("text_colour", 0xd0, 0x00FFFFFF),
-                                  Bytes("font_name", 0xf8, "Courier New", 32), Word("font_weight", 0x118, 400),
-                                  Word("font_charset", 0x11c, 1),      Word("text_format", 0x124, 0x4240),
+    std::vector<Field> carrier = {Word("sources[0].token", 0x3c, 38),
+                                  Word("box_width", 0xc0, 207),
+                                  Word("box_height", 0xc4, 30),
+                                  Word("text_colour", 0xd0, 0x00FFFFFF),
+                                  Bytes("font_name", 0xf8, "Courier New", 32),
+                                  Word("font_weight", 0x118, 400),
+                                  Word("font_charset", 0x11c, 1),
+                                  Word("text_format", 0x124, 0x4240),
                                   Word("update_callback", 0x138, callback(kCarrier, 0x138))};
     const ElementCase cases[kChainLength] = {
         {"face", 0x60, 0, 256, 0, 0, {}},
@@ -68,10 +72,14 @@ TEST_F(TransponderRecords, NineElementsInOneChainEachWithItsOwnEndRowFailureList
         Raw element = loaded.chain(i);
         bool last = i == kChainLength - 1;
         std::vector<Field> fields = {
-            Word("element_kind", 0x00, c.kind),     Word("resource_id", 0x04, uint32_t(c.resource_id)),
-            Word("position_x", 0x08, c.x),          Word("position_y", 0x0c, c.y),
-            Pointer("gauge_header", 0x20, header.base), Word("children", 0x28, element.u32(0x28)),
-            Word("failures", 0x2c, element.u32(0x2c)), Word("image_flags", 0x30, 0x83),
+            Word("element_kind", 0x00, c.kind),
+            Word("resource_id", 0x04, uint32_t(c.resource_id)),
+            Word("position_x", 0x08, c.x),
+            Word("position_y", 0x0c, c.y),
+            Pointer("gauge_header", 0x20, header.base),
+            Word("children", 0x28, element.u32(0x28)),
+            Word("failures", 0x2c, element.u32(0x2c)),
+            Word("image_flags", 0x30, 0x83),
         };
         fields.insert(fields.end(), c.own.begin(), c.own.end());
         ExpectRecord(c.name, element.base, c.size, fields);
@@ -133,11 +141,11 @@ struct ClickEffect {
 
 TEST(TransponderAreas, EachChildCallsItsOwnFunction) {
     const ClickEffect effects[] = {
-        {kModeRight, kAlt, false, 0, true},         {kModeLeft, kStandby, false, 0, true},
-        {kIdentButton, kOn, true, 0, true},         {kKnob1Left, kOn, false, 0x10397, false},
-        {kKnob1Right, kOn, false, 0x10073, false},  {kKnob2Left, kOn, false, 0x10398, false},
-        {kKnob2Right, kOn, false, 0x10074, false},  {kKnob3Left, kOn, false, 0x10399, false},
-        {kKnob3Right, kOn, false, 0x10075, false},  {kKnob4Left, kOn, false, 0x1039A, false},
+        {kModeRight, kAlt, false, 0, true},        {kModeLeft, kStandby, false, 0, true},
+        {kIdentButton, kOn, true, 0, true},        {kKnob1Left, kOn, false, 0x10397, false},
+        {kKnob1Right, kOn, false, 0x10073, false}, {kKnob2Left, kOn, false, 0x10398, false},
+        {kKnob2Right, kOn, false, 0x10074, false}, {kKnob3Left, kOn, false, 0x10399, false},
+        {kKnob3Right, kOn, false, 0x10075, false}, {kKnob4Left, kOn, false, 0x1039A, false},
         {kKnob4Right, kOn, false, 0x10076, false},
     };
     for (const ClickEffect& e : effects) {

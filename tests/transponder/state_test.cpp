@@ -83,7 +83,8 @@ TEST_F(Transponder, OtherServiceNumbersDoNothingAndLookNothingUp) {
     ASSERT_EQ(before, (Shown{kOn, true, true}));
     ASSERT_EQ(DigitsShown(), "1234");
 
-    const int32_t others[] = {INT32_MIN, -10, -6, -1, 0, 1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 13, 16, 0x106, 0x10A, INT32_MAX};
+    const int32_t others[] = {INT32_MIN, -10, -6, -1, 0,  1,  2,  3,     4,     5,
+                              7,         8,   9,  11, 12, 13, 16, 0x106, 0x10A, INT32_MAX};
     for (int32_t service : others) {
         SCOPED_TRACE("service " + std::to_string(service));
         host.ClearLogs();
@@ -222,9 +223,7 @@ TEST(TransponderIdent, EveryTransition) {
             t.TurnTo(c.mode);
             t.Update(*c.power, c.counter);
             break;
-        case kFirstService10:
-            t.gauge.Service(10);
-            break;
+        case kFirstService10: t.gauge.Service(10); break;
         }
         EXPECT_EQ(Probe(t), c.to);
         if (c.deadline) ExpectDeadline(t, *c.deadline);
@@ -237,10 +236,10 @@ TEST_F(Transponder, DeadlineIsTheLookedUpCounterPlus72TruncatedTowardZero) {
         double deadline;
     } cases[] = {
         {500.0, 572.0},
-        {500.7, 572.0},    // ends at 572, not at 572.7
-        {-100.5, -28.0},   // -28.5 truncates toward zero
+        {500.7, 572.0},   // ends at 572, not at 572.7
+        {-100.5, -28.0},  // -28.5 truncates toward zero
         {-72.0, 0.0},
-        {-0.5, 71.0},      // the sum is truncated, not the counter
+        {-0.5, 71.0},  // the sum is truncated, not the counter
         {-1.5, 70.0},
         {0.0, 72.0},
         {2147483575.0, 2147483647.0},
@@ -279,21 +278,43 @@ TEST_F(Transponder, ReplyLampFollowsTheParityOf604WithPowerInOnAndAlt) {
         double replies;
         bool lamp;
     } cases[] = {
-        {kOn, 1, 10, true},  {kOn, 1, 11, false}, {kOn, 1, 12, true},   {kOn, 1, 0, true},
-        {kOn, 1, -1, false}, {kOn, 1, -2, true},  {kOn, 1, -4, true},   {kOn, 1, -3, false},
-        {kOn, 1, 11.9, false}, {kOn, 1, 12.9, true}, {kOn, 1, -0.5, true}, {kOn, 1, -1.5, false},
-        {kOn, 1, -2.5, true}, {kOn, 1, 2147483646, true}, {kOn, 1, 2147483647, false},
-        {kOn, 1, -2147483647, false}, {kOn, 1, -2147483648.0, true},
-        {kAlt, 1, 10, true}, {kAlt, 1, 11, false},
-        {kTest, 1, 10, false}, {kTest, 1, 11, false},
-        {kStandby, 1, 10, false}, {kOff, 1, 10, false},
-        {kOn, 0, 10, false}, {kOn, 0.99, 10, false}, {kOn, 1.5, 10, true}, {kOn, 1.99, 10, true},
-        {kOn, 2, 10, false}, {kOn, -1, 10, false}, {kOn, -0.5, 10, false}, {kOn, kNaN, 10, false},
-        {kTest, 2, 10, false}, {kTest, 0, 10, false},
+        {kOn, 1, 10, true},
+        {kOn, 1, 11, false},
+        {kOn, 1, 12, true},
+        {kOn, 1, 0, true},
+        {kOn, 1, -1, false},
+        {kOn, 1, -2, true},
+        {kOn, 1, -4, true},
+        {kOn, 1, -3, false},
+        {kOn, 1, 11.9, false},
+        {kOn, 1, 12.9, true},
+        {kOn, 1, -0.5, true},
+        {kOn, 1, -1.5, false},
+        {kOn, 1, -2.5, true},
+        {kOn, 1, 2147483646, true},
+        {kOn, 1, 2147483647, false},
+        {kOn, 1, -2147483647, false},
+        {kOn, 1, -2147483648.0, true},
+        {kAlt, 1, 10, true},
+        {kAlt, 1, 11, false},
+        {kTest, 1, 10, false},
+        {kTest, 1, 11, false},
+        {kStandby, 1, 10, false},
+        {kOff, 1, 10, false},
+        {kOn, 0, 10, false},
+        {kOn, 0.99, 10, false},
+        {kOn, 1.5, 10, true},
+        {kOn, 1.99, 10, true},
+        {kOn, 2, 10, false},
+        {kOn, -1, 10, false},
+        {kOn, -0.5, 10, false},
+        {kOn, kNaN, 10, false},
+        {kTest, 2, 10, false},
+        {kTest, 0, 10, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", power " + std::to_string(c.power) + ", 604 = " +
-                     std::to_string(c.replies));
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", power " + std::to_string(c.power) +
+                     ", 604 = " + std::to_string(c.replies));
         TurnTo(c.mode);
         Update(c.power, 0.0, c.replies);
         EXPECT_EQ(Show(), (Shown{c.mode, false, c.lamp}));
@@ -310,11 +331,16 @@ TEST_F(Transponder, ReplyLampIsSteadyWhileAPeriodRunsAndShownOnlyInOnAltAndTst) 
         double replies;
         Shown shown;
     } steps[] = {
-        {kOn, 1, 11, {kOn, true, true}},   {kOn, 1, 12, {kOn, true, true}},    {kAlt, 1, 13, {kAlt, true, true}},
-        {kTest, 1, 14, {kTest, true, true}}, {kStandby, 1, 15, {kStandby, true, false}},
+        {kOn, 1, 11, {kOn, true, true}},
+        {kOn, 1, 12, {kOn, true, true}},
+        {kAlt, 1, 13, {kAlt, true, true}},
+        {kTest, 1, 14, {kTest, true, true}},
+        {kStandby, 1, 15, {kStandby, true, false}},
         {kOff, 1, 15, {kOff, false, false}},
         // Power lost: the glass goes dark, the lamp stays requested.
-        {kOn, 0, 11, {kOn, false, true}},  {kAlt, 0, 12, {kAlt, false, true}}, {kTest, 0, 12, {kTest, false, true}},
+        {kOn, 0, 11, {kOn, false, true}},
+        {kAlt, 0, 12, {kAlt, false, true}},
+        {kTest, 0, 12, {kTest, false, true}},
         {kStandby, 0, 12, {kStandby, false, false}},
         {kOn, 2, 11, {kOn, false, true}},
     };

@@ -127,19 +127,15 @@ TEST_F(TrimClick, DegenerateHeightsAndHugePositionsGiveDefinedValues) {
         int32_t y;
         int32_t value;
     } cases[] = {
-        {0, 0, kNoQuotient},  // 0 / 0
-        {0, 5, kNoQuotient},  // +infinity
-        {0, -5, kNoQuotient},
-        {0, 224, kNoQuotient},
-        {225, -1, 16508},                // above the slot
-        {225, 65540, -9528008},          // the last y whose product fits
-        {225, 65541, 9560589},           // the product wraps negative
-        {225, 100000, 4542439},
-        {225, INT32_MAX, 16508},         // product -32766
-        {225, INT32_MIN, 16363},         // product 0
-        {1, 65541, 2147467253},
-        {1, 1 << 30, kNoQuotient},       // product INT32_MIN, quotient INT32_MIN
-        {-1, 1 << 30, kNoQuotient},      // quotient 2^31, out of range
+        {0, 0, kNoQuotient},                                                      // 0 / 0
+        {0, 5, kNoQuotient},                                                      // +infinity
+        {0, -5, kNoQuotient},       {0, 224, kNoQuotient},     {225, -1, 16508},  // above the slot
+        {225, 65540, -9528008},                                                   // the last y whose product fits
+        {225, 65541, 9560589},                                                    // the product wraps negative
+        {225, 100000, 4542439},     {225, INT32_MAX, 16508},                      // product -32766
+        {225, INT32_MIN, 16363},                                                  // product 0
+        {1, 65541, 2147467253},     {1, 1 << 30, kNoQuotient},  // product INT32_MIN, quotient INT32_MIN
+        {-1, 1 << 30, kNoQuotient},                             // quotient 2^31, out of range
         {-225, 56, 24518},
     };
     for (const auto& c : cases) {
@@ -167,7 +163,8 @@ TEST_F(TrimClick, TakesLeftClicksAndDragsAnywhereInTheSlotAndNothingElse) {
 // Every byte the module may write, between the ends of its writable sections.
 std::vector<uint8_t> WritableBytes(HMODULE module) {
     auto* base = reinterpret_cast<const uint8_t*>(module);
-    auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    auto* nt =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
     const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
     std::vector<uint8_t> bytes;
     for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section)

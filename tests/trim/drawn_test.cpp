@@ -108,9 +108,7 @@ TEST(TrimDrawn, AClickInTheSlotMovesTheBallThereAtTheNextFrame) {
         ASSERT_EQ(sphere.bottom, 60);
         // Where the sphere's top is drawn, on the panel, for a trim value:
         // moved up by value x 0.004775 pixels from the ball's place at (0, 78).
-        auto sphere_top = [&](double trim_value) {
-            return c.y0 + scale * (78 - trim_value * 0.004775 + sphere.top);
-        };
+        auto sphere_top = [&](double trim_value) { return c.y0 + scale * (78 - trim_value * 0.004775 + sphere.top); };
         double before = trim.host.variables().Real(kTrim);
 
         trim.host.ClearLogs();

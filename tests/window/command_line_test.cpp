@@ -77,7 +77,8 @@ TEST(PanelwindowCommandLine, SaysThatItNeedsAnXDisplay) {
     ToolRun run = Panelwindow("modules/KAVORN_CHT.gau", "window-no-display-" + std::to_string(GetCurrentProcessId()));
     if (length && length < sizeof display) SetEnvironmentVariableA("DISPLAY", display);
     EXPECT_EQ(run.status, 1u);
-    EXPECT_NE(run.output.find("panelwindow needs an X display (DISPLAY) under Wine. DISPLAY is not set"), std::string::npos)
+    EXPECT_NE(run.output.find("panelwindow needs an X display (DISPLAY) under Wine. DISPLAY is not set"),
+              std::string::npos)
         << run.output;
 }
 

@@ -54,7 +54,8 @@ HWND Labelled(HWND strip, const char* label) {
 
 class StripTest : public ::testing::Test {
 protected:
-    explicit StripTest(const char* layout = "[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nmodules/NAVCOM1_ORNAK.gau, 0, 150\n")
+    explicit StripTest(
+        const char* layout = "[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nmodules/NAVCOM1_ORNAK.gau, 0, 150\n")
         : session_(Layout(layout), "modules"), strip_(session_) {}
 
     void SetUp() override {
@@ -62,7 +63,8 @@ protected:
         parent_ = CreateWindowExA(0, "STATIC", "strip test", WS_OVERLAPPEDWINDOW, 0, 0, 400, 800, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(parent_, nullptr) << "windows need a display: run through with_display.sh";
-        ASSERT_TRUE(strip_.Create(parent_, 0, strip_.MinimumHeight(), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+        ASSERT_TRUE(
+            strip_.Create(parent_, 0, strip_.MinimumHeight(), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
         session_.Start();
         strip_.Refresh();
         for (HWND edit : Controls(strip_.hwnd(), "Edit"))  // the entries, not the read-only list of failures
@@ -82,7 +84,8 @@ protected:
     }
     void Check(HWND box, bool on) {
         SendMessageA(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
-        SendMessageA(strip_.hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), BN_CLICKED), reinterpret_cast<LPARAM>(box));
+        SendMessageA(strip_.hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(box));
     }
     host::VariableStore& store() { return session_.host().variables(); }
 
@@ -211,7 +214,8 @@ TEST_F(StripTest, BoxesAndButtonsSetTheBusIdentSoundsAndReplies) {
                  reinterpret_cast<LPARAM>(plus_one));
     EXPECT_EQ(store().Real(604), replies + 1);
     HWND reset = Labelled(strip_.hwnd(), "Reset values");
-    SendMessageA(strip_.hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(reset), BN_CLICKED), reinterpret_cast<LPARAM>(reset));
+    SendMessageA(strip_.hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(reset), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(reset));
     EXPECT_TRUE(session_.panel().simulation().bus());
     EXPECT_EQ(store().Real(877), 0.0);
 }
@@ -234,8 +238,9 @@ TEST_F(StripTest, EventListKeepsTheLatestLinesLast) {
 class StripWithFailuresTest : public StripTest {
 protected:
     StripWithFailuresTest()
-        : StripTest("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nmodules/NOWHERE.gau, 0, 150\n"
-                    "fixtures/not_a_gauge.dll, 0, 300\n") {}
+        : StripTest(
+              "[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nmodules/NOWHERE.gau, 0, 150\n"
+              "fixtures/not_a_gauge.dll, 0, 300\n") {}
 };
 
 TEST_F(StripWithFailuresTest, SaysWhichGaugesAreNotRunningAndWhy) {
@@ -249,7 +254,8 @@ TEST_F(StripWithFailuresTest, SaysWhichGaugesAreNotRunningAndWhy) {
 
 class StripWithAGaugeThatStopsTest : public StripTest {
 protected:
-    StripWithAGaugeThatStopsTest() : StripTest("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nfixtures/faulty_service.gau, 0, 150\n") {}
+    StripWithAGaugeThatStopsTest()
+        : StripTest("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nfixtures/faulty_service.gau, 0, 150\n") {}
 };
 
 // The strip is made while both gauges run; the faulty one stops at its first frame, after.

@@ -33,7 +33,8 @@ TEST(PanelSession, GaugesThatCannotRunAreNamedWithTheReasonAndTheOthersRun) {
     ASSERT_EQ(session.failures().size(), 2u);
     EXPECT_EQ(session.failures()[0].module, "modules/NOWHERE.gau");
     EXPECT_EQ(session.failures()[0].line, 3);
-    EXPECT_TRUE(Contains(session.failures()[0].message, "test.ini:3: module 'modules/NOWHERE.gau' not found (looked for"))
+    EXPECT_TRUE(
+        Contains(session.failures()[0].message, "test.ini:3: module 'modules/NOWHERE.gau' not found (looked for"))
         << session.failures()[0].message;
     EXPECT_TRUE(Contains(session.failures()[1].message, "test.ini:4: fixtures/not_a_gauge.dll: "))
         << session.failures()[1].message;
@@ -121,7 +122,8 @@ TEST(PanelSession, WarnsOfVariablesThatDoNotReachTheGauges) {
         {"38 = word:0x7700", ""},
         {"773 = 0", ""},
         {"604 = 3", ""},
-        {"38 = 7700", "variable 38 (transponder code, BCD) is a BCD word: the real 7700 reads as the word 0x0; write word:0x7700"},
+        {"38 = 7700",
+         "variable 38 (transponder code, BCD) is a BCD word: the real 7700 reads as the word 0x0; write word:0x7700"},
         {"38 = 12", "write word:0x0012"},
         {"38 = 7800", "write the code's four digits, as word:0x7700 for 7700"},
         {"38 = 12.5", "write the code's four digits"},
@@ -134,9 +136,11 @@ TEST(PanelSession, WarnsOfVariablesThatDoNotReachTheGauges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
-        PanelSession session(Layout(std::string("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nmodules/NAVCOM1_ORNAK.gau, 0, 150\n"
-                                                "[variables]\n") + c.setting + "\n"),
-                             "modules");
+        PanelSession session(
+            Layout(std::string("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\nmodules/NAVCOM1_ORNAK.gau, 0, 150\n"
+                               "[variables]\n") +
+                   c.setting + "\n"),
+            "modules");
         session.Start();
         if (!*c.warning) {
             EXPECT_TRUE(session.warnings().empty()) << session.warnings().front();

@@ -30,12 +30,15 @@ TEST(PanelView, ViewPixelsLandOnThePanelPixelUnderThem) {
     };
     const Case cases[] = {
         {"fitting panel, fit mode: its own pixels", 400, 300, 600, 500, ViewMode::kFit, 0, 0, 123, 45, 123, 45},
-        {"fitting panel, scroll mode: nothing to scroll", 400, 300, 600, 500, ViewMode::kScroll, 50, 50, 123, 45, 123, 45},
+        {"fitting panel, scroll mode: nothing to scroll", 400, 300, 600, 500, ViewMode::kScroll, 50, 50, 123, 45, 123,
+         45},
         {"half size: a view pixel covers two", 2000, 1000, 1000, 800, ViewMode::kFit, 0, 0, 100, 50, 201, 101},
-        {"half size, last view pixel: last panel pixel", 2000, 1000, 1000, 800, ViewMode::kFit, 0, 0, 999, 499, 1999, 999},
+        {"half size, last view pixel: last panel pixel", 2000, 1000, 1000, 800, ViewMode::kFit, 0, 0, 999, 499, 1999,
+         999},
         {"tall panel: the height sets the scale", 1000, 3000, 800, 1000, ViewMode::kFit, 0, 0, 10, 999, 31, 2998},
         {"scrolled: offset added", 2000, 1500, 800, 600, ViewMode::kScroll, 300, 700, 10, 20, 310, 720},
-        {"scrolled past the end: held at the end", 2000, 1500, 800, 600, ViewMode::kScroll, 5000, 5000, 0, 0, 1200, 900},
+        {"scrolled past the end: held at the end", 2000, 1500, 800, 600, ViewMode::kScroll, 5000, 5000, 0, 0, 1200,
+         900},
         {"scrolled before the start: held at 0", 2000, 1500, 800, 600, ViewMode::kScroll, -40, -1, 5, 6, 5, 6},
     };
     for (const Case& c : cases) {
@@ -65,7 +68,8 @@ TEST(PanelView, FitShowsTheWholePanelInItsShapeAndScrollShowsAViewfulOfIt) {
     scroll.SetMode(ViewMode::kScroll);
     EXPECT_EQ(scroll.ShownPart(), (ViewRect{700, 250, 1200, 1000})) << "the scroll stays through a fit";
     scroll.SetView(2000, 1500);
-    EXPECT_EQ(scroll.ShownPart(), (ViewRect{400, 100, 2000, 1500})) << "a larger view: the offset held within the panel";
+    EXPECT_EQ(scroll.ShownPart(), (ViewRect{400, 100, 2000, 1500}))
+        << "a larger view: the offset held within the panel";
 
     PanelView small = View(300, 200, 800, 600, ViewMode::kScroll);
     EXPECT_EQ(small.Shown(), (ViewRect{0, 0, 300, 200})) << "a panel smaller than the view: its own size";

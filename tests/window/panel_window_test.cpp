@@ -28,13 +28,14 @@ constexpr char kTitle[] = "panel window test";
 host::PanelLayout LargePanel() {
     host::PanelLayout layout;
     std::string error;
-    EXPECT_TRUE(host::ParseLayout("[panel]\nsize = 2400, 1500\n"
-                                  "[gauges]\n"
-                                  "modules/XPDR_ORNAK.gau, 20, 20\n"
-                                  "modules/NAVCOM1_ORNAK.gau, 1850, 1300\n"
-                                  "[clicks]\n"
-                                  "NAVCOM1_ORNAK: 66, 117\n",  // power on
-                                  "large.ini", &layout, &error))
+    EXPECT_TRUE(
+        host::ParseLayout("[panel]\nsize = 2400, 1500\n"
+                          "[gauges]\n"
+                          "modules/XPDR_ORNAK.gau, 20, 20\n"
+                          "modules/NAVCOM1_ORNAK.gau, 1850, 1300\n"
+                          "[clicks]\n"
+                          "NAVCOM1_ORNAK: 66, 117\n",  // power on
+                          "large.ini", &layout, &error))
         << error;
     return layout;
 }
@@ -172,11 +173,8 @@ TEST(PointerArea, ClickKindsByEventFlags) {
         uint32_t flags;
         const char* kinds;
     } cases[] = {
-        {0x20000000, "left"},
-        {0x20800000, "left, drag"},
-        {0xA0000000, "left, right"},
-        {0x40000000, "middle"},
-        {0x00000001, "none"},
+        {0x20000000, "left"},   {0x20800000, "left, drag"}, {0xA0000000, "left, right"},
+        {0x40000000, "middle"}, {0x00000001, "none"},
     };
     for (const auto& c : cases) EXPECT_EQ(panelwindow::ClickKinds(c.flags), c.kinds) << std::hex << c.flags;
 }

@@ -56,8 +56,8 @@ private:
 };
 
 TEST(RebuildWatch, AChangedFileIsReadyOnceItHoldsStill) {
-    const FileStamp loaded{true, 100, 5000}, writing{true, 200, 1000}, written{true, 210, 6000},
-        missing{false, 0, 0}, again{true, 300, 6000};
+    const FileStamp loaded{true, 100, 5000}, writing{true, 200, 1000}, written{true, 210, 6000}, missing{false, 0, 0},
+        again{true, 300, 6000};
     struct Look {
         const char* what;
         FileStamp now;
@@ -296,8 +296,8 @@ TEST(ModuleCopies, LeftByWindowsThatHaveEndedGoWhenTheNextStarts) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION other{};
     char command[] = "panelhost.exe --help";
-    ASSERT_TRUE(CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                               &other))
+    ASSERT_TRUE(
+        CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup, &other))
         << GetLastError();
     std::string running = leave_copy(other.dwProcessId), own = leave_copy(GetCurrentProcessId());
     { panelwindow::ModuleReloader reloader; }

@@ -52,14 +52,16 @@ TEST(StripValues, FrequenciesTakenAsTheRadioShowsThemWithinTheirBand) {
         // Channels: COM every 25 kHz, shown with two decimals (121.72 is 121.725); NAV every 50 kHz.
         {host::kComBand, {"121.72", 0x2172}},
         {host::kComBand, {"121.775", 0x2177}},
-        {host::kComBand, {"121.71", std::nullopt,
-                          "'121.71' is not a COM channel: COM tunes in 25 kHz steps; the nearest are 121.700 and 121.725"}},
+        {host::kComBand,
+         {"121.71", std::nullopt,
+          "'121.71' is not a COM channel: COM tunes in 25 kHz steps; the nearest are 121.700 and 121.725"}},
         {host::kComBand, {"121.720", std::nullopt, "the nearest are 121.700 and 121.725"}},
         {host::kComBand, {"136.99", std::nullopt, "outside the COM band"}},
         {host::kComBand, {"118.001", std::nullopt, "not a COM channel"}},
         {host::kNavBand, {"110.05", 0x1005}},
-        {host::kNavBand, {"108.02", std::nullopt,
-                          "'108.02' is not a NAV channel: NAV tunes in 50 kHz steps; the nearest are 108.00 and 108.05"}},
+        {host::kNavBand,
+         {"108.02", std::nullopt,
+          "'108.02' is not a NAV channel: NAV tunes in 50 kHz steps; the nearest are 108.00 and 108.05"}},
         {host::kNavBand, {"108.025", std::nullopt, "not a NAV channel"}},
         {host::kNavBand, {"117.9", 0x1790}},
     };
@@ -76,7 +78,7 @@ TEST(StripValues, FrequenciesTakenAsTheRadioShowsThemWithinTheirBand) {
 
 TEST(StripValues, CodesAreFourOctalDigits) {
     const TextCase cases[] = {
-        {"7700", 0x7700}, {"0000", 0x0000}, {"4521", 0x4521}, {" 1200", 0x1200},
+        {"7700", 0x7700},       {"0000", 0x0000},    {"4521", 0x4521},      {" 1200", 0x1200},
         {"7800", std::nullopt}, {"9", std::nullopt}, {"770", std::nullopt}, {"77000", std::nullopt},
         {"77a0", std::nullopt}, {"", std::nullopt},
     };

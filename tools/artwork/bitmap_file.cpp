@@ -26,7 +26,8 @@ std::vector<Triple> MedianCut(std::vector<WeightedColour> colours, size_t entrie
     auto widest = [](const Box& box, int& channel) {
         int best = -1;
         for (int c = 0; c < 3; ++c) {
-            auto [lo, hi] = std::minmax_element(box.begin(), box.end(), [c](auto& a, auto& b) { return a.rgb[c] < b.rgb[c]; });
+            auto [lo, hi] =
+                std::minmax_element(box.begin(), box.end(), [c](auto& a, auto& b) { return a.rgb[c] < b.rgb[c]; });
             if (hi->rgb[c] - lo->rgb[c] > best) best = hi->rgb[c] - lo->rgb[c], channel = c;
         }
         return best;

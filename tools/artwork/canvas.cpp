@@ -25,8 +25,7 @@ double Speckle(int x, int y, uint32_t seed) {
 }
 
 Canvas::Canvas(int width, int height, int samples)
-    : width_(width), height_(height), samples_(samples),
-      samples_buffer_(size_t(width) * samples * height * samples) {}
+    : width_(width), height_(height), samples_(samples), samples_buffer_(size_t(width) * samples * height * samples) {}
 
 void Canvas::Blend(int sx, int sy, Colour colour, double alpha) {
     Sample& s = samples_buffer_[size_t(sy) * width_ * samples_ + sx];
@@ -66,17 +65,19 @@ void Canvas::Tint(double x0, double y0, double x1, double y1, const Inside& insi
 }
 
 void Canvas::Disc(double cx, double cy, double radius, Colour colour) {
-    Paint(cx - radius, cy - radius, cx + radius, cy + radius,
-          [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; }, colour);
+    Paint(
+        cx - radius, cy - radius, cx + radius, cy + radius,
+        [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; }, colour);
 }
 
 void Canvas::Ring(double cx, double cy, double inner, double outer, Colour colour) {
-    Paint(cx - outer, cy - outer, cx + outer, cy + outer,
-          [=](double x, double y) {
-              double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-              return d2 <= outer * outer && d2 >= inner * inner;
-          },
-          colour);
+    Paint(
+        cx - outer, cy - outer, cx + outer, cy + outer,
+        [=](double x, double y) {
+            double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            return d2 <= outer * outer && d2 >= inner * inner;
+        },
+        colour);
 }
 
 static double DirectionOf(double dx, double dy) {
@@ -87,17 +88,17 @@ static double DirectionOf(double dx, double dy) {
 void Canvas::Arc(double cx, double cy, double inner, double outer, double from_deg, double to_deg, Colour colour) {
     double sweep = std::fmod(to_deg - from_deg + 720.0, 360.0);
     double start = std::fmod(from_deg + 720.0, 360.0);
-    Paint(cx - outer, cy - outer, cx + outer, cy + outer,
-          [=](double x, double y) {
-              double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-              if (d2 > outer * outer || d2 < inner * inner) return false;
-              return std::fmod(DirectionOf(x - cx, y - cy) - start + 360.0, 360.0) <= sweep;
-          },
-          colour);
+    Paint(
+        cx - outer, cy - outer, cx + outer, cy + outer,
+        [=](double x, double y) {
+            double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (d2 > outer * outer || d2 < inner * inner) return false;
+            return std::fmod(DirectionOf(x - cx, y - cy) - start + 360.0, 360.0) <= sweep;
+        },
+        colour);
 }
 
-void Canvas::Tick(double cx, double cy, double direction_deg, double inner, double outer, double width,
-                  Colour colour) {
+void Canvas::Tick(double cx, double cy, double direction_deg, double inner, double outer, double width, Colour colour) {
     double a = direction_deg * M_PI / 180.0;
     double ux = std::sin(a), uy = -std::cos(a);
     Line(cx + ux * inner, cy + uy * inner, cx + ux * outer, cy + uy * outer, width, colour);
@@ -108,17 +109,19 @@ void Canvas::Line(double x0, double y0, double x1, double y1, double width, Colo
     double len = std::hypot(dx, dy);
     if (len == 0) return;
     double ux = dx / len, uy = dy / len, half = width / 2;
-    Paint(std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half,
-          [=](double x, double y) {
-              double along = (x - x0) * ux + (y - y0) * uy;
-              double across = -(x - x0) * uy + (y - y0) * ux;
-              return along >= 0 && along <= len && std::fabs(across) <= half;
-          },
-          colour);
+    Paint(
+        std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half,
+        [=](double x, double y) {
+            double along = (x - x0) * ux + (y - y0) * uy;
+            double across = -(x - x0) * uy + (y - y0) * ux;
+            return along >= 0 && along <= len && std::fabs(across) <= half;
+        },
+        colour);
 }
 
 void Canvas::Rect(double x0, double y0, double x1, double y1, Colour colour) {
-    Paint(x0, y0, x1, y1, [=](double x, double y) { return x >= x0 && x < x1 && y >= y0 && y < y1; }, colour);
+    Paint(
+        x0, y0, x1, y1, [=](double x, double y) { return x >= x0 && x < x1 && y >= y0 && y < y1; }, colour);
 }
 
 void Canvas::Polygon(const std::vector<std::pair<double, double>>& points, Colour colour) {
@@ -126,17 +129,18 @@ void Canvas::Polygon(const std::vector<std::pair<double, double>>& points, Colou
     for (auto [x, y] : points) {
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
-    Paint(x0, y0, x1, y1,
-          [&points](double x, double y) {
-              bool in = false;
-              for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-                  auto [xi, yi] = points[i];
-                  auto [xj, yj] = points[j];
-                  if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
-              }
-              return in;
-          },
-          colour);
+    Paint(
+        x0, y0, x1, y1,
+        [&points](double x, double y) {
+            bool in = false;
+            for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                auto [xi, yi] = points[i];
+                auto [xj, yj] = points[j];
+                if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+            }
+            return in;
+        },
+        colour);
 }
 
 namespace {
@@ -232,7 +236,8 @@ Image Canvas::Resolve() const {
             double alpha = 0;
             for (int sy = 0; sy < samples_; ++sy) {
                 for (int sx = 0; sx < samples_; ++sx) {
-                    const Sample& s = samples_buffer_[size_t(y * samples_ + sy) * width_ * samples_ + x * samples_ + sx];
+                    const Sample& s =
+                        samples_buffer_[size_t(y * samples_ + sy) * width_ * samples_ + x * samples_ + sx];
                     sum = {sum.r + s.colour.r * s.alpha, sum.g + s.colour.g * s.alpha, sum.b + s.colour.b * s.alpha};
                     alpha += s.alpha;
                 }

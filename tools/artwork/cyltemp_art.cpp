@@ -21,27 +21,29 @@ Image Dial() {
     const double px = scale.pivot_x, py = scale.pivot_y;
 
     // Bezel lit from the upper left, with a dark lip around the face.
-    c.Paint(0, 0, kDialSize, kDialSize,
-            [=](double x, double y) { return std::hypot(x - cx, y - cy) <= 68.6; },
-            [=](double x, double y) {
-                double light = (-(x - cx) - (y - cy)) / (2 * 68.0);
-                return Scale(Rgb(62, 63, 67), 1.0 + 0.45 * light);
-            });
+    c.Paint(
+        0, 0, kDialSize, kDialSize, [=](double x, double y) { return std::hypot(x - cx, y - cy) <= 68.6; },
+        [=](double x, double y) {
+            double light = (-(x - cx) - (y - cy)) / (2 * 68.0);
+            return Scale(Rgb(62, 63, 67), 1.0 + 0.45 * light);
+        });
     c.Ring(cx, cy, 61.0, 62.6, Rgb(96, 97, 102));
     c.Ring(cx, cy, 59.8, 61.0, Rgb(26, 26, 28));
 
     // Finely speckled near-black face, darker band across its lower part.
-    c.Paint(0, 0, kDialSize, kDialSize, [=](double x, double y) { return std::hypot(x - cx, y - cy) <= 59.8; },
-            [=](double x, double y) {
-                int ix = int(x), iy = int(y);
-                bool band = y >= 104 && y < 121;
-                double base = band ? 15 : 27, grain = band ? 3 : 6;
-                double v = base + grain * Speckle(ix, iy, 146);
-                return Rgb(int(v), int(v), int(v + 2));
-            });
-    c.Paint(0, 103, kDialSize, 105,
-            [=](double x, double y) { return y >= 103.4 && y < 104.2 && std::hypot(x - cx, y - cy) <= 59.8; },
-            Rgb(40, 40, 43));
+    c.Paint(
+        0, 0, kDialSize, kDialSize, [=](double x, double y) { return std::hypot(x - cx, y - cy) <= 59.8; },
+        [=](double x, double y) {
+            int ix = int(x), iy = int(y);
+            bool band = y >= 104 && y < 121;
+            double base = band ? 15 : 27, grain = band ? 3 : 6;
+            double v = base + grain * Speckle(ix, iy, 146);
+            return Rgb(int(v), int(v), int(v + 2));
+        });
+    c.Paint(
+        0, 103, kDialSize, 105,
+        [=](double x, double y) { return y >= 103.4 && y < 104.2 && std::hypot(x - cx, y - cy) <= 59.8; },
+        Rgb(40, 40, 43));
 
     // Green band from 250 to just past 450, then the red limit at 465.
     c.Arc(px, py, 62.6, 66.4, scale.Direction(250), scale.Direction(458), Rgb(34, 168, 70));

@@ -19,12 +19,13 @@ using namespace fuel;
 // A dark cross-head screw head, lit from the upper left.
 void Screw(Canvas& c, double cx, double cy) {
     const double radius = 11.0;
-    c.Paint(cx - radius, cy - radius, cx + radius, cy + radius,
-            [=](double x, double y) { return std::hypot(x - cx, y - cy) <= radius; },
-            [=](double x, double y) {
-                double light = (-(x - cx) - (y - cy)) / (2 * radius);
-                return Scale(Rgb(64, 65, 69), 1.0 + 0.6 * light);
-            });
+    c.Paint(
+        cx - radius, cy - radius, cx + radius, cy + radius,
+        [=](double x, double y) { return std::hypot(x - cx, y - cy) <= radius; },
+        [=](double x, double y) {
+            double light = (-(x - cx) - (y - cy)) / (2 * radius);
+            return Scale(Rgb(64, 65, 69), 1.0 + 0.6 * light);
+        });
     c.Ring(cx, cy, radius - 1.2, radius, Rgb(34, 34, 37));
     const double a = 0.35, arm = radius - 3.0;
     for (double turn : {0.0, M_PI / 2}) {
@@ -45,12 +46,13 @@ Image Dial() {
     // Bezel: its outer edge spans exactly the columns and rows it must.
     const double bx = (kBezelLeft + kBezelRight + 1) / 2.0, by = (kBezelTop + kBezelBottom + 1) / 2.0;
     const double bezel = (kBezelRight + 1 - kBezelLeft) / 2.0;
-    c.Paint(bx - bezel, by - bezel, bx + bezel, by + bezel,
-            [=](double x, double y) { return std::hypot(x - bx, y - by) <= bezel; },
-            [=](double x, double y) {
-                double light = (-(x - bx) - (y - by)) / (2 * bezel);
-                return Scale(Rgb(112, 113, 118), 1.0 + 0.5 * light);
-            });
+    c.Paint(
+        bx - bezel, by - bezel, bx + bezel, by + bezel,
+        [=](double x, double y) { return std::hypot(x - bx, y - by) <= bezel; },
+        [=](double x, double y) {
+            double light = (-(x - bx) - (y - by)) / (2 * bezel);
+            return Scale(Rgb(112, 113, 118), 1.0 + 0.5 * light);
+        });
     c.Ring(px, py, 118.0, 120.5, Rgb(150, 151, 156));
     c.Ring(px, py, 115.5, 118.0, Rgb(40, 40, 43));
     c.Disc(px, py, 115.5, Rgb(8, 8, 8));

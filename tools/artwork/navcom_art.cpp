@@ -74,27 +74,27 @@ bool InCircle(double x, double y, double cx, double cy, double r) {
 // A knurled band between two radii: fine ridges around the rim, lit from the upper left.
 void KnurledBand(Part& p, double cx, double cy, double inner, double outer, int ridges, double shade = 1.0) {
     double x = p.x(cx), y = p.y(cy);
-    p.canvas().Paint(x - outer, y - outer, x + outer, y + outer,
-                     [=](double px, double py) {
-                         double d2 = (px - x) * (px - x) + (py - y) * (py - y);
-                         return d2 <= outer * outer && d2 >= inner * inner;
-                     },
-                     [=](double px, double py) {
-                         double angle = std::atan2(py - y, px - x);
-                         double ridge = 0.5 + 0.5 * std::cos(angle * ridges);
-                         Colour c = Mix(kKnobDark, kKnobLight, 0.25 + 0.5 * ridge);
-                         return Scale(c, shade * (1.0 + 0.4 * LightOn(px - x, py - y, outer)));
-                     });
+    p.canvas().Paint(
+        x - outer, y - outer, x + outer, y + outer,
+        [=](double px, double py) {
+            double d2 = (px - x) * (px - x) + (py - y) * (py - y);
+            return d2 <= outer * outer && d2 >= inner * inner;
+        },
+        [=](double px, double py) {
+            double angle = std::atan2(py - y, px - x);
+            double ridge = 0.5 + 0.5 * std::cos(angle * ridges);
+            Colour c = Mix(kKnobDark, kKnobLight, 0.25 + 0.5 * ridge);
+            return Scale(c, shade * (1.0 + 0.4 * LightOn(px - x, py - y, outer)));
+        });
 }
 
 // The flat top of a knob, slightly brighter towards the light.
 void KnobTop(Part& p, double cx, double cy, double radius, double shade = 1.0) {
     double x = p.x(cx), y = p.y(cy);
-    p.canvas().Paint(x - radius, y - radius, x + radius, y + radius,
-                     [=](double px, double py) { return InCircle(px, py, x, y, radius); },
-                     [=](double px, double py) {
-                         return Scale(kKnobTop, shade * (1.0 + 0.3 * LightOn(px - x, py - y, radius)));
-                     });
+    p.canvas().Paint(
+        x - radius, y - radius, x + radius, y + radius,
+        [=](double px, double py) { return InCircle(px, py, x, y, radius); },
+        [=](double px, double py) { return Scale(kKnobTop, shade * (1.0 + 0.3 * LightOn(px - x, py - y, radius))); });
 }
 
 // The dark ring a knob casts on the face, a little lower right of the knob.
@@ -205,16 +205,18 @@ void DisplayWindow(Canvas& c, int left, int right, double use_x, double stby_x) 
     c.Rect(x0 + 1, y1 - 1, x1, y1, Scale(kFrameLight, 0.82));
     c.Rect(x1 - 1, y0 + 1, x1, y1, Scale(kFrameLight, 0.82));
     c.Rect(x0 + 2, y0 + 2, x1 - 2, y1 - 2, kFrameShade);
-    c.Paint(x0 + 3, y0 + 3, x1 - 3, y1 - 3, [](double, double) { return true; },
-            [=](double, double y) { return Scale(kWindowGlass, 1.0 + 0.25 * (y - y0) / (y1 - y0)); });
+    c.Paint(
+        x0 + 3, y0 + 3, x1 - 3, y1 - 3, [](double, double) { return true; },
+        [=](double, double y) { return Scale(kWindowGlass, 1.0 + 0.25 * (y - y0) / (y1 - y0)); });
     c.Text(kSansBold, "USE", use_x, 62.5, 7.0, kLettering, 0.4);
     c.Text(kSansBold, "STBY", stby_x, 62.5, 7.0, kLettering, 0.4);
 }
 
 void Screw(Canvas& c, double cx, double cy) {
     c.Disc(cx + 0.5, cy + 0.6, 4.4, kKnobShadow);
-    c.Paint(cx - 4, cy - 4, cx + 4, cy + 4, [=](double x, double y) { return InCircle(x, y, cx, cy, 3.8); },
-            [=](double x, double y) { return Scale(Rgb(120, 121, 126), 1.0 + 0.35 * LightOn(x - cx, y - cy, 3.8)); });
+    c.Paint(
+        cx - 4, cy - 4, cx + 4, cy + 4, [=](double x, double y) { return InCircle(x, y, cx, cy, 3.8); },
+        [=](double x, double y) { return Scale(Rgb(120, 121, 126), 1.0 + 0.35 * LightOn(x - cx, y - cy, 3.8)); });
     c.Line(cx - 2.8, cy + 1.6, cx + 2.8, cy - 1.6, 1.1, Rgb(50, 50, 54));
 }
 
@@ -228,11 +230,12 @@ Image Face() {
     Canvas& c = p.canvas();
 
     // Anodised front, a touch lighter at the top, finely grained, with bevelled edges.
-    c.Paint(0, 0, kFaceWidth, kFaceHeight, [](double, double) { return true; },
-            [](double x, double y) {
-                double v = 1.06 - 0.12 * y / kFaceHeight + 0.035 * Speckle(int(x), int(y), 773);
-                return Scale(kPanel, v);
-            });
+    c.Paint(
+        0, 0, kFaceWidth, kFaceHeight, [](double, double) { return true; },
+        [](double x, double y) {
+            double v = 1.06 - 0.12 * y / kFaceHeight + 0.035 * Speckle(int(x), int(y), 773);
+            return Scale(kPanel, v);
+        });
     c.Rect(0, 0, kFaceWidth, 1, Scale(kPanel, 1.45));
     c.Rect(0, 0, 1, kFaceHeight, Scale(kPanel, 1.3));
     c.Rect(0, kFaceHeight - 1, kFaceWidth, kFaceHeight, Scale(kPanel, 0.55));

@@ -20,7 +20,7 @@ using Points = std::vector<std::pair<double, double>>;
 
 // A tall rectangle with its four corners cut off at 45 degrees.
 Points Chamfered(double left, double top, double right, double bottom, double cut) {
-    return {{left, top + cut},     {left + cut, top},     {right - cut, top},     {right, top + cut},
+    return {{left, top + cut},     {left + cut, top},     {right - cut, top},   {right, top + cut},
             {right, bottom - cut}, {right - cut, bottom}, {left + cut, bottom}, {left, bottom - cut}};
 }
 
@@ -50,27 +50,29 @@ Image Ball() {
 
     // Stem: a grey rod, rounded across its width by the light.
     const double stem_left = cx - kStemWidth / 2.0;
-    c.Paint(stem_left, kStemTop, stem_left + kStemWidth, kSphereTop + 1,
-            [&](double x, double y) { return x >= stem_left && x < stem_left + kStemWidth && y >= kStemTop; },
-            [&](double x, double) {
-                double u = (x - cx) / (kStemWidth / 2.0);
-                return Scale(Rgb(150, 152, 158), 1.15 - 0.45 * u * u);
-            });
+    c.Paint(
+        stem_left, kStemTop, stem_left + kStemWidth, kSphereTop + 1,
+        [&](double x, double y) { return x >= stem_left && x < stem_left + kStemWidth && y >= kStemTop; },
+        [&](double x, double) {
+            double u = (x - cx) / (kStemWidth / 2.0);
+            return Scale(Rgb(150, 152, 158), 1.15 - 0.45 * u * u);
+        });
 
     // Sphere lit from straight above and in front: the highlight stands above the centre.
     const double lx = 0.0, ly = -0.62, lz = 0.78;
-    c.Paint(kSphereLeft, kSphereTop, kSphereLeft + kSphereDiameter, kSphereTop + kSphereDiameter,
-            [&](double x, double y) { return std::hypot(x - cx, y - cy) <= radius; },
-            [&](double x, double y) {
-                double nx = (x - cx) / radius, ny = (y - cy) / radius;
-                double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
-                double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
-                // Half-vector between the light and the viewer.
-                double hx = lx, hy = ly, hz = lz + 1, hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-                double specular = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 40);
-                Colour brown = Scale(Rgb(150, 92, 44), 0.30 + 0.85 * diffuse);
-                return Mix(brown, Rgb(255, 236, 210), 0.85 * specular);
-            });
+    c.Paint(
+        kSphereLeft, kSphereTop, kSphereLeft + kSphereDiameter, kSphereTop + kSphereDiameter,
+        [&](double x, double y) { return std::hypot(x - cx, y - cy) <= radius; },
+        [&](double x, double y) {
+            double nx = (x - cx) / radius, ny = (y - cy) / radius;
+            double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
+            double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
+            // Half-vector between the light and the viewer.
+            double hx = lx, hy = ly, hz = lz + 1, hl = std::sqrt(hx * hx + hy * hy + hz * hz);
+            double specular = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 40);
+            Colour brown = Scale(Rgb(150, 92, 44), 0.30 + 0.85 * diffuse);
+            return Mix(brown, Rgb(255, 236, 210), 0.85 * specular);
+        });
     return c.Resolve();
 }
 

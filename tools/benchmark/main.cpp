@@ -1,8 +1,8 @@
 // benchmark: what the gauges of a panel cost the host. For each module, one
 // frame of its update through the host (callbacks and services, no drawing),
 // and how much of it is the module's own code; the whole panel's frame
-// through the guard beside the same frame without it; an empty host frame; the system routines the radios format their texts with; drawing the
-// whole panel at 1:1; and each module file split into bitmap data and the rest.
+// through the guard beside the same frame without it; an empty host frame; the system routines the radios format their
+// texts with; drawing the whole panel at 1:1; and each module file split into bitmap data and the rest.
 #include <windows.h>
 
 #include <algorithm>
@@ -168,7 +168,9 @@ GaugeCost MeasureGauge(host::PlacedGauge& gauge, const std::function<void()>& st
     // guard's thread, where the whole measurement runs.
     auto part = [&](const char* what, const ElementHeader* element, std::function<void()> call) {
         host::CallSite site{.kind = element ? host::CallSite::kElementCallback : host::CallSite::kGaugeCallback,
-                            .number = 6, .record = element, .module = &module};
+                            .number = 6,
+                            .record = element,
+                            .module = &module};
         pieces.push_back({what, [&guard, site, call] { guard.Call(site, call); }, {}});
     };
     if (module.generation() == 2) {
@@ -188,7 +190,8 @@ GaugeCost MeasureGauge(host::PlacedGauge& gauge, const std::function<void()>& st
         }
         case kString: {
             auto* string = reinterpret_cast<StringElement*>(element);
-            if (string->update_callback) part("string callback", element, [string] { string->update_callback(string); });
+            if (string->update_callback)
+                part("string callback", element, [string] { string->update_callback(string); });
             break;
         }
         case kIcon: {
@@ -196,8 +199,7 @@ GaugeCost MeasureGauge(host::PlacedGauge& gauge, const std::function<void()>& st
             if (icon->update_callback) part("icon callback", element, [icon] { icon->update_callback(icon); });
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     std::vector<Spread> spreads;
@@ -321,14 +323,15 @@ PanelUpdate PrintPanelCosts(host::Panel& panel, const Measuring& measure) {
     update.guarded = measure(frame, {});
     // The same frame already on the guard's thread: no hand-over.
     host.guard().Run([&] { update.unguarded = measure(frame, {}); });
-    std::printf("  %-22s %8.3f %8.3f   (the panel's frame as the host runs it: the simulation's step\n"
-                "  %-22s %8s %8s    and every gauge's frame, handed to the guard's thread at once)\n",
-                "whole panel, guarded", update.guarded.median, update.guarded.p99, "", "", "");
+    std::printf(
+        "  %-22s %8.3f %8.3f   (the panel's frame as the host runs it: the simulation's step\n"
+        "  %-22s %8s %8s    and every gauge's frame, handed to the guard's thread at once)\n",
+        "whole panel, guarded", update.guarded.median, update.guarded.p99, "", "", "");
     std::printf("  %-22s %8.3f %8.3f   (the same frame run on the guard's thread: no hand-over)\n",
                 "whole panel, unguarded", update.unguarded.median, update.unguarded.p99);
     Spread handoff = measure([&] { host.guard().Run([] {}); }, {});
-    std::printf("  %-22s %8.3f %8.3f   (an empty call handed to the guard's thread and back)\n",
-                "guard handoff", handoff.median, handoff.p99);
+    std::printf("  %-22s %8.3f %8.3f   (an empty call handed to the guard's thread and back)\n", "guard handoff",
+                handoff.median, handoff.p99);
     Spread empty = measure(step, {});
     std::printf("  %-22s %8.3f %8.3f   (the simulation's step, no gauge)\n", "empty host frame", empty.median,
                 empty.p99);
@@ -336,8 +339,8 @@ PanelUpdate PrintPanelCosts(host::Panel& panel, const Measuring& measure) {
     Spread logged;
     host.guard().Run([&] { logged = measure(whole_panel, [&] { step(), host.ClearLogs(); }); });
     host.record_calls = false;
-    std::printf("  %-22s %8.3f %8.3f   (the host's call log on, as in tests)\n", "whole panel, logged",
-                logged.median, logged.p99);
+    std::printf("  %-22s %8.3f %8.3f   (the host's call log on, as in tests)\n", "whole panel, logged", logged.median,
+                logged.p99);
     return update;
 }
 
@@ -351,15 +354,19 @@ void PrintPartCosts(host::Panel& panel, const std::vector<GaugeCost>& costs) {
 }
 
 // Drawing the whole panel at 1:1 after each frame; returns the frames a second it comes to.
-double PrintDrawingCost(host::Panel& panel, const host::PanelLayout& layout, const CycleTimer& timer,
-                        double overhead, int draws) {
+double PrintDrawingCost(host::Panel& panel, const host::PanelLayout& layout, const CycleTimer& timer, double overhead,
+                        int draws) {
     auto [width, height] = host::LayoutPictureSize(panel, layout);
     host::Canvas canvas;
     uint32_t background = layout.background.value_or(host::kDefaultPanelBackground);
-    Spread draw = SpreadOf(Sample(draws, [&] {
-        canvas.Reset(width, height, background);
-        panel.Draw(canvas);
-    }, [&] { panel.Frame(); }), timer, overhead);
+    Spread draw = SpreadOf(Sample(
+                               draws,
+                               [&] {
+                                   canvas.Reset(width, height, background);
+                                   panel.Draw(canvas);
+                               },
+                               [&] { panel.Frame(); }),
+                           timer, overhead);
     double fps = 1e6 / draw.median;
     std::printf("\nDrawing the whole panel at 1:1, %d x %d pixels, after each frame (us):\n", width, height);
     std::printf("  median %.1f, p99 %.1f: %.0f frames per second\n", draw.median, draw.p99, fps);
@@ -422,10 +429,11 @@ void PrintReport(host::Panel& panel, const host::PanelLayout& layout, const std:
     bool sizes_met = PrintModuleSizes(module_files);
     PrintGoals(update, fps, sizes_met);
     if (MayRunEmulated())
-        std::printf("\n32-bit programs may run under QEMU's user-mode emulator here: absolute figures mean\n"
-                    "nothing, compare only figures of one run. Even their ratios lean: emulated code runs\n"
-                    "several times slower while the system's waits and wake-ups do not, so a hand-over weighs\n"
-                    "less against the gauges' work than on a native machine.\n");
+        std::printf(
+            "\n32-bit programs may run under QEMU's user-mode emulator here: absolute figures mean\n"
+            "nothing, compare only figures of one run. Even their ratios lean: emulated code runs\n"
+            "several times slower while the system's waits and wake-ups do not, so a hand-over weighs\n"
+            "less against the gauges' work than on a native machine.\n");
     for (const std::string& fault : panel.host().faults()) std::fprintf(stderr, "host fault: %s\n", fault.c_str());
 }
 

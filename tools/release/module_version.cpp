@@ -14,8 +14,8 @@ namespace {
 
 std::string Numbers(DWORD high, DWORD low) {
     char text[64];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned(HIWORD(high)), unsigned(LOWORD(high)), unsigned(HIWORD(low)),
-                  unsigned(LOWORD(low)));
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned(HIWORD(high)), unsigned(LOWORD(high)),
+                  unsigned(HIWORD(low)), unsigned(LOWORD(low)));
     return text;
 }
 
