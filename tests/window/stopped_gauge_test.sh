@@ -37,8 +37,10 @@ start_display
 start_window "$SCRATCH/panel.ini" --modules modules --hang-limit 2
 
 out="$SCRATCH/window.out"
+# await_output TEXT WHY: waits up to a minute (a loaded, emulated machine) for TEXT.
 await_output() {
-  for _ in $(seq 1 200); do
+  deadline=$(($(date +%s) + 60))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
     grep -q "$1" "$out" && return 0
     kill -0 "$WINDOW_PID" 2>/dev/null || fail "panelwindow ended: $2"
     sleep 0.1

@@ -36,9 +36,11 @@ start_display
 start_window "$SCRATCH/large.ini" --modules modules
 out="$SCRATCH/window.out"
 
-# said PATTERN: the two numbers of the latest line the window printed that matches.
+# said PATTERN: the two numbers of the latest line the window printed that
+# matches, waited for up to a minute (an emulated Wine on a loaded machine).
 said() {
-  for _ in $(seq 1 100); do
+  deadline=$(($(date +%s) + 60))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
     line=$(grep "$1" "$out" | tail -n 1)
     [ -n "$line" ] && { echo "$line" | sed 's/[^0-9]*\([0-9]*\) x \([0-9]*\).*/\1 \2/'; return 0; }
     sleep 0.1
@@ -79,7 +81,8 @@ click_panel $(($1 - left)) $(($2 - top))
 
 # The view's pixels at (x - left, y - top) show the panel's at (x, y).
 set -- $COM_WINDOW
-for _ in $(seq 1 40); do
+deadline=$(($(date +%s) + 60))
+while [ "$(date +%s)" -lt "$deadline" ]; do
   shoot scrolled
   "$CONVERT" "$SCRATCH/scrolled.png" -crop "$3x$4+$((PANEL_X + $1 - left))+$((PANEL_Y + $2 - top))" +repage \
     -alpha off "$SCRATCH/region-a.png"

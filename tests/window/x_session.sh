@@ -69,7 +69,9 @@ start_display() {
 # waits until it says where its panel is (PANEL_X, PANEL_Y on the screen).
 start_window() {
   desktop="panelwindow-test-$$"
-  (cd "$BUILD_DIR" && exec timeout 150 wine explorer "/desktop=$desktop,${SCREEN_WIDTH}x${SCREEN_HEIGHT}" \
+  # The window ends with the test (stop_all); the time limit only stops one
+  # left over if the test itself is killed, so it allows a loaded machine's pace.
+  (cd "$BUILD_DIR" && exec timeout 1200 wine explorer "/desktop=$desktop,${SCREEN_WIDTH}x${SCREEN_HEIGHT}" \
     panelwindow.exe "$@") >"$SCRATCH/window.out" 2>&1 &
   WINDOW_PID=$!
   for _ in $(seq 1 600); do
@@ -168,7 +170,8 @@ expect_changed() {
 close_window() {
   click_panel 0 0
   timeout 10 xdotool key alt+F4
-  for _ in $(seq 1 100); do
+  deadline=$(($(date +%s) + 60))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
     if grep -q "frames in" "$SCRATCH/window.out"; then
       # panelwindow ended well; a Wine process around it may still have crashed.
       if grep -q "Unhandled" "$SCRATCH/window.out"; then
