@@ -50,6 +50,7 @@ python3 -m zipfile -e "$archive" "$scratch/un packed"
 folder="$scratch/un packed/panel-workbench-$version"
 index=$(grep -o 'reference\\[a-z-]*\.html' "$folder/README.txt" | head -n 1)
 [ -n "$index" ] || fail "README.txt names no reference page"
+# shellcheck disable=SC1003  # tr takes '\\' as one backslash
 [ -f "$folder/$(echo "$index" | tr '\\' /)" ] || fail "README.txt names $index, which the archive lacks"
 if grep -rlF -e "$root" -e "$build" -e "$scratch" "$folder/reference"; then
   fail "the pages above carry a path of this machine"

@@ -186,16 +186,9 @@ def check_page(browser, folder, page, problems):
     return set(facts["ids"]), targets
 
 
-def main():
-    arguments = sys.argv[1:]
-    if (len(arguments) % 2 == 0 or any(a != "--screenshot" for a in arguments[1::2]) or
-            any("=" not in a for a in arguments[2::2])):
-        sys.exit(__doc__)
-    folder = os.path.realpath(arguments[0])
-    shots = dict(a.split("=", 1) for a in arguments[2::2])
-    pages = sorted(os.path.join(parent, name) for parent, _, names in os.walk(folder)
-                   for name in names if name.endswith(".html"))
-    problems, anchors, links = [], {}, {}
+def load_every_page(folder, pages, shots, problems):
+    """Each page's anchors and the pages it links to, from one browser; screenshots as asked."""
+    anchors, links = {}, {}
     with tempfile.TemporaryDirectory(prefix="check-pages.") as scratch:
         log = os.path.join(scratch, "chromium.log")
         browser = Browser(os.path.join(scratch, "profile"), log)
@@ -209,25 +202,45 @@ def main():
                     browser.screenshot(shots.pop(relative))
         except (TimeoutError, EOFError) as why:
             with open(log, errors="replace") as text:
-                sys.exit("check_pages: at %s: %s; Chromium said:\n%s" % (
-                    page, why, text.read()[-3000:]))
+                sys.exit("check_pages: at %s: %s; Chromium said:\n%s" % (page, why, text.read()[-3000:]))
         finally:
             browser.close()
+    return anchors, links
+
+
+def between_pages(folder, pages, anchors, links):
+    """What is wrong between the pages: anchors a link asks that its page lacks, pages the index does not reach."""
+    problems = []
     for page, targets in links.items():
         for target, anchor in targets:
             if anchor and target in anchors and anchor not in anchors[target]:
                 problems.append("%s: link to %s#%s: that page has no such anchor" % (
                     os.path.relpath(page, folder), os.path.relpath(target, folder), anchor))
-    reached, to_visit = set(), [os.path.join(folder, "index.html")]
+    index = os.path.join(folder, "index.html")
+    if index not in pages:
+        problems.append("index.html: there is none")
+    reached, to_visit = set(), [index]
     while to_visit:
         page = to_visit.pop()
         if page not in reached:
             reached.add(page)
             to_visit += [target for target, _ in links.get(page, [])]
-    if os.path.join(folder, "index.html") not in pages:
-        problems.append("index.html: there is none")
-    problems += ["%s: no link reaches it from index.html" % os.path.relpath(p, folder)
-                 for p in pages if p not in reached]
+    return problems + ["%s: no link reaches it from index.html" % os.path.relpath(p, folder)
+                       for p in pages if p not in reached]
+
+
+def main():
+    arguments = sys.argv[1:]
+    if (len(arguments) % 2 == 0 or any(a != "--screenshot" for a in arguments[1::2]) or
+            any("=" not in a for a in arguments[2::2])):
+        sys.exit(__doc__)
+    folder = os.path.realpath(arguments[0])
+    shots = dict(a.split("=", 1) for a in arguments[2::2])
+    pages = sorted(os.path.join(parent, name) for parent, _, names in os.walk(folder)
+                   for name in names if name.endswith(".html"))
+    problems = []
+    anchors, links = load_every_page(folder, pages, shots, problems)
+    problems += between_pages(folder, pages, anchors, links)
     problems += ["--screenshot %s: no such page" % page for page in shots]
     if problems:
         sys.exit("check_pages: FAILED:\n  " + "\n  ".join(problems))
