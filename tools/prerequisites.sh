@@ -11,7 +11,9 @@ export DEBIAN_FRONTEND=noninteractive
 # check is a file whose presence shows the package is installed. The panel
 # window's tests run it on a private X display (Xvfb), click it with xdotool
 # and compare screenshots with ImageMagick. The release command reads the
-# commit with git and draws the reference and packs the archive with Python.
+# commit with git and draws the reference and packs the archive with Python;
+# the workbench's reference pages are written with Python-Markdown and loaded
+# in headless Chromium by their test.
 # The fuzz targets build natively with clang and its libFuzzer and sanitizer
 # runtimes.
 PREREQUISITES="
@@ -31,6 +33,8 @@ xvfb:/usr/bin/Xvfb
 xdotool:/usr/bin/xdotool
 imagemagick:/usr/bin/compare
 python3:/usr/bin/python3
+python3-markdown:/usr/lib/python3/dist-packages/markdown/__init__.py
+chromium:/usr/bin/chromium
 git:/usr/bin/git
 clang:/usr/bin/clang++
 libclang-rt-14-dev:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a

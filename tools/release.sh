@@ -2,10 +2,10 @@
 # Builds the release archives from the checked-out commit (installing what the
 # build needs first): dist/panel-gauges-VERSION.zip, the modules and their
 # reference, and dist/panel-workbench-VERSION.zip, the host's tools for
-# Windows users with the modules, fonts and sample panels. Builds the modules
-# and tools with VERSION stamped into their version resources, runs every
-# test on them (unless --no-tests), redraws the gauge reference into
-# docs/reference, packs both archives and checks them
+# Windows users with the modules, fonts, sample panels and the reference as
+# HTML pages. Builds the modules and tools with VERSION stamped into their
+# version resources, runs every test on them (unless --no-tests), redraws the
+# gauge reference into docs/reference, packs both archives and checks them
 # (tools/release/check_archive.py, tools/release/check-workbench.sh).
 # VERSION is that of the nearest tag vMAJOR.MINOR.PATCH (v1.2.0 gives 1.2.0);
 # with no such tag it is 0.0.0+ and the commit's short hash (0.0.0+abc1234).
@@ -56,7 +56,8 @@ python3 "$ROOT/tools/release/check_archive.py" "$ARCHIVE" "$VERSION" "$BUILD"
 
 WORKBENCH=$ROOT/dist/panel-workbench-$VERSION.zip
 echo "== packing $WORKBENCH"
-python3 "$ROOT/tools/release/workbench.py" "$BUILD" "$VERSION" "$WORKBENCH"
+# Debian's own Python, which has python3-markdown (a python3 earlier on PATH may not).
+/usr/bin/python3 "$ROOT/tools/release/workbench.py" "$BUILD" "$VERSION" "$ROOT/docs/reference" "$WORKBENCH"
 sh "$ROOT/tools/release/check-workbench.sh" "$BUILD" "$VERSION"
 for archive in "$ARCHIVE" "$WORKBENCH"; do
   echo "== $(basename "$archive"): $(stat -c %s "$archive") bytes, SHA-256 $(sha256sum "$archive" | cut -d' ' -f1)"

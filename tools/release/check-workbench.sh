@@ -40,10 +40,11 @@ fail() {
 }
 
 archive="panel-workbench-$version.zip"
-python3 "$root/tools/release/workbench.py" "$build" "$version" "$scratch/$archive"
+# Debian's own Python, which has python3-markdown (a python3 earlier on PATH may not).
+/usr/bin/python3 "$root/tools/release/workbench.py" "$build" "$version" "$root/docs/reference" "$scratch/$archive"
 mkdir "$scratch/other"
 (cd "$scratch/other" && umask 077 && TZ=Pacific/Kiritimati \
-  python3 "$root/tools/release/workbench.py" "$build" "$version" "$archive")
+  /usr/bin/python3 "$root/tools/release/workbench.py" "$build" "$version" "$root/docs/reference" "$archive")
 cmp "$scratch/$archive" "$scratch/other/$archive" || fail "the same build packed twice gives different archives"
 echo "ok: packing twice gives the same bytes ($(stat -c %s "$scratch/$archive") bytes)"
 

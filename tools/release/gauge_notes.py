@@ -4,23 +4,30 @@ on the face, and which states its pictures show. Everything else on the pages
 (names, sizes, tokens, areas, the key events each area sends) comes from
 panelhost --describe --json and from panelhost runs."""
 
-# Variable tokens: what the value is, as the gauges read it.
+# Variable tokens: what the value is, its unit or how it is coded, and the
+# layout line that sets it, in [variables] unless it starts with another
+# section's name (None where a layout has no reason to: the host keeps it, or
+# no gauge reads it).
 VARIABLES = {
-    1: "the host's frame counter; an IDENT period lasts until it has advanced by 72 (4 s at 18 frames a second)",
-    23: "COM active frequency: four BCD digits after a leading 1 (0x1830 is 118.30 MHz)",
-    24: "NAV active frequency, coded as 23 (0x1330 is 113.30 MHz)",
-    38: "transponder code: four octal digits as a BCD word (0x1200 is code 1200)",
-    146: "cylinder-head temperature, degrees Fahrenheit",
-    290: "fuel capacity, in the unit of 305",
-    292: "initialized by the gauge, never read",
-    298: "initialized by the gauge, never read",
-    305: "fuel quantity; shown as a percentage of 290",
-    319: "elevator trim, -16383 to 16383",
-    604: "transponder replies counted by the host; the reply lamp lights on even counts in ON and ALT",
-    617: "COM standby frequency, coded as 23",
-    773: "electrical bus: the radio and the transponder's lamp and IDENT work while it is 1",
-    872: "NAV standby frequency, coded as 23",
-    877: "NAV ident: the ident knob is drawn pulled while it is 1",
+    1: ("the host's frame counter; an IDENT period lasts until it has advanced by 72 (4 s)",
+        "frames, 18 a second", None),
+    23: ("COM active frequency", "MHz, as four BCD digits after a leading 1: 0x1830 is 118.30",
+         "23 = word:0x1830"),
+    24: ("NAV active frequency", "MHz, coded as 23: 0x1330 is 113.30", "24 = word:0x1330"),
+    38: ("transponder code", "four octal digits as a BCD word: 0x1200 is code 1200", "38 = word:0x7700"),
+    146: ("cylinder-head temperature", "degrees Fahrenheit", "146 = 420"),
+    290: ("fuel capacity", "any unit, the same as 305's (gallons in the sample panel)", "290 = 52"),
+    292: ("initialized by the gauge, never read", "", None),
+    298: ("initialized by the gauge, never read", "", None),
+    305: ("fuel quantity; the dial shows it as a percentage of 290", "the unit of 290", "305 = 26"),
+    319: ("elevator trim", "-16383 to 16383", "319 = -8000"),
+    604: ("transponder replies, counted by the host; the reply lamp lights on even counts in ON and ALT",
+          "a count", None),
+    617: ("COM standby frequency", "MHz, coded as 23", "617 = word:0x2175"),
+    773: ("electrical bus: the radio and the transponder's lamp and IDENT work while it is 1", "0 or 1",
+          "[panel] bus = off"),
+    872: ("NAV standby frequency", "MHz, coded as 23", "872 = word:0x0900"),
+    877: ("NAV ident: the ident knob is drawn pulled while it is 1", "0 or 1", "877 = 1"),
 }
 
 # Per module: what the gauge is; its child mouse areas by number (the first

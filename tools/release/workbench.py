@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Packs the workbench archive for Windows users: the host's tools, the five
-modules, the fonts the tools draw with and their licences, the sample panels
-and a README.txt, under one folder panel-workbench-VERSION/. Packed like the
-release archive (package.py), so the same build packs to the same bytes.
-Usage: workbench.py BUILD_FOLDER VERSION ARCHIVE.zip"""
+modules, the fonts the tools draw with and their licences, the sample panels,
+the reference as HTML pages (reference_html.py, from the reference
+reference.py wrote) and a README.txt, under one folder
+panel-workbench-VERSION/. Packed like the release archive (package.py), so
+the same build and reference pack to the same bytes.
+Usage: workbench.py BUILD_FOLDER VERSION REFERENCE_FOLDER ARCHIVE.zip"""
 import os
 import shutil
 import sys
 import tempfile
 
 from package import MODULES, ROOT, git, write_checksums, write_zip
+from reference_html import write_pages
 
 TOOLS = ["panelhost.exe", "panelwindow.exe", "gaugecheck.exe"]
 PANELS = ["in_flight.ini", "animation.ini"]
@@ -32,7 +35,7 @@ def windows_text(path_or_text, is_path=True):
     return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8")
 
 
-def stage(build, version, folder):
+def stage(build, version, reference, folder):
     for tool in TOOLS:
         shutil.copyfile(os.path.join(build, tool), os.path.join(folder, tool))
     os.mkdir(os.path.join(folder, "modules"))
@@ -50,6 +53,7 @@ def stage(build, version, folder):
     for panel in PANELS:
         with open(os.path.join(folder, "panels", panel), "wb") as out:
             out.write(windows_text(os.path.join(ROOT, "panels", panel)))
+    write_pages(reference, os.path.join(folder, "reference"))
     with open(os.path.join(folder, "README.txt"), "wb") as out:
         out.write(windows_text(open(os.path.join(ROOT, "tools", "release", "WORKBENCH.txt")).read()
                                .replace("VERSION", version), False))
@@ -59,12 +63,12 @@ def stage(build, version, folder):
 
 
 def main():
-    build, version, archive = sys.argv[1:4]
+    build, version, reference, archive = sys.argv[1:5]
     os.makedirs(os.path.dirname(os.path.abspath(archive)), exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="panel-workbench-release.") as scratch:
         folder = os.path.join(scratch, "contents")
         os.mkdir(folder)
-        stage(build, version, folder)
+        stage(build, version, reference, folder)
         write_zip(folder, "panel-workbench-" + version, archive + ".part", int(git("log", "-1", "--format=%ct")))
     os.replace(archive + ".part", archive)
 
