@@ -69,6 +69,7 @@ public:
 
     // Seeks every gauge's module file as Panel::FindModule does and places
     // each found, in layout order: one outcome for each gauge of the layout.
+    // Called once, before anything else is asked of the panel.
     const std::vector<GaugeOutcome>& PlaceGauges(const std::string& module_folder, const PlaceModule& place = {});
     const std::vector<GaugeOutcome>& outcomes() const { return outcomes_; }
 
