@@ -11,12 +11,15 @@ CheckPanel::CheckPanel(const std::string& module_path, int placements) {
     host_.pass_sounds_on = false;
     host_.record_calls = true;
     panel_.simulation().SetBus(true);
-    placed_ = panel_.Place(module_path, 0, 0, 0, 0, &error_) && panel_.size() == 1;
+    Status placing = panel_.Place(module_path, 0, 0, 0, 0);
+    if (!placing) error_ = placing.message();
+    placed_ = placing && panel_.size() == 1;
     if (!placed_) {
         if (error_.empty()) error_ = stopped();
         return;
     }
-    for (int i = 1; i < placements; ++i) panel_.Place(module_path, i * gauge(0).width(), 0, 0, 0, &error_);
+    for (int i = 1; i < placements; ++i)
+        if (Status more = panel_.Place(module_path, i * gauge(0).width(), 0, 0, 0); !more) error_ = more.message();
     imports_.Watch(gauge(0).module().handle());
     watch_ = std::make_unique<CallWatch>(host_, imports_);
 }

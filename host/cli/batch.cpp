@@ -1,6 +1,5 @@
 #include "batch.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -24,31 +23,17 @@ void SayAt(const std::string& place, const std::string& said, const std::string&
 
 }  // namespace
 
-int RunBatch(const std::string& path, const ReadLine& read_line, const std::string& tool) {
-    const host::ToolMessages say(tool);
-    std::vector<BatchLine> lines;
-    std::string error;
-    if (!ReadBatchFile(path, &lines, &error)) return say.Failed(error);
-
-    auto place = [&](const BatchLine& line) { return path + ":" + std::to_string(line.number) + ": "; };
-    std::vector<BatchRun> runs;
-    bool all_good = true;
-    for (const BatchLine& line : lines) {
-        BatchRun run;
-        if (!line.unsplit.empty())
-            say.BadCommandLine(place(line) + line.unsplit);
+host::Result<std::vector<BatchEntry>> ReadBatch(const std::string& path, const ReadLine& read_line,
+                                                const std::string& tool) {
+    host::Result<std::vector<BatchLine>> lines = ReadBatchFile(path);
+    if (!lines) return std::move(lines).error();
+    std::vector<BatchEntry> entries;
+    for (const BatchLine& line : *lines) {
+        BatchEntry& entry = entries.emplace_back(BatchEntry{path + ":" + std::to_string(line.number) + ": ", nullptr});
+        if (!line.arguments)
+            host::ToolMessages(tool).BadCommandLine(entry.place + line.arguments.message());
         else
-            SayAt(place(line), Captured([&] { run = read_line(line.arguments); }), tool);
-        all_good = all_good && run;
-        runs.push_back(run);
+            SayAt(entry.place, Captured([&] { entry.run = read_line(*line.arguments); }), tool);
     }
-    if (!all_good) return host::kBadCommandLine;
-
-    int worst = 0;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        int status = runs[i]();
-        if (status != 0) say.Failed(place(lines[i]) + "the run ended with status " + std::to_string(status));
-        worst = std::max(worst, status);
-    }
-    return worst;
+    return entries;
 }

@@ -6,15 +6,23 @@
 #include <string>
 #include <vector>
 
-// Makes one run and gives its status.
+#include "result.h"
+
+// Makes one run and gives the status it would end the program with.
 using BatchRun = std::function<int()>;
 // Reads a line's arguments as a command line: the run they ask for, or
 // nullptr once what is wrong is said on the standard error.
 using ReadLine = std::function<BatchRun(const std::vector<std::string>& arguments)>;
 
-// Reads every line first: each that is wrong is named with the file and
-// line, and nothing runs (status 2). Then makes the runs in order; each that
-// does not succeed is named with its line and status. The status is the
-// highest of the runs' (0 when every run succeeded), or 1 when the file
-// cannot be read.
-int RunBatch(const std::string& path, const ReadLine& read_line, const std::string& tool);
+// One line of the batch: where it stands, "FILE:LINE: ", and its run, or
+// nullptr when the line is wrong.
+struct BatchEntry {
+    std::string place;
+    BatchRun run;
+};
+
+// Reads every line of the batch file into its run; what is wrong with a
+// line is said on the standard error after the tool's name, the file and
+// the line. An Error names the file when it cannot be read.
+host::Result<std::vector<BatchEntry>> ReadBatch(const std::string& path, const ReadLine& read_line,
+                                                const std::string& tool);

@@ -30,7 +30,7 @@ std::string WhyNotMade(DWORD error) {
 
 }  // namespace
 
-bool FrameFiles::Open(const std::string& folder, int frames, std::string* error) {
+host::Status FrameFiles::Open(const std::string& folder, int frames) {
     folder_ = folder;
     frames_ = frames;
     digits_ = std::max<int>(4, int(std::to_string(frames).size()));
@@ -39,32 +39,29 @@ bool FrameFiles::Open(const std::string& folder, int frames, std::string* error)
     std::wstring wide = host::Wide(folder);
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        if (!CreateDirectoryW(wide.c_str(), nullptr)) {
-            *error = folder + ": the folder for the frames cannot be made: " + WhyNotMade(GetLastError());
-            return false;
-        }
-        return true;
+        if (!CreateDirectoryW(wide.c_str(), nullptr))
+            return host::Failure(folder + ": the folder for the frames cannot be made: " + WhyNotMade(GetLastError()));
+        return {};
     }
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        *error = folder + ": is a file, not a folder for the frames";
-        return false;
-    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return host::Failure(folder + ": is a file, not a folder for the frames");
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((wide + L"\\frame-*.png").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return true;
+    if (search == INVALID_HANDLE_VALUE) return {};
     do {
         if (IsFrameFile(found.cFileName)) DeleteFileW((wide + L"\\" + found.cFileName).c_str());
     } while (FindNextFileW(search, &found));
     FindClose(search);
-    return true;
+    return {};
 }
 
-bool FrameFiles::Write(const host::Canvas& canvas, std::string* error) {
+host::Status FrameFiles::Write(const host::Canvas& canvas) {
     std::string number = std::to_string(written_ + 1);
     number.insert(0, size_t(std::max(0, digits_ - int(number.size()))), '0');
-    if (!host::WritePng(canvas, folder_ + "/frame-" + number + ".png", error)) return false;
+    std::string error;
+    if (!host::WritePng(canvas, folder_ + "/frame-" + number + ".png", &error)) return host::Failure(error);
     ++written_;
-    return true;
+    return {};
 }
 
 std::string FrameFiles::Progress() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "canvas.h"
+#include "result.h"
 
 // More frames than this get a warning before the first is written: each is
 // a file, and a frame count typed one digit too long fills a disk.
@@ -15,11 +16,11 @@ class FrameFiles {
 public:
     // Makes the folder if it does not exist and removes the frame files an
     // earlier run left there, so that the folder holds this run's frames only.
-    // Numbers have four digits, or as many as `frames` needs. false and
-    // *error naming the folder and the reason.
-    bool Open(const std::string& folder, int frames, std::string* error);
-    // Writes the next frame; false and *error when it cannot be written.
-    bool Write(const host::Canvas& canvas, std::string* error);
+    // Numbers have four digits, or as many as `frames` needs. An Error names
+    // the folder and the reason.
+    host::Status Open(const std::string& folder, int frames);
+    // Writes the next frame, or says why it cannot be written.
+    host::Status Write(const host::Canvas& canvas);
     int written() const { return written_; }
     // "frame 120 of 5000 written to FOLDER" when a second has passed since
     // the folder was opened or this last said so; "" otherwise.

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "result.h"
+
 class FreshModules {
 public:
-    // "" when the module file can start afresh in this run: it is not loaded
-    // yet, or this run loaded it. Else why not, naming the file.
-    std::string Check(const std::string& module_file);
+    // Whether the module file can start afresh in this run: it is not loaded
+    // yet, or this run loaded it. An Error says why not, naming the file.
+    host::Status Check(const std::string& module_file);
 
 private:
     std::vector<std::wstring> loaded_here_;  // full paths

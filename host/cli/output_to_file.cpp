@@ -8,17 +8,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "wide_text.h"
 
-bool OutputToFile::Open(const std::string& path, std::string* error) {
+host::Status OutputToFile::Open(const std::string& path) {
     int file = _wopen(host::Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC, _S_IREAD | _S_IWRITE);
-    if (file < 0) {
-        *error = path + ": cannot be written: " + std::strerror(errno);
-        return false;
-    }
+    if (file < 0) return host::Failure(path + ": cannot be written: " + std::strerror(errno));
     std::fflush(stdout);
     std::fflush(stderr);
     saved_output_ = _dup(_fileno(stdout));
@@ -26,7 +24,7 @@ bool OutputToFile::Open(const std::string& path, std::string* error) {
     _dup2(file, _fileno(stdout));
     _dup2(file, _fileno(stderr));
     _close(file);
-    return true;
+    return {};
 }
 
 OutputToFile::~OutputToFile() {
@@ -41,14 +39,13 @@ OutputToFile::~OutputToFile() {
 
 std::string Captured(const std::function<void()>& print) {
     wchar_t folder[MAX_PATH], path[MAX_PATH];
-    std::string error;
     if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"out", 0, path)) {
         print();  // nowhere to gather it: it shows where it goes
         return {};
     }
     {
         OutputToFile gathered;
-        if (!gathered.Open(host::Utf8(path), &error)) {
+        if (!gathered.Open(host::Utf8(path))) {
             print();
             return {};
         }
@@ -56,7 +53,7 @@ std::string Captured(const std::function<void()>& print) {
     }
     std::string text;
     {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(std::filesystem::path(path), std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), {});
     }
     DeleteFileW(path);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "result.h"
+
 class OutputToFile {
 public:
     OutputToFile() = default;
@@ -13,9 +15,9 @@ public:
     OutputToFile(const OutputToFile&) = delete;
     OutputToFile& operator=(const OutputToFile&) = delete;
 
-    // Sends both into the file, made anew. false and *error naming the file
-    // when it cannot be written; the output then stays where it was.
-    bool Open(const std::string& path, std::string* error);
+    // Sends both into the file, made anew. An Error names the file when it
+    // cannot be written; the output then stays where it was.
+    host::Status Open(const std::string& path);
 
 private:
     int saved_output_ = -1;

@@ -1,5 +1,7 @@
 #include "path_names.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -16,6 +18,13 @@ std::string FileName(const std::string& path) {
 std::string FolderOf(const std::string& path) {
     size_t slash = LastSlash(path);
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool HasExtension(const std::string& path, const std::string& extension) {
+    if (path.size() <= extension.size()) return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::equal(extension.begin(), extension.end(), path.end() - extension.size(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 }  // namespace host

@@ -8,17 +8,13 @@
 
 namespace host {
 
-bool ReadTextFile(const std::string& path, std::string* text, std::string* error) {
+Result<std::string> ReadTextFile(const std::string& path) {
     // The path is UTF-8, whatever the system's own code page.
     std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot be read: " + std::strerror(errno);
-        return false;
-    }
+    if (!file) return Failure(path + ": cannot be read: " + std::strerror(errno));
     std::stringstream whole;
     whole << file.rdbuf();
-    *text = whole.str();
-    return true;
+    return whole.str();
 }
 
 }  // namespace host

@@ -3,10 +3,11 @@
 
 #include <string>
 
+#include "result.h"
+
 namespace host {
 
-// The file's bytes as they are; false and *error, "PATH: cannot be read: WHY",
-// when it cannot be opened.
-bool ReadTextFile(const std::string& path, std::string* text, std::string* error);
+// The file's bytes as they are, or an Error "PATH: cannot be read: WHY".
+Result<std::string> ReadTextFile(const std::string& path);
 
 }  // namespace host

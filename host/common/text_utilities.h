@@ -14,4 +14,8 @@ std::string Hex(uint32_t value, int digits = 0);
 // cursor, change colours or clear a terminal it is printed to.
 std::string Printable(const std::string& text);
 
+// The text without the blanks (spaces, tabs, a carriage return) it starts
+// and ends with.
+std::string Trim(const std::string& text);
+
 }  // namespace host

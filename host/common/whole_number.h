@@ -4,17 +4,23 @@
 
 #include <string>
 
+#include "result.h"
+
 namespace host {
 
-enum class WholeFault { kNone, kNotANumber, kOutOfRange };
+// A whole number a tool reads, as its messages name it.
+struct WholeNumber {
+    std::string what;  // "frame count", "x"
+    long low = 0, high = 0;
+    // What the text must be, after "is not": "a whole number of pixels".
+    std::string kind = "a whole number";
+    // The range as messages write it; "" for LOW..HIGH in decimal.
+    std::string range;
+    int base = 10;  // 0: decimal, or hexadecimal as 0x...
+};
 
-// The whole text as a number in `base` (0: decimal, or hexadecimal as 0x...)
-// within low..high; *value is set only when it is.
-WholeFault ParseWhole(const std::string& text, long low, long high, long* value, int base = 10);
-
-// As ParseWhole in decimal; false and *why as "x 'abc' is not a whole number
-// of pixels" (`unit` is " of pixels") or "x 99999 is outside -8192..8192".
-bool ParseBoundedWhole(const std::string& text, const std::string& what, long low, long high, const char* unit,
-                       long* value, std::string* why);
+// The whole text as such a number within low..high, or an Error: "x 'abc'
+// is not a whole number of pixels", "x 99999 is outside -8192..8192".
+Result<long> ParseWhole(const std::string& text, const WholeNumber& number);
 
 }  // namespace host

@@ -30,7 +30,9 @@ struct OneGaugePanel {
         host.record_calls = record_calls;
         host.guard().set_hang_seconds(hang_seconds);
         panel.simulation().SetBus(true);
-        placed = panel.Place(path, 0, 0, 0, 0, error) && panel.size() == 1;
+        Status placing = panel.Place(path, 0, 0, 0, 0);
+        if (!placing) *error = placing.message();
+        placed = placing && panel.size() == 1;
     }
     // What the host said of the gauge if it stopped it, each told once.
     void NoteStopped(ModuleDescription* d) {

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <tuple>
 
 #include "interface_names.h"
 #include "text_file.h"
+#include "text_utilities.h"
 #include "whole_number.h"
 
 namespace host {
@@ -16,13 +18,6 @@ namespace host {
 namespace {
 
 constexpr int kLargestPanel = 8192;  // pixels a side; more is a typing error
-
-std::string Trim(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 std::vector<std::string> Fields(const std::string& text, char separator) {
     std::vector<std::string> fields;
@@ -38,288 +33,276 @@ std::string Lower(std::string text) {
     return text;
 }
 
-bool ParseCoordinate(const std::string& text, const char* what, int* value, std::string* why) {
-    long v;
-    if (!ParseBoundedWhole(text, what, -kLargestPanel, kLargestPanel, " of pixels", &v, why)) return false;
-    *value = int(v);
-    return true;
+Result<int> ParsePixels(const std::string& text, const char* what, long low) {
+    Result<long> v =
+        ParseWhole(text, {.what = what, .low = low, .high = kLargestPanel, .kind = "a whole number of pixels"});
+    if (!v) return std::move(v).error();
+    return int(*v);
 }
 
-bool ParseExtent(const std::string& text, const char* what, int* value, std::string* why) {
-    long v;
-    if (!ParseBoundedWhole(text, what, 1, kLargestPanel, " of pixels", &v, why)) return false;
-    *value = int(v);
-    return true;
+Result<int> ParseCoordinate(const std::string& text, const char* what) {
+    return ParsePixels(text, what, -kLargestPanel);
 }
 
-bool ParsePlacement(const std::string& text, GaugePlacement* placement, std::string* why) {
+Result<int> ParseExtent(const std::string& text, const char* what) { return ParsePixels(text, what, 1); }
+
+Result<GaugePlacement> ParsePlacement(const std::string& text) {
     std::vector<std::string> f = Fields(text, ',');
-    if (f.size() != 3 && f.size() != 5) {
-        *why = "expected 'module file, x, y' or 'module file, x, y, width, height', found " + std::to_string(f.size()) +
-               (f.size() == 1 ? " field" : " fields");
-        return false;
+    if (f.size() != 3 && f.size() != 5)
+        return Failure("expected 'module file, x, y' or 'module file, x, y, width, height', found " +
+                       std::to_string(f.size()) + (f.size() == 1 ? " field" : " fields"));
+    if (f[0].empty()) return Failure("the module file is missing");
+    GaugePlacement placement{.module = f[0]};
+    for (auto [field, what, into] : {std::tuple{1, "x", &placement.x}, std::tuple{2, "y", &placement.y}}) {
+        Result<int> v = ParseCoordinate(f[field], what);
+        if (!v) return std::move(v).error();
+        *into = *v;
     }
-    if (f[0].empty()) {
-        *why = "the module file is missing";
-        return false;
+    if (f.size() == 3) return placement;
+    for (auto [field, what, into] :
+         {std::tuple{3, "width", &placement.width}, std::tuple{4, "height", &placement.height}}) {
+        Result<int> v = ParseExtent(f[field], what);
+        if (!v) return std::move(v).error();
+        *into = *v;
     }
-    placement->module = f[0];
-    if (!ParseCoordinate(f[1], "x", &placement->x, why) || !ParseCoordinate(f[2], "y", &placement->y, why))
-        return false;
-    if (f.size() == 5)
-        return ParseExtent(f[3], "width", &placement->width, why) &&
-               ParseExtent(f[4], "height", &placement->height, why);
-    return true;
+    return placement;
 }
 
-bool PanelSetting(const std::string& key, const std::string& value, PanelLayout* layout, std::string* why) {
-    if (key == "frames") {
-        int frames;
-        if (!ParseCount(value, &frames, why)) return false;
-        layout->frames = frames;
-    } else if (key == "bus") {
-        bool on;
-        if (!ParseSwitch(value, &on, why)) return false;
-        layout->bus = on;
-    } else if (key == "background") {
-        uint32_t colour;
-        if (!ParseBackground(value, &colour, why)) return false;
-        layout->background = colour;
-    } else if (key == "size") {
-        int width, height;
-        if (!ParseSize(value, &width, &height, why)) return false;
-        layout->size = {width, height};
-    } else {
-        *why = "unknown setting '" + key + "' (known: frames, bus, background, size)";
-        return false;
-    }
-    return true;
+// Reads the value into the layout's setting when it is good.
+template <typename T>
+Status Setting(Result<T> value, std::optional<T>* into) {
+    if (!value) return std::move(value).error();
+    *into = std::move(*value);
+    return {};
+}
+
+Status PanelSetting(const std::string& key, const std::string& value, PanelLayout* layout) {
+    if (key == "frames") return Setting(ParseCount(value), &layout->frames);
+    if (key == "bus") return Setting(ParseSwitch(value), &layout->bus);
+    if (key == "background") return Setting(ParseBackground(value), &layout->background);
+    if (key == "size") return Setting(ParseSize(value), &layout->size);
+    return Failure("unknown setting '" + key + "' (known: frames, bus, background, size)");
+}
+
+// A real written in full, or nullopt when the text is not one; *beyond when
+// it is too large for a real. Too small to tell from zero is taken as the
+// zero it becomes.
+std::optional<double> Real(const std::string& text, bool* beyond) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (*end) return std::nullopt;
+    *beyond = errno == ERANGE && std::isinf(v);
+    return v;
+}
+
+// "word:0x1850": a BCD word, set as it is.
+Result<uint32_t> ParseWord(const std::string& digits) {
+    // The sign is read apart: strtoull would turn -1 into a huge positive word.
+    const char* number = digits.c_str() + (!digits.empty() && digits[0] == '-');
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long word = std::strtoull(number, &end, 0);
+    if (end == number || *end)
+        return Failure("word value '" + digits + "' is not a 32-bit unsigned number (e.g. word:0x1850)");
+    if ((number != digits.c_str() && word != 0) || errno == ERANGE || word > 0xFFFFFFFFull)
+        return Failure("word value " + digits + " is outside 0..0xFFFFFFFF");
+    return uint32_t(word);
+}
+
+// "380" or "200..500", of the variable `token` as written.
+Status ParseRealValue(const std::string& value, const std::string& token, VariableSetting* setting) {
+    size_t dots = value.find("..");
+    bool beyond = false;
+    std::optional<double> first = Real(Trim(value.substr(0, dots)), &beyond);
+    if (!first)
+        return Failure("value '" + value + "' of variable " + token +
+                       " is not a number or a ramp FIRST..LAST (a BCD word is written word:0x1850)");
+    if (beyond)
+        return Failure("value " + value + " of variable " + token +
+                       " is outside the range of a real (about -1.8e308..1.8e308)");
+    setting->real = *first;
+    if (dots == std::string::npos) return {};
+    std::string last_text = Trim(value.substr(dots + 2));
+    // 200...500 would read as a ramp to .500: a typing error, not a ramp to 0.5.
+    if (!last_text.empty() && last_text[0] == '.')
+        return Failure("ramp '" + value + "' of variable " + token +
+                       " has more than two dots (write FIRST..LAST, e.g. 200..500)");
+    std::optional<double> last = Real(last_text, &beyond);
+    if (!last)
+        return Failure("ramp '" + value + "' of variable " + token +
+                       " does not end in a number (write FIRST..LAST, e.g. 200..500)");
+    if (beyond)
+        return Failure("ramp " + value + " of variable " + token +
+                       " ends outside the range of a real (about -1.8e308..1.8e308)");
+    setting->ramp_to = *last;
+    return {};
 }
 
 }  // namespace
 
-bool ParseVariableSetting(const std::string& text, VariableSetting* setting, std::string* why) {
+Result<VariableSetting> ParseVariableSetting(const std::string& text) {
     size_t equals = text.find('=');
-    if (equals == std::string::npos) {
-        *why = "expected TOKEN=VALUE, found '" + text + "'";
-        return false;
-    }
+    if (equals == std::string::npos) return Failure("expected TOKEN=VALUE, found '" + text + "'");
     std::string token = Trim(text.substr(0, equals)), value = Trim(text.substr(equals + 1));
-    long number;
-    switch (ParseWhole(token, 1, 0x7FFFFFFF, &number, 0)) {
-    case WholeFault::kNone: break;
-    case WholeFault::kNotANumber:
-        *why = "variable token '" + token + "' is not a positive whole number (decimal, or hexadecimal as 0x...)";
-        return false;
-    case WholeFault::kOutOfRange: *why = "variable token " + token + " is outside 1..0x7FFFFFFF"; return false;
+    Result<long> number = ParseWhole(token, {.what = "variable token",
+                                             .low = 1,
+                                             .high = 0x7FFFFFFF,
+                                             .kind = "a positive whole number (decimal, or hexadecimal as 0x...)",
+                                             .range = "1..0x7FFFFFFF",
+                                             .base = 0});
+    if (!number) return std::move(number).error();
+    VariableSetting setting{.token = uint32_t(*number)};
+    bool word = Lower(value).rfind("word:", 0) == 0;
+    if (value.find("..") != std::string::npos && Lower(value).find("word:") != std::string::npos)
+        return Failure("variable " + token + ": a BCD word cannot ramp ('" + value +
+                       "'); its values in between would not be BCD. Ramp a real, or set the word alone");
+    if (word) {
+        Result<uint32_t> bcd = ParseWord(Trim(value.substr(5)));
+        if (!bcd) return std::move(bcd).error();
+        setting.is_word = true;
+        setting.word = *bcd;
+        return setting;
     }
-    setting->token = uint32_t(number);
-    char* end = nullptr;
-    errno = 0;
-    size_t dots = value.find("..");
-    if (dots != std::string::npos && Lower(value).find("word:") != std::string::npos) {
-        *why = "variable " + token + ": a BCD word cannot ramp ('" + value +
-               "'); its values in between would not be BCD. Ramp a real, or set the word alone";
-        return false;
-    }
-    if (Lower(value).rfind("word:", 0) == 0) {
-        std::string digits = Trim(value.substr(5));
-        // The sign is read apart: strtoull would turn -1 into a huge positive word.
-        const char* number = digits.c_str() + (!digits.empty() && digits[0] == '-');
-        unsigned long long word = std::strtoull(number, &end, 0);
-        if (end == number || *end) {
-            *why = "word value '" + digits + "' is not a 32-bit unsigned number (e.g. word:0x1850)";
-            return false;
-        }
-        if ((number != digits.c_str() && word != 0) || errno == ERANGE || word > 0xFFFFFFFFull) {
-            *why = "word value " + digits + " is outside 0..0xFFFFFFFF";
-            return false;
-        }
-        setting->is_word = true;
-        setting->word = uint32_t(word);
-        return true;
-    }
-    std::string first = Trim(value.substr(0, dots));
-    double real = first.empty() ? 0 : std::strtod(first.c_str(), &end);
-    if (first.empty() || *end) {
-        *why = "value '" + value + "' of variable " + token +
-               " is not a number or a ramp FIRST..LAST (a BCD word is written word:0x1850)";
-        return false;
-    }
-    // Too small to tell from zero is taken as the zero it becomes; too large is not.
-    if (errno == ERANGE && std::isinf(real)) {
-        *why = "value " + value + " of variable " + token + " is outside the range of a real (about -1.8e308..1.8e308)";
-        return false;
-    }
-    setting->is_word = false;
-    setting->real = real;
-    setting->ramp_to.reset();
-    if (dots == std::string::npos) return true;
-    std::string last = Trim(value.substr(dots + 2));
-    // 200...500 would read as a ramp to .500: a typing error, not a ramp to 0.5.
-    if (!last.empty() && last[0] == '.') {
-        *why =
-            "ramp '" + value + "' of variable " + token + " has more than two dots (write FIRST..LAST, e.g. 200..500)";
-        return false;
-    }
-    errno = 0;
-    double last_real = last.empty() ? 0 : std::strtod(last.c_str(), &end);
-    if (last.empty() || *end) {
-        *why = "ramp '" + value + "' of variable " + token +
-               " does not end in a number (write FIRST..LAST, e.g. 200..500)";
-        return false;
-    }
-    if (errno == ERANGE && std::isinf(last_real)) {
-        *why =
-            "ramp " + value + " of variable " + token + " ends outside the range of a real (about -1.8e308..1.8e308)";
-        return false;
-    }
-    setting->ramp_to = last_real;
-    return true;
+    if (Status real = ParseRealValue(value, token, &setting); !real) return std::move(real).error();
+    return setting;
 }
 
-bool ParseClick(const std::string& text, ClickRequest* click, std::string* why) {
+Result<ClickRequest> ParseClick(const std::string& text) {
+    ClickRequest click;
     std::string rest = text;
     size_t colon = text.find(':');
-    click->gauge.clear();
     if (colon != std::string::npos) {
-        click->gauge = Trim(text.substr(0, colon));
+        click.gauge = Trim(text.substr(0, colon));
         rest = text.substr(colon + 1);
-        if (click->gauge.empty()) {
-            *why = "no gauge before ':' in click '" + text + "'";
-            return false;
-        }
+        if (click.gauge.empty()) return Failure("no gauge before ':' in click '" + text + "'");
     }
     std::vector<std::string> f = Fields(rest, ',');
-    if (f.size() != 2 && f.size() != 3) {
-        *why = "expected a click as [GAUGE:]X,Y[,KIND], found '" + text + "'";
-        return false;
+    if (f.size() != 2 && f.size() != 3) return Failure("expected a click as [GAUGE:]X,Y[,KIND], found '" + text + "'");
+    for (auto [field, what, into] : {std::tuple{0, "click x", &click.x}, std::tuple{1, "click y", &click.y}}) {
+        Result<int> v = ParseCoordinate(f[field], what);
+        if (!v) return std::move(v).error();
+        *into = *v;
     }
-    if (!ParseCoordinate(f[0], "click x", &click->x, why) || !ParseCoordinate(f[1], "click y", &click->y, why))
-        return false;
     const ClickKind* kind = ClickKindNamed(f.size() == 3 ? Lower(f[2]) : "left");
-    if (!kind) {
-        *why = "click kind '" + f[2] + "' is not left, right, middle or drag";
-        return false;
-    }
-    click->kind = kind->flag;
-    return true;
+    if (!kind) return Failure("click kind '" + f[2] + "' is not left, right, middle or drag");
+    click.kind = kind->flag;
+    return click;
 }
 
-bool ParseBackground(const std::string& text, uint32_t* colour, std::string* why) {
+Result<uint32_t> ParseBackground(const std::string& text) {
     std::string value = Lower(Trim(text));
-    if (value == "transparent") {
-        *colour = 0;
-        return true;
-    }
+    if (value == "transparent") return 0u;
     if (!value.empty() && value[0] == '#') value.erase(0, 1);
     char* end = nullptr;
     unsigned long rgb = value.size() == 6 ? std::strtoul(value.c_str(), &end, 16) : 0;
-    if (value.size() != 6 || *end) {
-        *why = "background '" + text + "' is not RRGGBB in hexadecimal or 'transparent'";
-        return false;
-    }
-    *colour = 0xFF000000u | (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
-    return true;
+    if (value.size() != 6 || *end)
+        return Failure("background '" + text + "' is not RRGGBB in hexadecimal or 'transparent'");
+    return uint32_t(0xFF000000u | (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
 }
 
-bool ParseSwitch(const std::string& text, bool* on, std::string* why) {
+Result<bool> ParseSwitch(const std::string& text) {
     std::string value = Lower(Trim(text));
-    if (value == "on" || value == "off") {
-        *on = value == "on";
-        return true;
-    }
-    *why = "'" + text + "' is neither on nor off";
-    return false;
+    if (value == "on" || value == "off") return value == "on";
+    return Failure("'" + text + "' is neither on nor off");
 }
 
-bool ParseCount(const std::string& text, int* count, std::string* why) {
-    long v;
-    if (!ParseBoundedWhole(Trim(text), "frame count", 0, 1000000, "", &v, why)) return false;
-    *count = int(v);
-    return true;
+Result<int> ParseCount(const std::string& text) {
+    Result<long> v = ParseWhole(Trim(text), {.what = "frame count", .low = 0, .high = 1000000});
+    if (!v) return std::move(v).error();
+    return int(*v);
 }
 
-bool ParseSeconds(const std::string& text, double* seconds, std::string* why) {
+Result<double> ParseSeconds(const std::string& text) {
     std::string t = Trim(text);
     char* end = nullptr;
     double v = t.empty() ? 0 : std::strtod(t.c_str(), &end);
-    if (t.empty() || *end || !(v > 0 && v <= 3600)) {
-        *why = "time limit '" + text + "' is not a number of seconds above 0 and at most 3600";
-        return false;
-    }
-    *seconds = v;
-    return true;
+    if (t.empty() || *end || !(v > 0 && v <= 3600))
+        return Failure("time limit '" + text + "' is not a number of seconds above 0 and at most 3600");
+    return v;
 }
 
-bool ParseSize(const std::string& text, int* width, int* height, std::string* why) {
+Result<std::pair<int, int>> ParseSize(const std::string& text) {
     std::vector<std::string> f = Fields(Lower(text), text.find(',') != std::string::npos ? ',' : 'x');
-    if (f.size() != 2) {
-        *why = "size '" + text + "' is not WIDTHxHEIGHT";
-        return false;
-    }
-    return ParseExtent(f[0], "width", width, why) && ParseExtent(f[1], "height", height, why);
+    if (f.size() != 2) return Failure("size '" + text + "' is not WIDTHxHEIGHT");
+    Result<int> width = ParseExtent(f[0], "width");
+    if (!width) return std::move(width).error();
+    Result<int> height = ParseExtent(f[1], "height");
+    if (!height) return std::move(height).error();
+    return std::pair{*width, *height};
 }
 
-bool ParseLayout(const std::string& text, const std::string& name, PanelLayout* layout, std::string* error) {
+namespace {
+
+// One line of a section, into the layout.
+Status LayoutLine(const std::string& section, const std::string& line, int number, PanelLayout* layout) {
+    if (section.empty()) return Failure("'" + line + "' stands before any [section]");
+    if (section == "panel") {
+        size_t equals = line.find('=');
+        if (equals == std::string::npos) return Failure("expected 'setting = value', found '" + line + "'");
+        return PanelSetting(Lower(Trim(line.substr(0, equals))), Trim(line.substr(equals + 1)), layout);
+    }
+    if (section == "gauges") {
+        Result<GaugePlacement> placement = ParsePlacement(line);
+        if (!placement) return std::move(placement).error();
+        placement->line = number;
+        layout->gauges.push_back(*placement);
+    } else if (section == "variables") {
+        Result<VariableSetting> setting = ParseVariableSetting(line);
+        if (!setting) return std::move(setting).error();
+        layout->variables.push_back(*setting);
+    } else {
+        Result<ClickRequest> click = ParseClick(line);
+        if (!click) return std::move(click).error();
+        layout->clicks.push_back(*click);
+    }
+    return {};
+}
+
+// "[gauges]" -> "gauges".
+Result<std::string> SectionHeader(const std::string& line) {
+    if (line.back() != ']') return Failure("section header '" + line + "' has no closing ']'");
+    std::string section = Lower(Trim(line.substr(1, line.size() - 2)));
+    if (section != "panel" && section != "gauges" && section != "variables" && section != "clicks")
+        return Failure("unknown section [" + section + "] (known: panel, gauges, variables, clicks)");
+    return section;
+}
+
+}  // namespace
+
+Result<PanelLayout> ParseLayout(const std::string& text, const std::string& name) {
     // Notepad may save with a byte-order mark: UTF-8's is skipped (line ends,
     // CRLF or LF, are trimmed with the blanks); UTF-16 is not text we read.
-    if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0) {
-        *error = name + ": saved as UTF-16; save it as UTF-8 or ANSI text";
-        return false;
-    }
+    if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0)
+        return Failure(name + ": saved as UTF-16; save it as UTF-8 or ANSI text");
     std::stringstream stream(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
+    PanelLayout layout;
     std::string raw, section;
-    int number = 0;
-    auto fail = [&](const std::string& why) {
-        *error = name + ":" + std::to_string(number) + ": " + why;
-        return false;
-    };
-    while (std::getline(stream, raw)) {
-        ++number;
+    for (int number = 1; std::getline(stream, raw); ++number) {
         std::string line = Trim(raw.substr(0, raw.find_first_of(";#")));
         if (line.empty()) continue;
+        Status read;
         if (line.front() == '[') {
-            if (line.back() != ']') return fail("section header '" + line + "' has no closing ']'");
-            section = Lower(Trim(line.substr(1, line.size() - 2)));
-            if (section != "panel" && section != "gauges" && section != "variables" && section != "clicks")
-                return fail("unknown section [" + section + "] (known: panel, gauges, variables, clicks)");
-            continue;
-        }
-        std::string why;
-        if (section.empty()) return fail("'" + line + "' stands before any [section]");
-        if (section == "panel") {
-            size_t equals = line.find('=');
-            if (equals == std::string::npos) return fail("expected 'setting = value', found '" + line + "'");
-            if (!PanelSetting(Lower(Trim(line.substr(0, equals))), Trim(line.substr(equals + 1)), layout, &why))
-                return fail(why);
-        } else if (section == "gauges") {
-            GaugePlacement placement;
-            if (!ParsePlacement(line, &placement, &why)) return fail(why);
-            placement.line = number;
-            layout->gauges.push_back(placement);
-        } else if (section == "variables") {
-            VariableSetting setting;
-            if (!ParseVariableSetting(line, &setting, &why)) return fail(why);
-            layout->variables.push_back(setting);
+            Result<std::string> header = SectionHeader(line);
+            if (header) section = *header;
+            read = header ? Status() : std::move(header).error();
         } else {
-            ClickRequest click;
-            if (!ParseClick(line, &click, &why)) return fail(why);
-            layout->clicks.push_back(click);
+            read = LayoutLine(section, line, number, &layout);
         }
+        if (!read) return Failure(name + ":" + std::to_string(number) + ": " + read.message());
     }
-    if (layout->gauges.empty()) {
-        *error = name + ": no gauge placed (a [gauges] section with lines 'module file, x, y')";
-        return false;
-    }
-    return true;
+    if (layout.gauges.empty())
+        return Failure(name + ": no gauge placed (a [gauges] section with lines 'module file, x, y')");
+    return layout;
 }
 
-bool ReadLayout(const std::string& path, PanelLayout* layout, std::string* error) {
-    std::string text;
-    if (!ReadTextFile(path, &text, error)) return false;
-    layout->path = path;
-    return ParseLayout(text, path, layout, error);
+Result<PanelLayout> ReadLayout(const std::string& path) {
+    Result<std::string> text = ReadTextFile(path);
+    if (!text) return std::move(text).error();
+    Result<PanelLayout> layout = ParseLayout(*text, path);
+    if (layout) layout->path = path;
+    return layout;
 }
 
 }  // namespace host

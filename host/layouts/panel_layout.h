@@ -16,7 +16,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "result.h"
 
 namespace host {
 
@@ -54,19 +57,19 @@ struct PanelLayout {
     std::optional<std::pair<int, int>> size;
 };
 
-// Reads a layout file. false and *error as "file:line: what is wrong".
-bool ReadLayout(const std::string& path, PanelLayout* layout, std::string* error);
-// The same from text already in memory; `name` stands for the file in messages.
-bool ParseLayout(const std::string& text, const std::string& name, PanelLayout* layout, std::string* error);
+// Reads a layout file; an Error as "file:line: what is wrong".
+Result<PanelLayout> ReadLayout(const std::string& path);
+// The same from text already in memory; `name` stands for the file in
+// messages. The layout's path is left "".
+Result<PanelLayout> ParseLayout(const std::string& text, const std::string& name);
 
-// The pieces shared with the command line; false and *why on a bad value.
-bool ParseVariableSetting(const std::string& text, VariableSetting* setting,
-                          std::string* why);                                         // "146=380", "146=200..500"
-bool ParseClick(const std::string& text, ClickRequest* click, std::string* why);     // "XPDR_ORNAK: 60, 50, left"
-bool ParseBackground(const std::string& text, uint32_t* colour, std::string* why);   // "1e2126", "transparent"
-bool ParseSwitch(const std::string& text, bool* on, std::string* why);               // "on", "off"
-bool ParseCount(const std::string& text, int* count, std::string* why);              // 0 and up
-bool ParseSize(const std::string& text, int* width, int* height, std::string* why);  // "800x600" or "800, 600"
-bool ParseSeconds(const std::string& text, double* seconds, std::string* why);       // "2.5", above 0
+// The pieces shared with the command line; an Error says why a value is bad.
+Result<VariableSetting> ParseVariableSetting(const std::string& text);  // "146=380", "146=200..500"
+Result<ClickRequest> ParseClick(const std::string& text);               // "XPDR_ORNAK: 60, 50, left"
+Result<uint32_t> ParseBackground(const std::string& text);              // "1e2126", "transparent"
+Result<bool> ParseSwitch(const std::string& text);                      // "on", "off"
+Result<int> ParseCount(const std::string& text);                        // 0 and up
+Result<std::pair<int, int>> ParseSize(const std::string& text);         // "800x600" or "800, 600"
+Result<double> ParseSeconds(const std::string& text);                   // "2.5", above 0
 
 }  // namespace host

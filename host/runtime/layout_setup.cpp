@@ -1,12 +1,11 @@
 #include "layout_setup.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "path_names.h"
 #include "picture_limits.h"
 #include "simulation.h"
 #include "wide_text.h"
@@ -14,12 +13,8 @@
 namespace host {
 
 bool LooksLikeModule(const std::string& path) {
-    auto ends = [&](const char* extension) {
-        size_t n = std::strlen(extension);
-        return path.size() >= n && lstrcmpiA(path.c_str() + path.size() - n, extension) == 0;
-    };
-    if (ends(".gau") || ends(".dll")) return true;
-    if (ends(".ini")) return false;
+    if (HasExtension(path, ".gau") || HasExtension(path, ".dll")) return true;
+    if (HasExtension(path, ".ini")) return false;
     std::FILE* file = _wfopen(Wide(path).c_str(), L"rb");
     if (!file) return true;  // let the loader name the problem
     char magic[2] = {};
@@ -155,17 +150,17 @@ std::pair<int, int> LayoutPictureSize(Panel& panel, const PanelLayout& layout) {
     return {width + left, height + top};
 }
 
-std::string PanelSizeFault(Panel& panel, const PanelLayout& layout) {
+Status CheckPanelSize(Panel& panel, const PanelLayout& layout) {
     std::string where = layout.path.empty() ? "" : layout.path + ": ";
     auto [width, height] = LayoutPictureSize(panel, layout);
     if (!FitsPicture(width, height))
-        return where + "the panel at " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels is too large to draw: a picture is " + PictureLimits();
+        return Failure(where + "the panel at " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels is too large to draw: a picture is " + PictureLimits());
     int64_t gauge_pixels = 0;
     for (size_t i = 0; i < panel.size(); ++i) gauge_pixels += int64_t(panel.gauge(i).width()) * panel.gauge(i).height();
     if (gauge_pixels > kMostPicturePixels)
-        return where + "the gauges placed come to " + std::to_string(gauge_pixels) +
-               " pixels, too many to draw: the gauges together are at most " + PixelLimit();
+        return Failure(where + "the gauges placed come to " + std::to_string(gauge_pixels) +
+                       " pixels, too many to draw: the gauges together are at most " + PixelLimit());
     return {};
 }
 

@@ -11,6 +11,7 @@
 
 #include "panel.h"
 #include "panel_layout.h"
+#include "result.h"
 
 namespace host {
 
@@ -54,9 +55,9 @@ std::vector<std::string> PlacementWarnings(Panel& panel, const PanelLayout& layo
 // above repeated right and below; a single module (no layout file) fills it.
 std::pair<int, int> LayoutPictureSize(Panel& panel, const PanelLayout& layout);
 
-// "" when the panel can be drawn: its picture and its gauges' pictures
+// Whether the panel can be drawn: its picture and its gauges' pictures
 // together within the picture limits (each gauge alone is checked as it is
-// placed); else why not, naming the layout, the size asked for and the limit.
-std::string PanelSizeFault(Panel& panel, const PanelLayout& layout);
+// placed). An Error names the layout, the size asked for and the limit.
+Status CheckPanelSize(Panel& panel, const PanelLayout& layout);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "panel.h"
 
 #include "area_overlay.h"
+#include "file_system.h"
 #include "path_names.h"
 #include "picture_limits.h"
 #include "stopped_mark.h"
@@ -14,8 +15,6 @@
 namespace host {
 
 namespace {
-
-bool Exists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsAbsolute(const std::string& path) {
     return (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
@@ -51,65 +50,64 @@ Panel::~Panel() {
     modules_.clear();
 }
 
-std::string Panel::FindModule(const std::string& written, const std::string& layout_path,
-                              const std::string& module_folder, std::string* looked) {
+Result<std::string> Panel::FindModule(const std::string& written, const std::string& layout_path,
+                                      const std::string& module_folder) {
     std::vector<std::string> candidates{written};
     if (!IsAbsolute(written)) {
         if (!FolderOf(layout_path).empty()) candidates.push_back(FolderOf(layout_path) + "\\" + written);
         if (!module_folder.empty()) candidates.push_back(module_folder + "\\" + written);
     }
-    if (looked) looked->clear();
+    std::string looked;
     for (const std::string& candidate : candidates) {
         if (Exists(candidate)) return candidate;
-        if (looked) *looked += (looked->empty() ? "" : ", ") + candidate;
+        looked += (looked.empty() ? "" : ", ") + candidate;
     }
-    return {};
+    return Failure("module '" + written + "' not found (looked for " + looked + ")");
 }
 
-bool Panel::Place(const std::string& module_path, int x, int y, int width, int height, std::string* error) {
+Status Panel::Place(const std::string& module_path, int x, int y, int width, int height) {
     Spot spot{FullPath(module_path), turns_++, x, y, width, height};
     GaugeModule* module = nullptr;
     for (LoadedModule& m : modules_)
         if (lstrcmpiA(m.module_path.c_str(), spot.module_path.c_str()) == 0) module = m.module.get();
     if (!module) {
         std::vector<Spot> spots{spot};
-        std::unique_ptr<GaugeModule> loaded = Load(module_path, spots, error);
-        if (!loaded) return !spots.front().stopped.empty();
-        module = modules_.emplace_back(LoadedModule{spot.module_path, std::move(loaded)}).module.get();
+        Result<std::unique_ptr<GaugeModule>> loaded = Load(module_path, spots);
+        if (!loaded) return std::move(loaded).error();
+        module = modules_.emplace_back(LoadedModule{spot.module_path, std::move(*loaded)}).module.get();
     }
-    return Put(*module, spot, module_path, error);
+    return Put(*module, spot, module_path);
 }
 
 // A module for the spots; when it does not load they stay empty, and when
 // its entry point failed they are stopped gauges.
-std::unique_ptr<GaugeModule> Panel::Load(const std::string& path, std::vector<Spot>& spots, std::string* error) {
+Result<std::unique_ptr<GaugeModule>> Panel::Load(const std::string& path, std::vector<Spot>& spots) {
     bool entry_point_failed = false;
-    std::unique_ptr<GaugeModule> loaded = GaugeModule::Load(host_, path, error, &entry_point_failed);
+    std::string error;
+    std::unique_ptr<GaugeModule> loaded = GaugeModule::Load(host_, path, &error, &entry_point_failed);
     if (loaded) return loaded;
-    if (entry_point_failed) host_.ReportStopped(*error);
-    for (Spot& spot : spots) spot.stopped = entry_point_failed ? *error : std::string();
+    if (entry_point_failed) host_.ReportStopped(error);
+    for (Spot& spot : spots) spot.stopped = entry_point_failed ? error : std::string();
     empty_spots_.insert(empty_spots_.end(), spots.begin(), spots.end());
-    return nullptr;
+    return Error{error, entry_point_failed ? Error::Kind::kGaugeStopped : Error::Kind::kFailed};
 }
 
 // shown_path names the module in a message as the caller named it.
-bool Panel::Put(GaugeModule& module, const Spot& spot, const std::string& shown_path, std::string* error) {
+Status Panel::Put(GaugeModule& module, const Spot& spot, const std::string& shown_path) {
     auto placement = std::make_unique<Placement>(host_, module, spot);
     int placed_width = placement->gauge.width(), placed_height = placement->gauge.height();
     // A gauge is drawn into the panel, clipped: only its pixels in all count.
-    if (int64_t(placed_width) * placed_height > kMostPicturePixels) {
-        if (error)
-            *error = shown_path + ": placed at " + std::to_string(placed_width) + " x " +
-                     std::to_string(placed_height) + " pixels, too large to draw: a gauge is at most " + PixelLimit();
-        return false;
-    }
+    if (int64_t(placed_width) * placed_height > kMostPicturePixels)
+        return Failure(shown_path + ": placed at " + std::to_string(placed_width) + " x " +
+                       std::to_string(placed_height) + " pixels, too large to draw: a gauge is at most " +
+                       PixelLimit());
     auto at = std::find_if(placements_.begin(), placements_.end(),
                            [&](const std::unique_ptr<Placement>& p) { return p->spot.turn > spot.turn; });
     placements_.insert(at, std::move(placement));
-    return true;
+    return {};
 }
 
-bool Panel::Replace(const std::string& module_path, const std::string& new_path, std::string* error) {
+Status Panel::Replace(const std::string& module_path, const std::string& new_path) {
     std::string full = FullPath(module_path);
     auto answers = [&](const Spot& p) { return lstrcmpiA(p.module_path.c_str(), full.c_str()) == 0; };
     std::vector<Spot> spots;
@@ -126,19 +124,18 @@ bool Panel::Replace(const std::string& module_path, const std::string& new_path,
         spots.push_back(p);
         return true;
     });
-    if (spots.empty()) {
-        if (error) *error = module_path + ": no gauge on the panel was placed from it";
-        return false;
-    }
+    if (spots.empty()) return Failure(module_path + ": no gauge on the panel was placed from it");
     // Unloaded only once no placement refers to it.
     std::erase_if(modules_, [&](const LoadedModule& m) { return answers({m.module_path}); });
-    std::unique_ptr<GaugeModule> loaded = Load(new_path, spots, error);
-    if (!loaded) return false;
-    GaugeModule& module = *modules_.emplace_back(LoadedModule{full, std::move(loaded)}).module;
-    for (const Spot& spot : spots) Put(module, spot, module_path, error);
+    Result<std::unique_ptr<GaugeModule>> loaded = Load(new_path, spots);
+    if (!loaded) return std::move(loaded).error();
+    GaugeModule& module = *modules_.emplace_back(LoadedModule{full, std::move(*loaded)}).module;
+    // A place the rebuilt gauge is too large to draw at is left off the
+    // panel, as Place leaves it.
+    for (const Spot& spot : spots) (void)Put(module, spot, module_path);
     for (auto& p : placements_)
         if (&p->gauge.module() == &module) p->gauge.Start();
-    return true;
+    return {};
 }
 
 PlacedGauge* Panel::FindGauge(const std::string& name) {

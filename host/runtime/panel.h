@@ -14,6 +14,7 @@
 #include "gauge_renderer.h"
 #include "host.h"
 #include "panel_layout.h"
+#include "result.h"
 #include "simulation.h"
 
 namespace host {
@@ -26,27 +27,26 @@ public:
     Panel& operator=(const Panel&) = delete;
 
     // Loads the module (once per file, however often it is placed) and places
-    // it. false and *error naming the file and the reason; the place is then
-    // kept empty, for Replace to fill. A module whose own entry point fails
-    // is a stopped gauge: true, its place drawn crossed out, and the host
-    // reports it.
-    bool Place(const std::string& module_path, int x, int y, int width, int height, std::string* error);
+    // it. An Error names the file and the reason; the place is then kept
+    // empty, for Replace to fill. A module whose own entry point fails is a
+    // stopped gauge: an Error of kind kGaugeStopped, its place drawn crossed
+    // out, and the host reports it.
+    Status Place(const std::string& module_path, int x, int y, int width, int height);
 
     // A rebuilt module: every placement of the module placed from
     // module_path is shut down as the panel closes, the module unloaded and the
     // one at new_path loaded, placed where they stood and started. Their
-    // places keep answering to module_path. false and *error when no place
-    // answers to it or the new file does not load: the places then stay empty
-    // (crossed out, if the new module's entry point failed) until a later
-    // Replace.
-    bool Replace(const std::string& module_path, const std::string& new_path, std::string* error);
+    // places keep answering to module_path. An Error when no place answers to
+    // it or the new file does not load: the places then stay empty (crossed
+    // out, if the new module's entry point failed) until a later Replace.
+    Status Replace(const std::string& module_path, const std::string& new_path);
 
     // Finds a layout line's module file: as written (absolute, or relative to
     // the current folder), beside the layout file, or in the module folder.
-    // "" when none exists; *looked lists where it was sought. A folder of
-    // that name counts as found, so that it is named for what it is.
-    static std::string FindModule(const std::string& written, const std::string& layout_path,
-                                  const std::string& module_folder, std::string* looked);
+    // An Error "module 'NAME' not found (looked for A, B)" when none exists.
+    // A folder of that name counts as found, so that it is named for what it is.
+    static Result<std::string> FindModule(const std::string& written, const std::string& layout_path,
+                                          const std::string& module_folder);
 
     Host& host() { return host_; }
     Simulation& simulation() { return simulation_; }
@@ -108,7 +108,7 @@ private:
     // An empty place counts in the panel's size when it is crossed out or
     // its size is known; a module never loaded without a size takes none.
     static bool HoldsRoom(const Spot& s) { return !s.stopped.empty() || s.width || s.last_width; }
-    std::unique_ptr<GaugeModule> Load(const std::string& path, std::vector<Spot>& spots, std::string* error);
+    Result<std::unique_ptr<GaugeModule>> Load(const std::string& path, std::vector<Spot>& spots);
     // A place whose module's entry point failed, and the first to fail so:
     // the places of one module share the reason, and are one stopped gauge.
     bool FirstStoppedSpot(std::vector<Spot>::const_iterator spot) const;
@@ -123,7 +123,7 @@ private:
         std::string module_path;  // full path its placements were placed from
         std::unique_ptr<GaugeModule> module;
     };
-    bool Put(GaugeModule& module, const Spot& spot, const std::string& shown_path, std::string* error);
+    Status Put(GaugeModule& module, const Spot& spot, const std::string& shown_path);
     void RunGaugeFrames();
 
     Host& host_;

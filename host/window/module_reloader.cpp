@@ -71,16 +71,16 @@ ModuleReloader::ModuleReloader() {
 
 ModuleReloader::~ModuleReloader() { RemoveTree(host::Wide(folder_)); }
 
-std::string ModuleReloader::Copy(const std::string& module_file, std::string* error) {
+host::Result<std::string> ModuleReloader::Copy(const std::string& module_file) {
     std::string folder = folder_ + "\\" + std::to_string(++copies_made_);
     CreateDirectoryW(host::Wide(folder_).c_str(), nullptr);
     CreateDirectoryW(host::Wide(folder).c_str(), nullptr);
     std::string copy = folder + "\\" + host::FileName(module_file);
     if (CopyFileW(host::Wide(module_file).c_str(), host::Wide(copy).c_str(), FALSE)) return copy;
-    *error =
-        module_file + ": cannot be copied to " + copy + " to be loaded (error " + std::to_string(GetLastError()) + ")";
+    DWORD error = GetLastError();
     RemoveDirectoryW(host::Wide(folder).c_str());
-    return {};
+    return host::Failure(module_file + ": cannot be copied to " + copy + " to be loaded (error " +
+                         std::to_string(error) + ")");
 }
 
 void ModuleReloader::Discard(std::string* copy) {
@@ -90,21 +90,20 @@ void ModuleReloader::Discard(std::string* copy) {
     copy->clear();
 }
 
-bool ModuleReloader::Place(host::Panel& panel, const std::string& module_file, int x, int y, int width, int height,
-                           std::string* error) {
+host::Status ModuleReloader::Place(host::Panel& panel, const std::string& module_file, int x, int y, int width,
+                                   int height) {
     auto watched = watched_.begin();
     while (watched != watched_.end() && !SameFile(watched->module_file, module_file)) ++watched;
     if (watched == watched_.end()) {
         FileStamp stamp = StampOf(module_file);
-        std::string copy = Copy(module_file, error);
-        if (copy.empty()) return false;
-        watched = watched_.insert(watched_.end(), {module_file, copy, copy, RebuildWatch(stamp)});
+        host::Result<std::string> copy = Copy(module_file);
+        if (!copy) return std::move(copy).error();
+        watched = watched_.insert(watched_.end(), {module_file, *copy, *copy, RebuildWatch(stamp)});
     }
     // A gauge placed stopped comes with the reason too.
-    std::string placing_error;
-    bool placed = panel.Place(watched->placed_from, x, y, width, height, &placing_error);
-    *error = Retold(placing_error);
-    return placed;
+    host::Status placed = panel.Place(watched->placed_from, x, y, width, height);
+    if (placed) return placed;
+    return host::Error{Retold(placed.message()), placed.error().kind};
 }
 
 std::vector<ReloadOutcome> ModuleReloader::ReloadRebuilt(host::Panel& panel) {
@@ -114,18 +113,18 @@ std::vector<ReloadOutcome> ModuleReloader::ReloadRebuilt(host::Panel& panel) {
         if (!w.watch.Ready(now)) continue;
         w.watch.Taken(now);
         ReloadOutcome& outcome = outcomes.emplace_back(ReloadOutcome{w.module_file});
-        std::string copy = Copy(w.module_file, &outcome.error);
-        if (copy.empty()) {
+        host::Result<std::string> copy = Copy(w.module_file);
+        if (!copy) {
             outcome.result = ReloadOutcome::kNotCopied;
+            outcome.error = copy.message();
             continue;
         }
-        std::string error;
-        bool loaded = panel.Replace(w.placed_from, copy, &error);
+        host::Status loaded = panel.Replace(w.placed_from, *copy);
         Discard(&w.latest_copy);  // unloaded by now, good or not
-        w.latest_copy = copy;
+        w.latest_copy = *copy;
         if (!loaded) {
             outcome.result = ReloadOutcome::kNotLoaded;
-            outcome.error = Retold(error);
+            outcome.error = Retold(loaded.message());
         }
     }
     return outcomes;

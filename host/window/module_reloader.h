@@ -8,6 +8,7 @@
 
 #include "panel.h"
 #include "rebuild_watch.h"
+#include "result.h"
 
 namespace panelwindow {
 
@@ -37,8 +38,7 @@ public:
     // As Panel::Place, from a private copy of the module file; errors, and
     // the reason a gauge is placed stopped, name the module file. A file that
     // does not load is still watched.
-    bool Place(host::Panel& panel, const std::string& module_file, int x, int y, int width, int height,
-               std::string* error);
+    host::Status Place(host::Panel& panel, const std::string& module_file, int x, int y, int width, int height);
 
     // Looks at every placed module file once: each that was rebuilt and has
     // held still since the previous look is loaded again.
@@ -56,7 +56,7 @@ private:
         RebuildWatch watch;
     };
     // A fresh copy under the module's own file name, so the module keeps its name.
-    std::string Copy(const std::string& module_file, std::string* error);
+    host::Result<std::string> Copy(const std::string& module_file);
     void Discard(std::string* copy);
 
     std::string folder_;

@@ -6,8 +6,6 @@
 #include <cstdio>
 
 #include "file_names.h"
-#include "gauge_placement.h"
-#include "layout_setup.h"
 #include "path_names.h"
 #include "simulation.h"
 
@@ -26,39 +24,34 @@ std::string ClockTime() {
 }  // namespace
 
 PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& module_folder, double hang_seconds)
-    : layout_(layout), panel_(host_) {
-    host_.guard().set_hang_seconds(hang_seconds);
-    // A window runs for as long as the user likes: no per-call log, and the
-    // click sound only when the user asks for it.
-    host_.record_calls = false;
-    host_.pass_sounds_on = false;
-    auto place = [this](const std::string& module_file, const host::GaugePlacement& g, std::string* error) {
-        return reloader_.Place(panel_, module_file, g.x, g.y, g.width, g.height, error);
+    : panel_(layout, hang_seconds) {
+    auto place = [this](const std::string& module_file, const host::GaugePlacement& g) {
+        return reloader_.Place(panel_.panel(), module_file, g.x, g.y, g.width, g.height);
     };
-    std::vector<host::GaugeOutcome> outcomes = host::PlaceLayoutGauges(panel_, layout_, module_folder, place);
+    const std::vector<host::GaugeOutcome>& outcomes = panel_.PlaceGauges(module_folder, place);
     for (size_t i = 0; i < outcomes.size(); ++i) {
-        const host::GaugePlacement& g = layout_.gauges[i];
+        const host::GaugePlacement& g = layout.gauges[i];
         module_files_.push_back(outcomes[i].module_file);
         // A gauge stopped at its start is not running for the reason the panel gives.
-        if (outcomes[i].result == host::GaugeOutcome::kNotFound || outcomes[i].result == host::GaugeOutcome::kNotLoaded)
+        if (outcomes[i].state == host::GaugeOutcome::kNotFound || outcomes[i].state == host::GaugeOutcome::kNotLoaded)
             failures_.push_back({g.module, g.line, outcomes[i].message});
     }
-    host::ApplyLayoutValues(panel_, layout_);
+    panel_.SetValues();
 }
 
 void PanelSession::Start() {
-    host::StartWithLayoutClicks(panel_, layout_);
-    warnings_ = host::PlacementWarnings(panel_, layout_);
-    for (const std::string& warning : host::VariableWarnings(panel_, layout_)) warnings_.push_back(warning);
+    panel_.Start();
+    warnings_ = panel_.PlacementWarnings();
+    for (const std::string& warning : panel_.VariableWarnings()) warnings_.push_back(warning);
 }
 
 void PanelSession::ResetValues() {
-    panel_.simulation().Reset();
-    host::ApplyLayoutValues(panel_, layout_);
+    panel().simulation().Reset();
+    panel_.SetValues();
 }
 
 std::string PanelSession::RunningText() const {
-    size_t gauges = layout_.gauges.size();
+    size_t gauges = layout().gauges.size();
     size_t running = gauges >= not_running() ? gauges - not_running() : 0;
     if (!not_running()) return "All " + std::to_string(gauges) + " of " + std::to_string(gauges) + " gauges running.";
     std::string text = std::to_string(running) + " of " + std::to_string(gauges) + " gauges running; not running:";
@@ -69,17 +62,13 @@ std::string PanelSession::RunningText() const {
 
 std::vector<std::string> PanelSession::StoppedNotFailed() const {
     std::vector<std::string> stopped;
-    for (const std::string& s : panel_.Stopped()) stopped.push_back(reloader_.Retold(s));
+    for (const std::string& s : panel_.panel().Stopped()) stopped.push_back(reloader_.Retold(s));
     std::erase_if(stopped, [&](const std::string& s) {
         return std::any_of(failures_.begin(), failures_.end(),
                            [&](const GaugeFailure& f) { return f.message.find(s) != std::string::npos; });
     });
     return stopped;
 }
-
-std::pair<int, int> PanelSession::PictureSize() { return host::LayoutPictureSize(panel_, layout_); }
-
-uint32_t PanelSession::background() const { return layout_.background.value_or(host::kDefaultPanelBackground); }
 
 std::string LogEntry::Line() const {
     static const char* const kWords[] = {"warning: ", "key ", "sound ", "host fault: ", "stopped: "};
@@ -96,26 +85,27 @@ std::vector<LogEntry> PanelSession::TakeLog() {
     std::vector<LogEntry> log;
     for (; warnings_told_ < warnings_.size(); ++warnings_told_)
         log.push_back({LogEntry::kWarning, warnings_[warnings_told_]});
-    for (const host::GaugeOutput& output : host_.KeyEventsAndSounds()) {
+    host::Host& host = panel_.host();
+    for (const host::GaugeOutput& output : host.KeyEventsAndSounds()) {
         if (const host::KeyEvent* e = output.key_event) {
             std::string value = e->value ? ", value " + std::to_string(e->value) : "";
             log.push_back({LogEntry::kKeyEvent, host::DescribeKeyEvent(e->id) + value + " from " + e->module});
         } else if (const host::SoundCall* s = output.sound)
             log.push_back({LogEntry::kSound, s->file + " from " + s->module});
     }
-    for (const std::string& fault : host_.faults())
+    for (const std::string& fault : host.faults())
         if (faults_told_.insert(fault).second) log.push_back({LogEntry::kHostFault, reloader_.Retold(fault)});
-    for (; stopped_told_ < host_.stopped().size(); ++stopped_told_)
-        log.push_back({LogEntry::kStoppedGauge, reloader_.Retold(host_.stopped()[stopped_told_])});
-    host_.key_events().clear();
-    host_.sounds().clear();
-    host_.faults().clear();
+    for (; stopped_told_ < host.stopped().size(); ++stopped_told_)
+        log.push_back({LogEntry::kStoppedGauge, reloader_.Retold(host.stopped()[stopped_told_])});
+    host.key_events().clear();
+    host.sounds().clear();
+    host.faults().clear();
     return log;
 }
 
 std::vector<std::string> PanelSession::ReloadRebuiltModules() {
     std::vector<std::string> lines;
-    for (const ReloadOutcome& outcome : reloader_.ReloadRebuilt(panel_)) {
+    for (const ReloadOutcome& outcome : reloader_.ReloadRebuilt(panel_.panel())) {
         std::string time = ClockTime(), file = host::FileName(outcome.module_file);
         NoteReload(outcome, time);
         switch (outcome.result) {
@@ -133,13 +123,14 @@ std::vector<std::string> PanelSession::ReloadRebuiltModules() {
 
 void PanelSession::NoteReload(const ReloadOutcome& outcome, const std::string& time) {
     if (outcome.result == ReloadOutcome::kNotCopied) return;
-    for (size_t i = 0; i < layout_.gauges.size(); ++i) {
+    for (size_t i = 0; i < layout().gauges.size(); ++i) {
         if (module_files_[i].empty() || !SameFile(module_files_[i], outcome.module_file)) continue;
-        const host::GaugePlacement& g = layout_.gauges[i];
+        const host::GaugePlacement& g = layout().gauges[i];
         std::erase_if(failures_, [&](const GaugeFailure& f) { return f.line == g.line && f.module == g.module; });
         if (outcome.result == ReloadOutcome::kNotLoaded)
-            failures_.push_back({g.module, g.line,
-                                 host::GaugeLocation(layout_, g) + "did not reload at " + time + ": " + outcome.error});
+            failures_.push_back(
+                {g.module, g.line,
+                 host::GaugeLocation(layout(), g) + "did not reload at " + time + ": " + outcome.error});
     }
     std::stable_sort(failures_.begin(), failures_.end(),
                      [](const GaugeFailure& a, const GaugeFailure& b) { return a.line < b.line; });

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "host.h"
+#include "layout_panel.h"
 #include "module_reloader.h"
 #include "panel.h"
 #include "panel_layout.h"
+#include "result.h"
 
 namespace panelwindow {
 
@@ -45,15 +47,17 @@ public:
     PanelSession(const host::PanelLayout& layout, const std::string& module_folder,
                  double hang_seconds = host::kDefaultHangSeconds);
 
-    host::Host& host() { return host_; }
-    host::Panel& panel() { return panel_; }
-    const host::PanelLayout& layout() const { return layout_; }
+    host::Host& host() { return panel_.host(); }
+    host::Panel& panel() { return panel_.panel(); }
+    const host::PanelLayout& layout() const { return panel_.layout(); }
     const std::vector<GaugeFailure>& failures() const { return failures_; }
     // The strip's account of the gauges: how many run, and each one that does
     // not (never loaded, or stopped since for a fault or hang) with the reason.
     std::string RunningText() const;
     size_t not_running() const { return failures_.size() + StoppedNotFailed().size(); }
 
+    // The picture within its limits, as the panel stands.
+    host::Status CheckSize() { return panel_.CheckSize(); }
     // Starts every gauge, runs one frame, then makes the layout's clicks, each
     // followed by a frame. Clicks for a gauge that is not running are skipped.
     void Start();
@@ -62,8 +66,8 @@ public:
     // Every variable back to where the simulation starts it, then the layout's values.
     void ResetValues();
     // The size of the panel picture and what shows between the gauges.
-    std::pair<int, int> PictureSize();
-    uint32_t background() const;
+    std::pair<int, int> PictureSize() { return panel_.PictureSize(); }
+    uint32_t background() const { return panel_.background(); }
 
     // The warnings once, then key events, sounds, host faults and stopped
     // gauges since the last call, oldest first; a fault that repeats is told
@@ -81,11 +85,9 @@ private:
     std::vector<std::string> StoppedNotFailed() const;
     void NoteReload(const ReloadOutcome& outcome, const std::string& time);
 
-    host::PanelLayout layout_;
-    host::Host host_;
     // Destroyed after the panel, which unloads the modules from its copies.
     ModuleReloader reloader_;
-    host::Panel panel_;
+    host::LayoutPanel panel_;
     std::vector<std::string> module_files_;  // for each gauge of the layout, "" if not found
     std::vector<GaugeFailure> failures_;     // in layout order
     std::vector<std::string> warnings_;

@@ -88,14 +88,12 @@ PanelWindow::~PanelWindow() {
     if (font_) DeleteObject(font_);
 }
 
-bool PanelWindow::Create(const std::string& title, std::string* error) {
+host::Status PanelWindow::Create(const std::string& title) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     static const bool registered = RegisterClasses(FrameProcedure, ViewProcedure);
-    if (!registered) {
-        *error = "cannot register the window classes (error " + std::to_string(GetLastError()) + ")";
-        return false;
-    }
+    if (!registered)
+        return host::Failure("cannot register the window classes (error " + std::to_string(GetLastError()) + ")");
     font_ = MessageFont();
     auto [width, height] = session_.PictureSize();
     // The panel's size, as far as the screen leaves room beside the strip.
@@ -115,22 +113,19 @@ bool PanelWindow::Create(const std::string& title, std::string* error) {
     if (frame_)
         view_ = CreateWindowExA(0, kViewClass, "", WS_CHILD | WS_VISIBLE, 0, 0, view_width_, view_height_, frame_,
                                 nullptr, GetModuleHandleA(nullptr), this);
-    if (!frame_ || !view_ || !strip_.Create(frame_, view_width_, view_height_, font_)) {
-        *error = "cannot create the window (error " + std::to_string(GetLastError()) + ")";
-        return false;
-    }
+    if (!frame_ || !view_ || !strip_.Create(frame_, view_width_, view_height_, font_))
+        return host::Failure("cannot create the window (error " + std::to_string(GetLastError()) + ")");
     strip_.on_show_areas = [this](bool on) { ShowAreas(on); };
     strip_.on_fit = [this](bool on) { SetViewMode(on ? ViewMode::kFit : ViewMode::kScroll); };
     SetViewMode(panel_view_.mode());
-    if (!buffer_) {
-        *error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " back buffer";
-        return false;
-    }
+    if (!buffer_)
+        return host::Failure("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
+                             " back buffer");
     ShowWindow(frame_, SW_SHOWNORMAL);
     UpdateWindow(frame_);
     SetFocus(view_);  // the keys of the view work at once
     clock_.Restart();
-    return true;
+    return {};
 }
 
 // A buffer of the size asked for, the one there is if it has that size.
@@ -390,6 +385,26 @@ void PanelWindow::Click(LPARAM point, uint32_t kind) {
     TakeLog();
 }
 
+// The cursor the mouse area under the pointer asks for.
+void PanelWindow::SetViewCursor() {
+    POINT at;
+    GetCursorPos(&at);
+    ScreenToClient(view_, &at);
+    at = PanelPoint(MAKELPARAM(at.x, at.y));
+    const MouseArea* area = session_.panel().AreaAt(at.x, at.y, kAnyClick);
+    SetCursor(CursorForKind(area ? area->cursor_kind : -1));
+}
+
+// The wheel scrolls up and down; tilted, or turned with shift held, sideways.
+void PanelWindow::Wheel(UINT message, WPARAM wparam) {
+    int notches = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
+    bool sideways = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(wparam) & MK_SHIFT);
+    if (sideways)
+        ScrollBy((message == WM_MOUSEHWHEEL ? notches : -notches) * kScrollStep, 0);
+    else
+        ScrollBy(0, -notches * kScrollStep);
+}
+
 LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_ERASEBKGND: return 1;
@@ -400,28 +415,13 @@ LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
         return 0;
     }
     case WM_SETCURSOR:
-        if (LOWORD(lparam) == HTCLIENT) {
-            POINT at;
-            GetCursorPos(&at);
-            ScreenToClient(view_, &at);
-            at = PanelPoint(MAKELPARAM(at.x, at.y));
-            const MouseArea* area = session_.panel().AreaAt(at.x, at.y, kAnyClick);
-            SetCursor(CursorForKind(area ? area->cursor_kind : -1));
-            return TRUE;
-        }
-        break;
+        if (LOWORD(lparam) != HTCLIENT) break;
+        SetViewCursor();
+        return TRUE;
     case WM_HSCROLL:
     case WM_VSCROLL: Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wparam)); return 0;
     case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL: {
-        int notches = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
-        bool sideways = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(wparam) & MK_SHIFT);
-        if (sideways)
-            ScrollBy((message == WM_MOUSEHWHEEL ? notches : -notches) * kScrollStep, 0);
-        else
-            ScrollBy(0, -notches * kScrollStep);
-        return 0;
-    }
+    case WM_MOUSEHWHEEL: Wheel(message, wparam); return 0;
     case WM_MOUSELEAVE:
         pointer_tracked_ = false;
         strip_.ShowPointerArea("");

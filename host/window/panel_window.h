@@ -16,6 +16,7 @@
 #include "frame_clock.h"
 #include "panel_session.h"
 #include "panel_view.h"
+#include "result.h"
 
 namespace panelwindow {
 
@@ -31,8 +32,8 @@ public:
     PanelWindow(const PanelWindow&) = delete;
     PanelWindow& operator=(const PanelWindow&) = delete;
 
-    // Creates and shows the window. false and *error when Windows refuses.
-    bool Create(const std::string& title, std::string* error);
+    // Creates and shows the window; an Error says what Windows refused.
+    host::Status Create(const std::string& title);
 
     // Runs every frame that is due by now; returns how long until the next.
     DWORD RunDueFrames();
@@ -72,6 +73,8 @@ private:
     POINT PanelPoint(LPARAM view_point) const;
     void Click(LPARAM point, uint32_t kind);
     void PointerMoved(LPARAM point);
+    void SetViewCursor();
+    void Wheel(UINT message, WPARAM wparam);
 
     PanelSession& session_;
     ControlStrip strip_;

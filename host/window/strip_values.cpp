@@ -2,16 +2,11 @@
 
 #include <cstdio>
 
+#include "text_utilities.h"
+
 namespace panelwindow {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -39,7 +34,7 @@ std::string BandText(const host::RadioBand& band) {
 }
 
 std::optional<uint32_t> ParseFrequency(const std::string& input, const host::RadioBand& band, std::string* why) {
-    std::string text = Trimmed(input);
+    std::string text = host::Trim(input);
     size_t point = text.find('.');
     std::string whole = text.substr(0, point);
     std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
@@ -77,7 +72,7 @@ std::string CodeText(uint32_t word) {
 }
 
 std::optional<uint32_t> ParseCode(const std::string& input, std::string* why) {
-    std::string text = Trimmed(input);
+    std::string text = host::Trim(input);
     uint32_t word = 0;
     bool good = text.size() == 4;
     for (char c : text) {

@@ -7,8 +7,6 @@
 #include "panel_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    host::PanelLayout layout;
-    std::string error;
-    host::ParseLayout(std::string(reinterpret_cast<const char*>(data), size), "fuzz.ini", &layout, &error);
+    (void)host::ParseLayout(std::string(reinterpret_cast<const char*>(data), size), "fuzz.ini");
     return 0;
 }

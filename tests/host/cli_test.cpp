@@ -199,7 +199,7 @@ TEST(Panelhost, FramesToTellsItsProgressAndWarnsOfManyFrames) {
 }
 
 // Every path a user gives, in any script: on the command line, in a UTF-8
-// layout, and every file written.
+// layout or batch file, and every file written.
 TEST(Panelhost, TakesAndWritesPathsInAnyScript) {
     test::ScratchFolder folder("cli_模块_é");
     ASSERT_TRUE(folder.made());
@@ -207,6 +207,7 @@ TEST(Panelhost, TakesAndWritesPathsInAnyScript) {
     ASSERT_TRUE(CopyFileW(L"modules\\KAVORN_CHT.gau", host::Wide(module).c_str(), FALSE)) << GetLastError();
     ScratchFile layout("cli_面板", ".ini", "[gauges]\n" + module + ", 10, 10\n");
     const std::string picture = folder.path() + "\\图 é.png", printed = folder.path() + "\\输出.txt";
+    ScratchFile batch("cli_批_é", ".txt", "'" + module + "' -f 1 -o '" + picture + "'\n");
     test::ScratchFolder frames("cli_幀");
     auto exists = [](const std::string& path) {
         return GetFileAttributesW(host::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -227,6 +228,7 @@ TEST(Panelhost, TakesAndWritesPathsInAnyScript) {
         {"described", "--describe " + quoted(module) + " --json", "CHT_é.gau", ""},
         {"printed to a file", quoted(module) + " -o " + quoted(picture) + " --print-to " + quoted(printed), "",
          printed},
+        {"a batch naming them", "--batch " + quoted(batch.path()), "wrote " + picture + ", 138 x 138 pixels", picture},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

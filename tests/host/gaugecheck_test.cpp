@@ -4,6 +4,7 @@
 // seed's replay, the JSON and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -120,14 +121,17 @@ TEST(GaugeCheck, TheSeedShownReplaysTheRun) {
     EXPECT_NE(LinesStarting(other.output, "PASS clicks: "), clicks) << "another seed made the same clicks";
 }
 
+// The JSON lands under the name given, in any script.
 TEST(GaugeCheck, JsonHoldsEveryLine) {
-    std::string path = test::UniqueName("gaugecheck", ".json");
-    test::ToolRun run = test::RunTool("gaugecheck", "fixtures/sets_direction.gau --level 2 --seed 1 --json " + path);
+    std::string path = test::UniqueName("gaugecheck_résumé_报告", ".json");
+    test::ToolRun run =
+        test::RunTool("gaugecheck", "fixtures/sets_direction.gau --level 2 --seed 1 --json \"" + path + "\"");
     EXPECT_EQ(run.status, 1u) << run.output;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::path(host::Wide(path)), std::ios::binary);
+    EXPECT_TRUE(in.is_open()) << "no file named " << path;
     std::string text((std::istreambuf_iterator<char>(in)), {});
     in.close();
-    DeleteFileA(path.c_str());
+    DeleteFileW(host::Wide(path).c_str());
     test::Json json;
     std::string error;
     ASSERT_TRUE(test::JsonParser(text).Parse(&json, &error)) << error;
@@ -153,6 +157,8 @@ TEST(GaugeCheck, ExitStatuses) {
         {"fixtures/well_behaved.gau --skip records,nope", 2, "no check is named 'nope'"},
         {"fixtures/well_behaved.gau --repeat x", 2, "--repeat"},
         {"--list 12", 2, "--list"},
+        {"--list soon", 2, "--list: level 'soon' is not 1 to 10"},
+        {"--list fixtures/well_behaved.gau", 0, "lifecycle"},
         {"fixtures/no_such_module.gau --level 1", 1, "no such file"},
         {"fixtures/well_behaved.gau --level 1 --skip machine-state", 0, "1 passed, 0 failed"},
     };

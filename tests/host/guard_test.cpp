@@ -15,6 +15,7 @@
 #include "faulty_gauge.h"
 #include "loaded_module.h"
 #include "panel.h"
+#include "result_assertion.h"
 
 namespace {
 
@@ -60,12 +61,12 @@ struct PanelRun {
     PanelRun(const char* fixture) : with_fixture(fixture != nullptr) {
         host.pass_sounds_on = false;
         host.guard().set_hang_seconds(kHangSeconds);
-        std::string error;
-        EXPECT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 0, 0, &error)) << error;
-        EXPECT_TRUE(panel.Place(test::ModulePath("XPDR_ORNAK"), 0, 150, 0, 0, &error)) << error;
+        EXPECT_TRUE(test::Ok(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 0, 0)));
+        EXPECT_TRUE(test::Ok(panel.Place(test::ModulePath("XPDR_ORNAK"), 0, 150, 0, 0)));
         if (fixture) {
-            EXPECT_TRUE(panel.Place(test::ModulePath(fixture, "fixtures"), kFixtureX, kFixtureY, 0, 0, &error))
-                << error;
+            // One whose entry point fails is placed as a stopped gauge.
+            host::Status placed = panel.Place(test::ModulePath(fixture, "fixtures"), kFixtureX, kFixtureY, 0, 0);
+            EXPECT_TRUE(placed.ok() || placed.error().gauge_stopped()) << placed.message();
         }
     }
 
@@ -163,10 +164,8 @@ TEST(StoppedGauge, TheFrameGoesOnAtTheNextGauge) {
         host.pass_sounds_on = false;
         host.guard().set_hang_seconds(kHangSeconds);
         host::Panel panel(host);
-        std::string error;
         for (size_t i = 0; i < c.fixtures.size(); ++i)
-            ASSERT_TRUE(panel.Place(test::ModulePath(c.fixtures[i], "fixtures"), int(i) * 130, 0, 0, 0, &error))
-                << error;
+            ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath(c.fixtures[i], "fixtures"), int(i) * 130, 0, 0, 0)));
         panel.Start();
         ASSERT_TRUE(host.stopped().empty()) << host.stopped()[0];
         host.ClearLogs();
@@ -200,8 +199,7 @@ TEST(StoppedGauge, GetsNoFurtherCalls) {
     host::Host host;
     host.pass_sounds_on = false;
     host::Panel panel(host);
-    std::string error;
-    ASSERT_TRUE(panel.Place(test::ModulePath("faulty_service", "fixtures"), 0, 0, 0, 0, &error)) << error;
+    ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath("faulty_service", "fixtures"), 0, 0, 0, 0)));
     panel.Start();
     panel.Frame();
     ASSERT_TRUE(panel.gauge(0).stopped());
@@ -229,8 +227,7 @@ TEST(StoppedGauge, IsNotUnloaded) {
         host.pass_sounds_on = false;
         {
             host::Panel panel(host);
-            std::string error;
-            ASSERT_TRUE(panel.Place(test::ModulePath(c.fixture, "fixtures"), 0, 0, 0, 0, &error)) << error;
+            ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath(c.fixture, "fixtures"), 0, 0, 0, 0)));
             panel.Start();
             panel.Frame();
             ASSERT_EQ(panel.gauge(0).stopped(), c.stopped);
@@ -291,8 +288,7 @@ TEST(GuardedCall, RunsWithTheCallersFloatingPointSettings) {
     host::Host host;
     host.pass_sounds_on = false;
     host::Panel panel(host);
-    std::string error;
-    ASSERT_TRUE(panel.Place(test::ModulePath("float_state_probe", "fixtures"), 0, 0, 0, 0, &error)) << error;
+    ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath("float_state_probe", "fixtures"), 0, 0, 0, 0)));
     panel.Start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,8 +314,7 @@ TEST(HangLimit, ACallThatReturnsWithinItIsNotAHang) {
     host.pass_sounds_on = false;
     host.guard().set_hang_seconds(kHangSeconds);
     host::Panel panel(host);
-    std::string error;
-    ASSERT_TRUE(panel.Place(test::ModulePath("slow_service", "fixtures"), 0, 0, 0, 0, &error)) << error;
+    ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath("slow_service", "fixtures"), 0, 0, 0, 0)));
     panel.Start();
     for (int i = 0; i < 2; ++i) panel.Frame();
     EXPECT_TRUE(host.stopped().empty()) << host.stopped()[0];

@@ -2,11 +2,18 @@
 // named with its file, line and what is wrong.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "gauge.h"
+#include "layout_panel.h"
 #include "layout_setup.h"
 #include "loaded_module.h"
 #include "panel.h"
 #include "panel_layout.h"
+#include "result_assertion.h"
 #include "scratch_file.h"
 #include "text_utilities.h"
 
@@ -32,9 +39,9 @@ TEST(Layout, ReadsEverySection) {
         "XPDR_ORNAK: 60, 50, right\n"
         "2: 1, 2, drag\n"
         "7, 8, Middle\n";
-    host::PanelLayout layout;
-    std::string error;
-    ASSERT_TRUE(host::ParseLayout(text, "test.ini", &layout, &error)) << error;
+    host::Result<host::PanelLayout> parsed = host::ParseLayout(text, "test.ini");
+    ASSERT_TRUE(test::Ok(parsed));
+    const host::PanelLayout& layout = *parsed;
     EXPECT_EQ(layout.frames, 12);
     EXPECT_EQ(layout.bus, false);
     EXPECT_EQ(layout.background, 0xFF26211Eu);
@@ -116,10 +123,9 @@ TEST(Layout, NamesTheFileLineAndFaultOfABadLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        host::PanelLayout layout;
-        std::string error;
-        EXPECT_FALSE(host::ParseLayout(c.text, "p.ini", &layout, &error));
-        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        host::Result<host::PanelLayout> layout = host::ParseLayout(c.text, "p.ini");
+        ASSERT_FALSE(layout);
+        EXPECT_EQ(layout.message().rfind(c.message, 0), 0u) << layout.message();
     }
 }
 
@@ -132,12 +138,14 @@ TEST(Layout, ReadsAFileWithAByteOrderMarkAndCrlfLineEnds) {
     std::string notepad = "\xEF\xBB\xBF";
     for (char c : plain) notepad += c == '\n' ? std::string("\r\n") : std::string(1, c);
     test::ScratchFile file("layout_notepad", ".ini", notepad);
-    host::PanelLayout read, parsed;
-    std::string error;
-    ASSERT_TRUE(host::ReadLayout(file.path(), &read, &error)) << error;
-    ASSERT_TRUE(host::ParseLayout(plain, "plain.ini", &parsed, &error)) << error;
+    host::Result<host::PanelLayout> from_file = host::ReadLayout(file.path());
+    host::Result<host::PanelLayout> parsed = host::ParseLayout(plain, "plain.ini");
+    ASSERT_TRUE(test::Ok(from_file));
+    ASSERT_TRUE(test::Ok(parsed));
+    const host::PanelLayout& read = *from_file;
+    EXPECT_EQ(read.path, file.path());
     EXPECT_EQ(read.frames, 4);
-    EXPECT_EQ(read.size, parsed.size);
+    EXPECT_EQ(read.size, parsed->size);
     ASSERT_EQ(read.gauges.size(), 2u);
     EXPECT_EQ(read.gauges[0].module, "A.gau");
     EXPECT_EQ(read.gauges[1].module, "B.gau");
@@ -150,10 +158,9 @@ TEST(Layout, ReadsAFileWithAByteOrderMarkAndCrlfLineEnds) {
 }
 
 TEST(Layout, AFileThatCannotBeReadIsNamed) {
-    host::PanelLayout layout;
-    std::string error;
-    EXPECT_FALSE(host::ReadLayout("no_such_panel.ini", &layout, &error));
-    EXPECT_EQ(error.rfind("no_such_panel.ini: cannot be read", 0), 0u) << error;
+    host::Result<host::PanelLayout> layout = host::ReadLayout("no_such_panel.ini");
+    ASSERT_FALSE(layout);
+    EXPECT_EQ(layout.message().rfind("no_such_panel.ini: cannot be read", 0), 0u) << layout.message();
 }
 
 // A hang limit of an hour is the longest taken; anything above it is refused.
@@ -167,13 +174,12 @@ TEST(Layout, TakesTimeLimitsAboveZeroUpToAnHour) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        double seconds = 0;
-        std::string why;
-        EXPECT_EQ(host::ParseSeconds(c.text, &seconds, &why), c.taken) << why;
+        host::Result<double> seconds = host::ParseSeconds(c.text);
+        ASSERT_EQ(bool(seconds), c.taken) << (seconds ? "" : seconds.message());
         if (c.taken) {
-            EXPECT_EQ(seconds, std::stod(c.text));
+            EXPECT_EQ(*seconds, std::stod(c.text));
         } else {
-            EXPECT_EQ(why,
+            EXPECT_EQ(seconds.message(),
                       std::string("time limit '") + c.text + "' is not a number of seconds above 0 and at most 3600");
         }
     }
@@ -186,9 +192,8 @@ TEST(PictureLimits, HoldToThePixel) {
     host::Host host;
     host.pass_sounds_on = false;
     host::Panel panel(host);
-    std::string error;
-    ASSERT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 2048, &error)) << error;
-    ASSERT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 2048, &error)) << error;
+    ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 2048)));
+    ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 2048)));
     const struct {
         const char* what;
         int width, height;
@@ -201,19 +206,24 @@ TEST(PictureLimits, HoldToThePixel) {
         SCOPED_TRACE(p.what);
         host::PanelLayout layout;
         layout.size = {p.width, p.height};
-        std::string fault = host::PanelSizeFault(panel, layout);
-        EXPECT_EQ(fault.empty(), p.drawn) << fault;
+        host::Status fits = host::CheckPanelSize(panel, layout);
+        EXPECT_EQ(fits.ok(), p.drawn) << (fits ? "" : fits.message());
     }
 
     host::PanelLayout small;
     small.size = {100, 100};
-    EXPECT_EQ(host::PanelSizeFault(panel, small), "") << "the gauges come to the most pixels";
-    ASSERT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 1, 1, &error)) << error;
-    EXPECT_NE(host::PanelSizeFault(panel, small).find("the gauges placed come to 16777217 pixels"), std::string::npos);
+    EXPECT_TRUE(test::Ok(host::CheckPanelSize(panel, small))) << "the gauges come to the most pixels";
+    ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 1, 1)));
+    host::Status too_many = host::CheckPanelSize(panel, small);
+    ASSERT_FALSE(too_many);
+    EXPECT_NE(too_many.message().find("the gauges placed come to 16777217 pixels"), std::string::npos);
 
-    EXPECT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 4096, &error)) << "a gauge of the most pixels";
-    EXPECT_FALSE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 4097, &error));
-    EXPECT_NE(error.find("placed at 4096 x 4097 pixels, too large to draw"), std::string::npos) << error;
+    EXPECT_TRUE(test::Ok(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 4096)))
+        << "a gauge of the most pixels";
+    host::Status too_large = panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 4096, 4097);
+    ASSERT_FALSE(too_large);
+    EXPECT_NE(too_large.message().find("placed at 4096 x 4097 pixels, too large to draw"), std::string::npos)
+        << too_large.message();
 }
 
 // A gauge the picture does not hold whole is named with where it stands;
@@ -240,20 +250,92 @@ TEST(Layout, GaugesOutsideThePictureAreNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        host::PanelLayout layout;
-        std::string error;
-        ASSERT_TRUE(host::ParseLayout(c.text, "p.ini", &layout, &error)) << error;
+        host::Result<host::PanelLayout> parsed = host::ParseLayout(c.text, "p.ini");
+        ASSERT_TRUE(test::Ok(parsed));
+        host::PanelLayout& layout = *parsed;
         layout.path = "p.ini";
         host::Host host;
         host.pass_sounds_on = false;
         host::Panel panel(host);
         for (const host::GaugePlacement& g : layout.gauges)
-            ASSERT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), g.x, g.y, g.width, g.height, &error)) << error;
+            ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath("KAVORN_CHT"), g.x, g.y, g.width, g.height)));
         std::vector<std::string> warnings = host::PlacementWarnings(panel, layout);
         ASSERT_EQ(warnings.size(), c.warnings.size()) << (warnings.empty() ? "" : warnings[0]);
         for (size_t i = 0; i < warnings.size(); ++i)
             EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
     }
+}
+
+// Every front end starts a layout's panel the one way: an outcome for each
+// gauge, worded after where the layout names it; the gauges that load run,
+// and one whose entry point fails is a stopped gauge the host reports.
+TEST(LayoutPanel, TellsWhatBecameOfEachGaugeOfTheLayout) {
+    test::ScratchFile file("layout_panel", ".ini",
+                           "[gauges]\n"
+                           "modules/KAVORN_CHT.gau, 0, 0\n"
+                           "NO_SUCH_GAUGE.gau, 150, 0\n"
+                           "fixtures/not_a_gauge.dll, 0, 150\n"
+                           "modules, 150, 150\n"
+                           "fixtures/faulty_entry.gau, 300, 0\n"
+                           "KAVORN_CHT.gau, 300, 150\n");
+    host::Result<host::PanelLayout> layout = host::ReadLayout(file.path());
+    ASSERT_TRUE(test::Ok(layout));
+    host::LayoutPanel panel(*layout);
+    const std::string at = file.path() + ":";
+    const struct {
+        host::GaugeOutcome::State state;
+        std::string module_file;
+        std::string message;  // how it starts
+    } expected[] = {
+        {host::GaugeOutcome::kPlaced, "modules/KAVORN_CHT.gau", ""},
+        {host::GaugeOutcome::kNotFound, "",
+         at + "3: module 'NO_SUCH_GAUGE.gau' not found (looked for NO_SUCH_GAUGE.gau, modules\\NO_SUCH_GAUGE.gau)"},
+        {host::GaugeOutcome::kNotLoaded, "fixtures/not_a_gauge.dll",
+         at + "4: fixtures/not_a_gauge.dll: not a gauge module"},
+        {host::GaugeOutcome::kNotLoaded, "modules", at + "5: modules: is a folder, not a gauge module file"},
+        {host::GaugeOutcome::kStopped, "fixtures/faulty_entry.gau", at + "6: fixtures/faulty_entry.gau: "},
+        {host::GaugeOutcome::kPlaced, "modules\\KAVORN_CHT.gau", ""},
+    };
+    const std::vector<host::GaugeOutcome>& outcomes = panel.PlaceGauges("modules");
+    ASSERT_EQ(outcomes.size(), std::size(expected));
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(outcomes[i].state, expected[i].state) << outcomes[i].message;
+        EXPECT_EQ(outcomes[i].module_file, expected[i].module_file);
+        EXPECT_EQ(outcomes[i].message.rfind(expected[i].message, 0), 0u) << outcomes[i].message;
+        EXPECT_EQ(outcomes[i].message.empty(), expected[i].message.empty()) << outcomes[i].message;
+    }
+    EXPECT_EQ(panel.panel().size(), 2u) << "the two that run";
+    ASSERT_EQ(panel.host().stopped().size(), 1u);
+    EXPECT_NE(panel.host().stopped()[0].find("faulty_entry.gau"), std::string::npos) << panel.host().stopped()[0];
+    EXPECT_TRUE(test::Ok(panel.CheckSize()));
+}
+
+// A front end that places its own way (a copy of the module, a module loaded
+// afresh) has its refusal told as the gauge's outcome; a single module given
+// instead of a layout is one gauge, at the size asked for.
+TEST(LayoutPanel, TellsAFrontEndsOwnRefusalAndTakesASingleModule) {
+    host::Result<host::PanelLayout> single = host::LayoutOfInput("modules/KAVORN_CHT.gau", std::pair{200, 100});
+    ASSERT_TRUE(test::Ok(single));
+    ASSERT_EQ(single->gauges.size(), 1u);
+    EXPECT_EQ(single->path, "") << "no layout file to name";
+    host::LayoutPanel panel(*single);
+    int asked = 0;
+    auto refuse = [&](const std::string& file, const host::GaugePlacement& g) -> host::Status {
+        ++asked;
+        EXPECT_EQ(g.width, 200);
+        return host::Failure(file + ": loaded already");
+    };
+    const std::vector<host::GaugeOutcome>& outcomes = panel.PlaceGauges("", refuse);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].state, host::GaugeOutcome::kNotLoaded);
+    EXPECT_EQ(outcomes[0].message, "modules/KAVORN_CHT.gau: loaded already");
+    EXPECT_EQ(panel.panel().size(), 0u);
+
+    host::Result<host::PanelLayout> missing = host::LayoutOfInput("no_such_panel.ini");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.message().rfind("no_such_panel.ini: cannot be read", 0), 0u) << missing.message();
 }
 
 // What a layout or a module holds is printed with its control characters

@@ -10,6 +10,7 @@
 #include "limits_geometry.h"
 #include "loaded_module.h"
 #include "panel.h"
+#include "result_assertion.h"
 
 namespace {
 
@@ -120,12 +121,11 @@ TEST(PanelClicks, GoToTheTopmostGaugeUnderThePointInItsOwnPixels) {
     host::Host host;
     host.pass_sounds_on = false;
     host::Panel panel(host);
-    std::string error;
-    ASSERT_TRUE(panel.Place(ModulePath("KAVORN_CHT"), 0, 0, 0, 0, &error)) << error;
-    ASSERT_TRUE(panel.Place(ModulePath("fixture_second_generation", "fixtures"), 100, 50, 0, 0, &error)) << error;
-    ASSERT_TRUE(panel.Place(ModulePath("fixture_first_generation", "fixtures"), 150, 200, 160, 160, &error)) << error;
+    ASSERT_TRUE(test::Ok(panel.Place(ModulePath("KAVORN_CHT"), 0, 0, 0, 0)));
+    ASSERT_TRUE(test::Ok(panel.Place(ModulePath("fixture_second_generation", "fixtures"), 100, 50, 0, 0)));
+    ASSERT_TRUE(test::Ok(panel.Place(ModulePath("fixture_first_generation", "fixtures"), 150, 200, 160, 160)));
     // Placed last, over the second-generation gauge's right end.
-    ASSERT_TRUE(panel.Place(ModulePath("fixture_first_generation", "fixtures"), 200, 80, 0, 0, &error)) << error;
+    ASSERT_TRUE(test::Ok(panel.Place(ModulePath("fixture_first_generation", "fixtures"), 200, 80, 0, 0)));
     panel.Start();
     const struct {
         const char* what;
@@ -163,11 +163,8 @@ namespace {
 TEST(MouseAreas, PointsAtTheEndsOfTheIntegerRangeMissEveryGauge) {
     host::Host host;
     host::Panel panel(host);
-    std::string error;
-    ASSERT_TRUE(panel.Place(test::ModulePath("fixture_second_generation", "fixtures"), 100, 100, 0, 0, &error))
-        << error;
-    ASSERT_TRUE(panel.Place(test::ModulePath("fixture_second_generation", "fixtures"), -50, -50, 400, 400, &error))
-        << error;
+    ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath("fixture_second_generation", "fixtures"), 100, 100, 0, 0)));
+    ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath("fixture_second_generation", "fixtures"), -50, -50, 400, 400)));
     panel.Start();
     const int ends[] = {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX};
     for (int x : ends)

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "layout_setup.h"
+#include "file_system.h"
+#include "layout_panel.h"
 #include "loaded_module.h"
-#include "panel.h"
 #include "panel_layout.h"
 #include "png_image.h"
+#include "result_assertion.h"
 #include "scratch_file.h"
 #include "tool_run.h"
 
@@ -18,24 +19,23 @@ namespace {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The value the temperature needle's source held at each frame of the layout's run.
+// The value the temperature needle's source held at each frame of the
+// layout's run, as every front end runs a layout.
 std::vector<double> NeedleValuesPerFrame(const std::string& layout_text) {
-    host::PanelLayout layout;
-    std::string error;
-    EXPECT_TRUE(host::ParseLayout(layout_text, "ramp.ini", &layout, &error)) << error;
-    host::Host host;
-    host.pass_sounds_on = false;
-    host::Panel panel(host);
-    EXPECT_TRUE(panel.Place(test::ModulePath("KAVORN_CHT"), 0, 0, 0, 0, &error)) << error;
-    host::ApplyLayoutValues(panel, layout);
-    test::Raw needle = test::Raw(panel.gauge(0).module().root()).at(0x28).at(0);
+    host::Result<host::PanelLayout> layout = host::ParseLayout(layout_text, "ramp.ini");
+    EXPECT_TRUE(test::Ok(layout));
+    if (!layout) return {};
+    host::LayoutPanel panel(*layout);
+    for (const host::GaugeOutcome& outcome : panel.PlaceGauges("modules"))
+        EXPECT_EQ(outcome.state, host::GaugeOutcome::kPlaced) << outcome.message;
+    if (panel.panel().size() != 1) return {};
+    panel.SetValues();
+    test::Raw needle = test::Raw(panel.panel().gauge(0).module().root()).at(0x28).at(0);
     std::vector<double> values;
-    panel.after_frame = [&] { values.push_back(needle.f64(0x3c + 0x0c)); };
-    host::StartWithLayoutClicks(panel, layout);
-    for (int i = 0; i < layout.frames.value_or(host::kDefaultLayoutFrames); ++i) panel.Frame();
-    EXPECT_EQ(int(values.size()), host::LayoutRunFrames(layout));
+    panel.panel().after_frame = [&] { values.push_back(needle.f64(0x3c + 0x0c)); };
+    panel.Start();
+    panel.RunFrames();
+    EXPECT_EQ(int(values.size()), host::LayoutRunFrames(*layout));
     return values;
 }
 
@@ -71,15 +71,14 @@ TEST(Ramp, SettingsAreReadOrRefusedClearly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        host::VariableSetting setting;
-        std::string why;
-        ASSERT_EQ(host::ParseVariableSetting(c.text, &setting, &why), c.good) << why;
+        host::Result<host::VariableSetting> setting = host::ParseVariableSetting(c.text);
+        ASSERT_EQ(bool(setting), c.good) << (setting ? "" : setting.message());
         if (c.good) {
-            EXPECT_EQ(setting.real, c.first);
-            ASSERT_TRUE(setting.ramp_to);
-            EXPECT_EQ(*setting.ramp_to, c.last);
+            EXPECT_EQ(setting->real, c.first);
+            ASSERT_TRUE(setting->ramp_to);
+            EXPECT_EQ(*setting->ramp_to, c.last);
         } else {
-            EXPECT_TRUE(Contains(why, c.message)) << why;
+            EXPECT_TRUE(Contains(setting.message(), c.message)) << setting.message();
         }
     }
 }
@@ -97,10 +96,10 @@ TEST(FramesTo, WritesEveryFrameOfTheRampedRun) {
         "panelhost", "modules/KAVORN_CHT.gau -s 146=200..500 -f 3 -c 5,5 --frames-to " + folder + " -o " + last.path());
     ASSERT_EQ(run.status, 0u) << run.output;
     EXPECT_TRUE(Contains(run.output, "wrote 5 frames to " + folder)) << run.output;
-    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(Exists(folder + "/frame-000" + std::to_string(i) + ".png")) << i;
-    EXPECT_FALSE(Exists(folder + "/frame-0006.png"));
-    EXPECT_FALSE(Exists(folder + "/frame-0009.png"));
-    EXPECT_TRUE(Exists(folder + "/notes.txt"));
+    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(host::Exists(folder + "/frame-000" + std::to_string(i) + ".png")) << i;
+    EXPECT_FALSE(host::Exists(folder + "/frame-0006.png"));
+    EXPECT_FALSE(host::Exists(folder + "/frame-0009.png"));
+    EXPECT_TRUE(host::Exists(folder + "/notes.txt"));
 
     auto held = [](const char* value) {
         test::ScratchFile png("held", ".png");

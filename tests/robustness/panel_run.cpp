@@ -22,6 +22,7 @@
 #include "radio_model.h"
 #include "raw_record.h"
 #include "record_fields.h"
+#include "result_assertion.h"
 #include "transponder_model.h"
 #include "trim_model.h"
 
@@ -126,10 +127,8 @@ public:
         // The run sets every variable itself; the model stays out of it.
         host_.on_key_event = nullptr;
         for (const Placement& p : kPlacements) {
-            std::string error;
-            ASSERT_TRUE(panel_.Place("modules/" + std::string(kDeliverables[p.module]) + ".gau", p.x, p.y, p.width,
-                                     p.height, &error))
-                << error;
+            ASSERT_TRUE(test::Ok(
+                panel_.Place("modules/" + std::string(kDeliverables[p.module]) + ".gau", p.x, p.y, p.width, p.height)));
             int index = int(panel_.size()) - 1;
             Watched& w = watched_[p.module];
             if (w.module) continue;

@@ -35,10 +35,10 @@ public:
     // Placed at (x, y), at its own size unless one is given, and started.
     explicit GaugeOnPanel(const std::string& deliverable, int x = 0, int y = 0, int width = 0, int height = 0) {
         host.pass_sounds_on = false;
-        std::string error;
-        placed_ = panel.Place(ModulePath(deliverable), x, y, width, height, &error);
+        host::Status placed = panel.Place(ModulePath(deliverable), x, y, width, height);
+        placed_ = placed.ok();
         if (!placed_) {
-            ADD_FAILURE() << error;
+            ADD_FAILURE() << placed.message();
             return;
         }
         panel.Start();

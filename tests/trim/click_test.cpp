@@ -12,6 +12,7 @@
 
 #include "loaded_module.h"
 #include "panel.h"
+#include "result_assertion.h"
 
 namespace {
 
@@ -199,9 +200,8 @@ TEST(TrimPlacedTwice, EachPlacementClicksWithItsOwnHeight) {
     host::Host host;
     host.pass_sounds_on = false;
     host::Panel panel(host);
-    std::string error;
-    ASSERT_TRUE(panel.Place(test::ModulePath("LUNDAR_TRIM"), 0, 0, 0, 0, &error)) << error;
-    ASSERT_TRUE(panel.Place(test::ModulePath("LUNDAR_TRIM"), 100, 0, 128, 450, &error)) << error;
+    ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath("LUNDAR_TRIM"), 0, 0, 0, 0)));
+    ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath("LUNDAR_TRIM"), 100, 0, 128, 450)));
     panel.Start();
     panel.Frame();
     const struct {

@@ -13,6 +13,7 @@
 #include "own_desktop.h"
 #include "panel_layout.h"
 #include "panel_session.h"
+#include "result_assertion.h"
 
 namespace {
 
@@ -20,10 +21,9 @@ using panelwindow::ControlStrip;
 using panelwindow::PanelSession;
 
 host::PanelLayout Layout(const std::string& text) {
-    host::PanelLayout layout;
-    std::string error;
-    EXPECT_TRUE(host::ParseLayout(text, "test.ini", &layout, &error)) << error;
-    return layout;
+    host::Result<host::PanelLayout> layout = host::ParseLayout(text, "test.ini");
+    EXPECT_TRUE(test::Ok(layout));
+    return layout ? *layout : host::PanelLayout();
 }
 
 std::string Text(HWND hwnd) {

@@ -6,6 +6,7 @@
 #include "cursors.h"
 #include "panel_layout.h"
 #include "panel_session.h"
+#include "result_assertion.h"
 
 namespace {
 
@@ -14,11 +15,11 @@ using panelwindow::LogEntry;
 using panelwindow::PanelSession;
 
 host::PanelLayout Layout(const std::string& text) {
-    host::PanelLayout layout;
-    std::string error;
-    EXPECT_TRUE(host::ParseLayout(text, "test.ini", &layout, &error)) << error;
-    layout.path = "test.ini";  // as if read from a file in the build folder
-    return layout;
+    host::Result<host::PanelLayout> layout = host::ParseLayout(text, "test.ini");
+    EXPECT_TRUE(test::Ok(layout));
+    if (!layout) return {};
+    layout->path = "test.ini";  // as if read from a file in the build folder
+    return *layout;
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -14,6 +14,7 @@
 #include "panel_session.h"
 #include "panel_window.h"
 #include "pointer_area.h"
+#include "result_assertion.h"
 
 namespace {
 
@@ -26,18 +27,16 @@ constexpr int kRadioX = 1850, kRadioY = 1300;
 constexpr char kTitle[] = "panel window test";
 
 host::PanelLayout LargePanel() {
-    host::PanelLayout layout;
-    std::string error;
-    EXPECT_TRUE(
-        host::ParseLayout("[panel]\nsize = 2400, 1500\n"
-                          "[gauges]\n"
-                          "modules/XPDR_ORNAK.gau, 20, 20\n"
-                          "modules/NAVCOM1_ORNAK.gau, 1850, 1300\n"
-                          "[clicks]\n"
-                          "NAVCOM1_ORNAK: 66, 117\n",  // power on
-                          "large.ini", &layout, &error))
-        << error;
-    return layout;
+    host::Result<host::PanelLayout> layout = host::ParseLayout(
+        "[panel]\nsize = 2400, 1500\n"
+        "[gauges]\n"
+        "modules/XPDR_ORNAK.gau, 20, 20\n"
+        "modules/NAVCOM1_ORNAK.gau, 1850, 1300\n"
+        "[clicks]\n"
+        "NAVCOM1_ORNAK: 66, 117\n",  // power on
+        "large.ini");
+    EXPECT_TRUE(test::Ok(layout));
+    return layout ? *layout : host::PanelLayout();
 }
 
 std::string Text(HWND hwnd) {
@@ -59,8 +58,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(OnOwnDesktop());
         session_.Start();
-        std::string error;
-        ASSERT_TRUE(window_.Create(kTitle, &error)) << error;
+        ASSERT_TRUE(test::Ok(window_.Create(kTitle)));
         HWND frame = FindWindowA("PanelWindowFrame", kTitle);
         view_ = FindWindowExA(frame, nullptr, "PanelWindowView", nullptr);
         strip_ = FindWindowExA(frame, nullptr, "PanelWindowStrip", nullptr);

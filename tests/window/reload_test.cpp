@@ -10,12 +10,14 @@
 #include <string>
 
 #include "file_names.h"
+#include "file_system.h"
 #include "module_reloader.h"
 #include "panel.h"
 #include "panel_layout.h"
 #include "panel_session.h"
 #include "path_names.h"
 #include "rebuild_watch.h"
+#include "result_assertion.h"
 #include "scratch_file.h"
 
 namespace {
@@ -31,8 +33,6 @@ constexpr char kTransponder[] = "modules\\XPDR_ORNAK.gau";
 constexpr char kFaultsInUpdate[] = "fixtures\\faulty_service.gau";
 constexpr char kFaultsInEntry[] = "fixtures\\faulty_entry.gau";
 constexpr char kConstImportTable[] = "fixtures\\const_import_table.dll";
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string TemporaryFolder() {
     char temporary[MAX_PATH];
@@ -104,15 +104,14 @@ TEST(PanelReplace, EveryPlacementOfTheModuleTakesTheNewOneInItsPlace) {
     host::Host host;
     host.pass_sounds_on = false;
     host::Panel panel(host);
-    std::string error;
-    ASSERT_TRUE(panel.Place(module, 10, 20, 0, 0, &error)) << error;
-    ASSERT_TRUE(panel.Place(kTransponder, 200, 0, 0, 0, &error)) << error;
-    ASSERT_TRUE(panel.Place(module, 700, 20, 160, 160, &error)) << error;
+    ASSERT_TRUE(test::Ok(panel.Place(module, 10, 20, 0, 0)));
+    ASSERT_TRUE(test::Ok(panel.Place(kTransponder, 200, 0, 0, 0)));
+    ASSERT_TRUE(test::Ok(panel.Place(module, 700, 20, 160, 160)));
     panel.Start();
     panel.Frame();
     host.variables().SetReal(146, 432);
 
-    ASSERT_TRUE(panel.Replace(module, kSecond, &error)) << error;
+    ASSERT_TRUE(test::Ok(panel.Replace(module, kSecond)));
     ASSERT_EQ(panel.size(), 3u);
     for (size_t i : {0u, 2u}) {
         SCOPED_TRACE(i);
@@ -127,13 +126,14 @@ TEST(PanelReplace, EveryPlacementOfTheModuleTakesTheNewOneInItsPlace) {
     EXPECT_EQ(host.variables().Real(146), 432.0) << "the variables stay";
     panel.Frame();
 
-    EXPECT_FALSE(panel.Replace(module, kBroken, &error));
-    EXPECT_NE(error.find("it exports no Linkage"), std::string::npos) << error;
+    host::Status broken = panel.Replace(module, kBroken);
+    EXPECT_FALSE(broken);
+    EXPECT_NE(broken.message().find("it exports no Linkage"), std::string::npos) << broken.message();
     ASSERT_EQ(panel.size(), 1u) << "the places of a module that did not load are empty";
     EXPECT_EQ(panel.gauge(0).module().name(), "XPDR_ORNAK");
     panel.Frame();
 
-    ASSERT_TRUE(panel.Replace(module, kFirst, &error)) << error;
+    ASSERT_TRUE(test::Ok(panel.Replace(module, kFirst)));
     ASSERT_EQ(panel.size(), 3u);
     EXPECT_EQ(panel.gauge(0).x(), 10) << "back in drawing order";
     EXPECT_EQ(panel.gauge(1).module().name(), "XPDR_ORNAK");
@@ -141,19 +141,20 @@ TEST(PanelReplace, EveryPlacementOfTheModuleTakesTheNewOneInItsPlace) {
     EXPECT_EQ(panel.gauge(0).width(), 80);
     panel.Frame();
 
-    EXPECT_FALSE(panel.Replace(scratch.path() + "\\other.gau", kFirst, &error));
-    EXPECT_NE(error.find("no gauge on the panel was placed from it"), std::string::npos) << error;
+    host::Status other = panel.Replace(scratch.path() + "\\other.gau", kFirst);
+    EXPECT_FALSE(other);
+    EXPECT_NE(other.message().find("no gauge on the panel was placed from it"), std::string::npos) << other.message();
     EXPECT_EQ(panel.size(), 3u);
 }
 
 class SessionReload : public ::testing::Test {
 protected:
     host::PanelLayout Layout(const std::string& text) {
-        host::PanelLayout layout;
-        std::string error;
-        EXPECT_TRUE(host::ParseLayout(text, "panel.ini", &layout, &error)) << error;
-        layout.path = scratch_.path() + "\\panel.ini";  // as if read from that file
-        return layout;
+        host::Result<host::PanelLayout> layout = host::ParseLayout(text, "panel.ini");
+        EXPECT_TRUE(test::Ok(layout));
+        if (!layout) return {};
+        layout->path = scratch_.path() + "\\panel.ini";  // as if read from that file
+        return *layout;
     }
     // The window looks twice a second; a rebuild is taken at the look after
     // the one that saw it change.
@@ -186,7 +187,7 @@ TEST_F(SessionReload, ARebuiltModuleIsReloadedAndABrokenBuildNamedUntilAGoodOne)
         ASSERT_EQ(session.panel().size(), 2u);
         EXPECT_EQ(session.panel().gauge(1).module().generation(), 2);
         EXPECT_EQ(session.panel().gauge(1).module().name(), "rebuilt");
-        EXPECT_FALSE(Exists(copy)) << "the copy unloaded is removed";
+        EXPECT_FALSE(host::Exists(copy)) << "the copy unloaded is removed";
         EXPECT_TRUE(session.ReloadRebuiltModules().empty()) << "reloaded once";
 
         scratch_.Put("rebuilt.gau", kBroken);
@@ -208,8 +209,8 @@ TEST_F(SessionReload, ARebuiltModuleIsReloadedAndABrokenBuildNamedUntilAGoodOne)
         EXPECT_TRUE(session.panel().gauge(0).started());
         copy = session.panel().gauge(0).module().path();
     }
-    EXPECT_FALSE(Exists(copy)) << "no copy left once the window closes";
-    EXPECT_FALSE(Exists(host::FolderOf(host::FolderOf(copy))));
+    EXPECT_FALSE(host::Exists(copy)) << "no copy left once the window closes";
+    EXPECT_FALSE(host::Exists(host::FolderOf(host::FolderOf(copy))));
 }
 
 TEST_F(SessionReload, AModuleBrokenAtTheStartComesBackWithAGoodBuildAndOthersRunOn) {
@@ -301,14 +302,14 @@ TEST(ModuleCopies, LeftByWindowsThatHaveEndedGoWhenTheNextStarts) {
         << GetLastError();
     std::string running = leave_copy(other.dwProcessId), own = leave_copy(GetCurrentProcessId());
     { panelwindow::ModuleReloader reloader; }
-    EXPECT_TRUE(Exists(running + "\\7\\left.gau")) << "the copies of a window that runs are its own";
+    EXPECT_TRUE(host::Exists(running + "\\7\\left.gau")) << "the copies of a window that runs are its own";
     // The folder itself may stay: gauges this test program stopped keep their copies there.
-    EXPECT_FALSE(Exists(own + "\\7\\left.gau")) << "left under this process's id by an earlier window";
+    EXPECT_FALSE(host::Exists(own + "\\7\\left.gau")) << "left under this process's id by an earlier window";
 
     TerminateProcess(other.hProcess, 1);
     EXPECT_EQ(WaitForSingleObject(other.hProcess, 10000), WAIT_OBJECT_0);
     { panelwindow::ModuleReloader reloader; }
-    EXPECT_FALSE(Exists(running)) << "left by a window that has ended";
+    EXPECT_FALSE(host::Exists(running)) << "left by a window that has ended";
     CloseHandle(other.hThread);
     CloseHandle(other.hProcess);
 }

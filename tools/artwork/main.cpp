@@ -1,8 +1,8 @@
 // Redraws every module's bitmaps from the geometry they must match, into
 // ROOT/gauges/<module>/art/*.bmp: give the repository to regenerate the
 // committed artwork, or another directory to compare against it.
+#include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -21,7 +21,15 @@ std::vector<ArtworkModule>& Registry() {
 
 namespace {
 
+constexpr int kRunFailed = 1;       // a picture could not be drawn or written
+constexpr int kBadCommandLine = 2;  // the command line asks for what cannot be done
+
 const host::ToolMessages kSay("draw_artwork");
+
+int Failed(const std::string& why) {
+    kSay.Failed(why);
+    return kRunFailed;
+}
 
 const char kUsage[] =
     "usage: draw_artwork ROOT\n"
@@ -30,10 +38,12 @@ const char kUsage[] =
     "the committed artwork, or another folder to compare against it.\n";
 
 host::CommandLine OptionTable(std::string* root) {
-    return {kUsage, {}, [root](const std::string& argument, std::string* why) {
-                if (!root->empty()) *why = "one root folder at a time; '" + *root + "' and '" + argument + "' given";
+    return {{}, [root](const std::string& argument) -> host::Status {
+                std::string first = *root;
                 *root = argument;
-                return why->empty();
+                if (!first.empty())
+                    return host::Failure("one root folder at a time; '" + first + "' and '" + argument + "' given");
+                return {};
             }};
 }
 
@@ -56,10 +66,21 @@ bool DrawModule(const art::ArtworkModule& module, const std::filesystem::path& r
 
 int main(int argc, char** argv) {
     std::string root, error;
-    if (std::optional<int> status = host::ReadCommandLine(OptionTable(&root), kSay, argc, argv)) return *status;
-    if (root.empty()) return kSay.BadCommandLine("no root folder given");
-    if (!art::LoadTypefaces(&error)) return kSay.Failed(error);
+    host::Result<host::Asked> asked = host::ReadCommandLine(OptionTable(&root), argc, argv);
+    if (!asked) {
+        kSay.BadCommandLine(asked.message());
+        return kBadCommandLine;
+    }
+    if (*asked == host::Asked::kUsage) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (root.empty()) {
+        kSay.BadCommandLine("no root folder given");
+        return kBadCommandLine;
+    }
+    if (!art::LoadTypefaces(&error)) return Failed(error);
     for (const art::ArtworkModule& module : art::Registry())
-        if (!DrawModule(module, root, &error)) return kSay.Failed(error);
+        if (!DrawModule(module, root, &error)) return Failed(error);
     return 0;
 }

@@ -16,17 +16,18 @@ BOOL CALLBACK AddBitmap(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR total)
 
 }  // namespace
 
-bool MeasureModule(const std::string& path, ModuleSize* size) {
+host::Result<ModuleSize> MeasureModule(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA attributes;
-    if (!GetFileAttributesExW(host::Wide(path).c_str(), GetFileExInfoStandard, &attributes)) return false;
-    size->file = uint64_t(attributes.nFileSizeHigh) << 32 | attributes.nFileSizeLow;
+    if (!GetFileAttributesExW(host::Wide(path).c_str(), GetFileExInfoStandard, &attributes))
+        return host::Failure(path + ": cannot be read (error " + std::to_string(GetLastError()) + ")");
+    ModuleSize size{.file = uint64_t(attributes.nFileSizeHigh) << 32 | attributes.nFileSizeLow};
     // As data only: nothing of the module runs.
     HMODULE module = LoadLibraryExW(host::Wide(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!module) return false;
-    size->bitmaps = 0;
-    EnumResourceNamesA(module, MAKEINTRESOURCEA(2), AddBitmap, reinterpret_cast<LONG_PTR>(&size->bitmaps));
+    if (!module)
+        return host::Failure(path + ": cannot be loaded as data (error " + std::to_string(GetLastError()) + ")");
+    EnumResourceNamesA(module, MAKEINTRESOURCEA(2), AddBitmap, reinterpret_cast<LONG_PTR>(&size.bitmaps));
     FreeLibrary(module);
-    return true;
+    return size;
 }
 
 }  // namespace bench

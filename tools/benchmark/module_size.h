@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "result.h"
+
 namespace bench {
 
 struct ModuleSize {
@@ -13,7 +15,7 @@ struct ModuleSize {
     uint64_t rest() const { return file - bitmaps; }
 };
 
-// false when the file cannot be read or loaded as data.
-bool MeasureModule(const std::string& path, ModuleSize* size);
+// An Error when the file cannot be read or loaded as data.
+host::Result<ModuleSize> MeasureModule(const std::string& path);
 
 }  // namespace bench

@@ -1,0 +1,120 @@
+#include "options.h"
+
+#include <windows.h>
+
+#include "command_line.h"
+#include "whole_number.h"
+
+namespace gaugecheck {
+
+const char kUsage[] =
+    "usage: gaugecheck MODULE.gau [--level 1..10] [--seed N] [--repeat N] [--json FILE] [--skip NAME,...]\n"
+    "       gaugecheck --list [LEVEL]\n"
+    "Runs a gauge module through the checks up to a level, each in one line: PASS,\n"
+    "FAIL with the reason and the call, or NOTE; then 'N passed, M failed'. Ends\n"
+    "with 0 when every check passes, 1 when one fails, 2 for a bad command line.\n"
+    "\n"
+    "      --level N      1 to 10 (default 5): the checks up to N, each running longer\n"
+    "                     as N grows; 10 runs everything, for longest\n"
+    "      --seed N       the seed of the random inputs; the log shows it, to replay a run\n"
+    "      --repeat N     fresh runs the real-time check takes the quickest of (default 3)\n"
+    "      --json FILE    also write the results as JSON to FILE\n"
+    "      --list [LEVEL] print the checks (those of LEVEL and below) and their levels\n"
+    "      --skip NAMES   leave out these checks, named as --list names them, commas between\n"
+    "  -h, --help         this text\n";
+
+namespace {
+
+using host::Failure;
+using host::Status;
+
+bool KnownCheck(const std::string& name) {
+    for (const host::CheckDefinition& check : host::Checks())
+        if (name == check.name) return true;
+    return false;
+}
+
+template <typename T>
+std::function<Status(const std::string&)> Whole(const char* what, long low, long high, T* into) {
+    return [=](const std::string& value) -> Status {
+        host::Result<long> v = host::ParseWhole(value, {.what = what, .low = low, .high = high});
+        if (!v) return std::move(v).error();
+        *into = T(*v);
+        return {};
+    };
+}
+
+Status TakeSkipped(const std::string& value, std::vector<std::string>* skipped) {
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t comma = value.find(',', start);
+        std::string name = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!KnownCheck(name)) return Failure("no check is named '" + name + "' (gaugecheck --list names them)");
+        skipped->push_back(name);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return {};
+}
+
+// --list takes a level when one follows: anything after it that is neither
+// an option nor a file name.
+host::Option ListOption(int* level) {
+    return {
+        {"--list"},
+        "LEVEL",
+        [level](const std::string& value) -> Status {
+            host::Result<long> v =
+                host::ParseWhole(value, {.what = "level", .low = host::kLowestLevel, .high = host::kHighestLevel});
+            if (!v) return Failure("level '" + value + "' is not 1 to 10");
+            *level = int(*v);
+            return {};
+        },
+        [](const std::string& next) { return (next.empty() || next[0] != '-') && next.find('.') == std::string::npos; },
+        std::to_string(host::kHighestLevel)};
+}
+
+host::CommandLine OptionTable(Options* o, bool* seed_given) {
+    host::CheckSettings& settings = o->settings;
+    return {
+        {
+            {{"--level"}, "N", Whole("level", host::kLowestLevel, host::kHighestLevel, &settings.level)},
+            {{"--seed"},
+             "N",
+             [&settings, seed_given](const std::string& value) -> Status {
+                 host::Result<long> v = host::ParseWhole(value, {.what = "seed", .low = 0, .high = 2147483647});
+                 if (!v) return std::move(v).error();
+                 settings.seed = uint64_t(*v);
+                 *seed_given = true;
+                 return {};
+             }},
+            {{"--repeat"}, "N", Whole("repeat count", 1, 100, &settings.repeat)},
+            host::Text({"--json"}, "FILE", &o->json_path),
+            {{"--skip"}, "NAMES", [o](const std::string& value) { return TakeSkipped(value, &o->skipped); }},
+            ListOption(&o->list_level),
+        },
+        [&settings](const std::string& argument) -> Status {
+            if (!settings.module_path.empty()) return Failure("one module at a time: '" + argument + "' is a second");
+            settings.module_path = argument;
+            return {};
+        },
+    };
+}
+
+uint64_t FreshSeed() { return (GetTickCount64() * 2654435761u ^ GetCurrentProcessId()) % 1000000000; }
+
+}  // namespace
+
+host::Result<Options> ReadOptions(int argc, const char* const* argv) {
+    Options o;
+    bool seed_given = false;
+    host::Result<host::Asked> asked = host::ReadCommandLine(OptionTable(&o, &seed_given), argc, argv);
+    if (!asked) return std::move(asked).error();
+    if (*asked == host::Asked::kUsage) return Options{.usage = true};
+    if (o.list_level) return o;
+    if (o.settings.module_path.empty()) return Failure("name the module to check");
+    if (!seed_given) o.settings.seed = FreshSeed();
+    return o;
+}
+
+}  // namespace gaugecheck

@@ -1,0 +1,27 @@
+// gaugecheck's command line: its usage, its options, and the settings of
+// the checks they ask for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "result.h"
+
+namespace gaugecheck {
+
+extern const char kUsage[];
+
+struct Options {
+    bool usage = false;  // -h or --help: the usage, and nothing else
+    int list_level = 0;  // --list: the checks up to this level listed, and nothing else
+    host::CheckSettings settings;
+    std::vector<std::string> skipped;  // checks left out, as --list names them
+    std::string json_path;             // "" for no JSON
+};
+
+// The options the arguments after the program's name give; an Error says
+// what is wrong with the command line. A run not given a seed gets a fresh one.
+host::Result<Options> ReadOptions(int argc, const char* const* argv);
+
+}  // namespace gaugecheck

@@ -1,0 +1,47 @@
+#include "report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "describe_output.h"
+#include "simulation.h"
+#include "text_utilities.h"
+
+namespace {
+
+void PrintKeyEventsAndSounds(host::Host& host) {
+    for (const host::GaugeOutput& output : host.KeyEventsAndSounds()) {
+        if (const host::KeyEvent* e = output.key_event)
+            std::printf("key event %s, value %d, from %s\n", host::DescribeKeyEvent(e->id).c_str(), int(e->value),
+                        host::Printable(e->module).c_str());
+        else if (const host::SoundCall* s = output.sound)
+            std::printf("sound \"%s\", flags %s, from %s\n", host::Printable(s->file).c_str(),
+                        host::Hex(s->flags).c_str(), host::Printable(s->module).c_str());
+    }
+}
+
+}  // namespace
+
+void ReportGaugeOutput(host::Host& host, bool quiet) {
+    if (!quiet) PrintKeyEventsAndSounds(host);
+    // A faulty element repeats its fault at every frame: each is told once.
+    std::vector<std::pair<std::string, int>> faults;
+    for (const std::string& fault : host.faults()) {
+        auto same = std::find_if(faults.begin(), faults.end(), [&](const auto& f) { return f.first == fault; });
+        if (same == faults.end())
+            faults.emplace_back(fault, 1);
+        else
+            ++same->second;
+    }
+    for (const auto& [fault, times] : faults)
+        std::fprintf(stderr, "host fault: %s%s\n", host::Printable(fault).c_str(),
+                     times > 1 ? (" (" + std::to_string(times) + " times)").c_str() : "");
+    for (const std::string& stopped : host.stopped())
+        std::fprintf(stderr, "stopped: %s\n", host::Printable(stopped).c_str());
+}
+
+void PrintDescription(const host::ModuleDescription& description, bool json) {
+    std::fputs((json ? host::DescriptionJson(description) : host::DescriptionText(description)).c_str(), stdout);
+}

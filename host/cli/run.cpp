@@ -1,0 +1,149 @@
+#include "run.h"
+
+#include <cstdio>
+
+#include "frame_files.h"
+#include "fresh_modules.h"
+#include "output_to_file.h"
+#include "png_file.h"
+#include "record_reader.h"
+#include "report.h"
+#include "standard_run.h"
+#include "text_utilities.h"
+
+namespace {
+
+host::PanelLayout WithOverrides(host::PanelLayout layout, const host::PanelLayout& overrides) {
+    if (overrides.frames) layout.frames = overrides.frames;
+    if (overrides.bus) layout.bus = overrides.bus;
+    if (overrides.background) layout.background = overrides.background;
+    layout.variables.insert(layout.variables.end(), overrides.variables.begin(), overrides.variables.end());
+    layout.clicks.insert(layout.clicks.end(), overrides.clicks.begin(), overrides.clicks.end());
+    return layout;
+}
+
+}  // namespace
+
+PanelRun::PanelRun(const Options& options, host::PanelLayout layout)
+    : options_(options), panel_(WithOverrides(std::move(layout), options.overrides), options.hang_seconds) {}
+
+bool PanelRun::PlaceGauges() {
+    FreshModules fresh;
+    auto place = [&](const std::string& file, const host::GaugePlacement& g) -> host::Status {
+        if (host::Status checked = fresh.Check(file); !checked) return checked;
+        return panel_.panel().Place(file, g.x, g.y, g.width, g.height);
+    };
+    bool found = true, placed_any = false;
+    for (const host::GaugeOutcome& outcome : panel_.PlaceGauges(options_.module_folder, place)) {
+        if (outcome.state == host::GaugeOutcome::kNotFound)
+            kSay.Failed(outcome.message + "; build it first, or give --modules FOLDER");
+        else if (outcome.state == host::GaugeOutcome::kNotLoaded)
+            kSay.Failed(outcome.message);
+        found = found && outcome.state != host::GaugeOutcome::kNotFound;
+        // A gauge stopped at its start is drawn crossed out and told of with the others that stop.
+        placed_any =
+            placed_any || outcome.state == host::GaugeOutcome::kPlaced || outcome.state == host::GaugeOutcome::kStopped;
+    }
+    return found && placed_any;
+}
+
+std::string PanelRun::UnknownGauge(const std::vector<host::ClickRequest>& clicks) {
+    for (const host::ClickRequest& c : clicks)
+        if (!c.gauge.empty() && !panel_.panel().FindGauge(c.gauge)) return c.gauge;
+    return {};
+}
+
+host::Status PanelRun::CheckLayoutClicks() {
+    const std::vector<host::ClickRequest>& all = panel_.layout().clicks;
+    std::vector<host::ClickRequest> own(all.begin(), all.end() - options_.overrides.clicks.size());
+    std::string unknown = UnknownGauge(own);
+    if (unknown.empty()) return {};
+    return host::Failure(panel_.layout().path + ": a click names gauge '" + unknown + "', which is not on the panel");
+}
+
+host::Status PanelRun::CheckCommandLineClicks() {
+    std::string unknown = UnknownGauge(options_.overrides.clicks);
+    if (unknown.empty()) return {};
+    return host::Failure("-c: gauge '" + unknown + "' is not on the panel");
+}
+
+host::Status PanelRun::SetUp() {
+    if (host::Status fits = panel_.CheckSize(); !fits) return fits;
+    panel_.SetValues();
+    return {};
+}
+
+void PanelRun::Draw() {
+    panel_.Draw(canvas_);
+    if (options_.areas) panel_.panel().DrawAreaOverlay(canvas_);
+}
+
+host::Status PanelRun::OpenFrameFiles() {
+    if (options_.frames_to.empty()) return {};
+    int frames = host::LayoutRunFrames(panel_.layout());
+    if (frames > kManyFrameFiles)
+        kSay.Warning("--frames-to: " + std::to_string(frames) + " frames make as many PNG files in " +
+                     options_.frames_to + "; -f sets how many");
+    if (host::Status opened = frame_files_.Open(options_.frames_to, frames); !opened) return opened;
+    panel_.panel().after_frame = [this] {
+        Draw();
+        if (frames_written_) frames_written_ = frame_files_.Write(canvas_);
+        std::string progress = frame_files_.Progress();
+        if (!options_.quiet && !progress.empty())
+            std::fprintf(stderr, "%s: %s\n", kTool, host::Printable(progress).c_str());
+    };
+    return {};
+}
+
+// Start, one frame, each click followed by a frame, then the frames asked for.
+void PanelRun::RunFrames() {
+    bool quiet = options_.quiet;
+    panel_.Start([quiet](const host::ClickRequest& c) {
+        if (!quiet)
+            std::printf("click at %s%d,%d reached no mouse area\n", c.gauge.empty() ? "" : (c.gauge + ":").c_str(), c.x,
+                        c.y);
+    });
+    panel_.RunFrames();
+    panel_.panel().after_frame = nullptr;
+}
+
+host::Status PanelRun::Run() {
+    for (const std::string& warning : panel_.PlacementWarnings()) kSay.Warning(warning);
+    if (host::Status opened = OpenFrameFiles(); !opened) return opened;
+    RunFrames();
+    for (const std::string& warning : panel_.VariableWarnings()) kSay.Warning(warning);
+    Draw();
+    std::string error;
+    bool written = host::WritePng(canvas_, options_.output, &error);
+    ReportGaugeOutput(panel_.host(), options_.quiet);
+    if (!frames_written_) return frames_written_;
+    if (!written) return host::Failure(error);
+    if (!options_.quiet && !options_.frames_to.empty())
+        std::printf("wrote %d frames to %s\n", frame_files_.written(), host::Printable(options_.frames_to).c_str());
+    auto [width, height] = panel_.PictureSize();
+    if (!options_.quiet)
+        std::printf("wrote %s, %d x %d pixels\n", host::Printable(options_.output).c_str(), width, height);
+    return {};
+}
+
+bool PanelRun::succeeded() const {
+    for (const host::GaugeOutcome& outcome : panel_.outcomes())
+        if (outcome.state == host::GaugeOutcome::kNotLoaded) return false;
+    return panel_.host().stopped().empty();
+}
+
+host::Result<host::ModuleDescription> DescribeInput(const Options& options) {
+    if (host::Status fresh = FreshModules().Check(options.input); !fresh) return std::move(fresh).error();
+    host::ModuleDescription description;
+    std::string error;
+    bool read;
+    {
+        // The JSON is all the output: what the gauge prints while it runs is dropped.
+        OutputToFile gauge_output;
+        if (options.json) (void)gauge_output.Open("NUL");
+        read = options.records_only ? host::ReadRecordsOnly(options.input, &description, &error)
+                                    : host::DescribeModule(options.input, options.hang_seconds, &description, &error);
+    }
+    if (!read) return host::Failure(error);
+    return description;
+}
