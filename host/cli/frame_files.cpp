@@ -62,7 +62,11 @@ bool FrameFiles::Open(const std::string& folder, int frames, std::string* error)
 bool FrameFiles::Write(const host::Canvas& canvas, std::string* error) {
     std::string number = std::to_string(written_ + 1);
     number.insert(0, size_t(std::max(0, digits_ - int(number.size()))), '0');
-    if (!host::WritePng(canvas, folder_ + "/frame-" + number + ".png", error)) return false;
+    host::Status written = host::WritePng(canvas, folder_ + "/frame-" + number + ".png");
+    if (!written) {
+        *error = written.message();
+        return false;
+    }
     ++written_;
     return true;
 }

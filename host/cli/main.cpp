@@ -383,10 +383,10 @@ int Run(const Options& o) {
     for (const std::string& warning : host::VariableWarnings(panel, layout)) kSay.Warning(warning);
 
     draw();
-    bool written = host::WritePng(canvas, o.output, &error);
+    host::Status written = host::WritePng(canvas, o.output);
     Report(host, o.quiet);
     if (!frame_error.empty()) return kSay.Failed(frame_error);
-    if (!written) return kSay.Failed(error);
+    if (!written) return kSay.Failed(written.message());
     if (!o.quiet && !o.frames_to.empty())
         std::printf("wrote %d frames to %s\n", frame_files.written(), host::Printable(o.frames_to).c_str());
     if (!o.quiet) std::printf("wrote %s, %d x %d pixels\n", host::Printable(o.output).c_str(), width, height);
@@ -394,20 +394,18 @@ int Run(const Options& o) {
 }
 
 int Describe(const Options& o) {
-    host::ModuleDescription description;
     std::string error = FreshModules().Check(o.input);
     if (!error.empty()) return kSay.Failed(error);
-    bool read;
+    host::Result<host::ModuleDescription> description = host::Failure("");
     {
         // The JSON is all the output: what the gauge prints while it runs is dropped.
         OutputToFile gauge_output;
         if (o.json) gauge_output.Open("NUL", &error);
-        read = o.records_only ? host::ReadRecordsOnly(o.input, &description, &error)
-                              : host::DescribeModule(o.input, o.hang_seconds, &description, &error);
+        description = o.records_only ? host::ReadRecordsOnly(o.input) : host::DescribeModule(o.input, o.hang_seconds);
     }
-    if (!read) return kSay.Failed(error);
-    std::fputs((o.json ? host::DescriptionJson(description) : host::DescriptionText(description)).c_str(), stdout);
-    return description.stopped.empty() ? 0 : host::kRunFailed;
+    if (!description) return kSay.Failed(description.message());
+    std::fputs((o.json ? host::DescriptionJson(*description) : host::DescriptionText(*description)).c_str(), stdout);
+    return description->stopped.empty() ? 0 : host::kRunFailed;
 }
 
 // One run as its options ask, printing where they say.

@@ -83,11 +83,12 @@ bool Panel::Place(const std::string& module_path, int x, int y, int width, int h
 // A module for the spots; when it does not load they stay empty, and when
 // its entry point failed they are stopped gauges.
 std::unique_ptr<GaugeModule> Panel::Load(const std::string& path, std::vector<Spot>& spots, std::string* error) {
-    bool entry_point_failed = false;
-    std::unique_ptr<GaugeModule> loaded = GaugeModule::Load(host_, path, error, &entry_point_failed);
-    if (loaded) return loaded;
-    if (entry_point_failed) host_.ReportStopped(*error);
-    for (Spot& spot : spots) spot.stopped = entry_point_failed ? *error : std::string();
+    Result<std::unique_ptr<GaugeModule>> loaded = GaugeModule::Load(host_, path);
+    if (loaded) return std::move(*loaded);
+    if (error) *error = loaded.message();
+    bool stopped = loaded.error().gauge_stopped();
+    if (stopped) host_.ReportStopped(loaded.message());
+    for (Spot& spot : spots) spot.stopped = stopped ? loaded.message() : std::string();
     empty_spots_.insert(empty_spots_.end(), spots.begin(), spots.end());
     return nullptr;
 }
@@ -168,16 +169,16 @@ void Panel::Frame() {
 void Panel::RunGaugeFrames() {
     size_t next = 0;  // advanced on the guard's thread as each gauge's frame returns
     while (next < placements_.size()) {
-        CallOutcome outcome = host_.guard().Run([&] {
+        Status done = host_.guard().Run([&] {
             for (; next < placements_.size() && placements_[next]->gauge.started(); ++next)
                 placements_[next]->gauge.Frame();
         });
         if (next == placements_.size()) return;
         PlacedGauge& gauge = placements_[next]->gauge;
-        if (outcome.completed)
+        if (done)
             gauge.Frame();
         else
-            gauge.Stop(outcome.failure);
+            gauge.Stop(done.message());
         ++next;
     }
 }
