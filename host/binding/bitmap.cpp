@@ -11,10 +11,9 @@ uint32_t Rgba(uint8_t r, uint8_t g, uint8_t b) {
 
 }  // namespace
 
-std::optional<Bitmap> LoadBitmapResource(HMODULE module, int resource_id, std::string* why) {
-    auto fail = [&](const std::string& reason) -> std::optional<Bitmap> {
-        if (why) *why = "bitmap " + std::to_string(resource_id) + ": " + reason;
-        return std::nullopt;
+Result<Bitmap> LoadBitmapResource(HMODULE module, int resource_id) {
+    auto fail = [&](const std::string& reason) {
+        return Failure("bitmap " + std::to_string(resource_id) + ": " + reason);
     };
     if (resource_id <= 0 || resource_id > 0xFFFF) return fail("not a resource number");
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resource_id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);

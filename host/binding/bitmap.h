@@ -5,9 +5,10 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "result.h"
 
 namespace host {
 
@@ -19,8 +20,9 @@ struct Bitmap {
     uint32_t at(int x, int y) const { return rgba[size_t(y) * width + x]; }
 };
 
-// nullopt when the module has no such bitmap or it is in a form the host does
-// not draw (compressed, or other than 8 or 24 bits per pixel); *why says which.
-std::optional<Bitmap> LoadBitmapResource(HMODULE module, int resource_id, std::string* why = nullptr);
+// An error, "bitmap N: WHY", when the module has no such bitmap or it is in
+// a form the host does not draw (compressed, or other than 8 or 24 bits per
+// pixel).
+Result<Bitmap> LoadBitmapResource(HMODULE module, int resource_id);
 
 }  // namespace host

@@ -6,10 +6,11 @@
 
 #include <cstdio>
 
+#include "element_kinds.h"
 #include "gauge_module.h"
-#include "interface_names.h"
 #include "path_names.h"
 #include "text_utilities.h"
+#include "wide_text.h"
 
 namespace host {
 
@@ -105,7 +106,7 @@ struct CallGuard::Request {
     EXCEPTION_RECORD exception{};
     std::string what;  // the fault, or what the module called that ended the call
     std::string where;
-    std::exception_ptr error;
+    std::string host_failure;  // what a C++ exception of the host's own code said
 };
 
 CallGuard::CallGuard(double hang_seconds) { set_hang_seconds(hang_seconds); }
@@ -135,14 +136,13 @@ struct ThreadStart {
 
 }  // namespace
 
-void CallGuard::StartThread() {
+bool CallGuard::StartThread() {
     auto* start = new ThreadStart{this, posted_};
     DWORD id = 0;
     thread_ = CreateThread(nullptr, 0, ThreadMain, start, 0, &id);
     if (!thread_) {
         delete start;
-        std::fprintf(stderr, "host: cannot start the thread gauge calls run on (error %lu)\n", GetLastError());
-        ExitProcess(70);
+        return false;
     }
     thread_id_ = id;
     // A new thread shares the processors its creator was held to; the
@@ -151,6 +151,7 @@ void CallGuard::StartThread() {
     DWORD_PTR process_mask = 0, system_mask = 0;
     if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask))
         SetThreadAffinityMask(thread_, process_mask);
+    return true;
 }
 
 DWORD WINAPI CallGuard::ThreadMain(void* parameter) {
@@ -176,12 +177,15 @@ DWORD WINAPI CallGuard::ThreadMain(void* parameter) {
 namespace {
 
 // Host code that throws must not unwind through the module's frames, which
-// carry no unwind information: the exception is carried to the caller.
-__attribute__((noinline)) void RunCatching(void (*work)(void*), void* context, std::exception_ptr* error) {
+// carry no unwind information: the exception is caught here and told to the
+// caller.
+__attribute__((noinline)) void RunCatching(void (*work)(void*), void* context, std::string* failure) {
     try {
         work(context);
+    } catch (const std::exception& e) {
+        *failure = e.what();
     } catch (...) {
-        *error = std::current_exception();
+        *failure = "an exception of unknown type";
     }
 }
 
@@ -211,42 +215,42 @@ __attribute__((noinline)) void CallGuard::Execute(Request& request) {
     }
     landing.registration = {outer, reinterpret_cast<void*>(&LandingHandler)};
     __writefsdword(0, DWORD(uintptr_t(&landing.registration)));
-    RunCatching(request.work, request.context, &request.error);
+    RunCatching(request.work, request.context, &request.host_failure);
     __writefsdword(0, DWORD(uintptr_t(outer)));
 }
 
-CallOutcome CallGuard::RunErased(void (*work)(void*), void* context) {
+Status CallGuard::RunErased(void (*work)(void*), void* context) {
     if (OnGuardThread()) {
         work(context);
         return {};
     }
-    if (!thread_) StartThread();
+    if (!thread_ && !StartThread())
+        return Failure("not made: the thread gauge calls run on cannot be started (error " +
+                       std::to_string(GetLastError()) + ")");
     Request request{work, context, X87ControlWord(), Mxcsr()};
     request_ = &request;
     gap_cycles_ = CyclesSince(last_answer_);
     LONG target = InterlockedIncrement(&posted_);
     WakeByAddressAll(const_cast<LONG*>(&posted_));
-    CallOutcome outcome;
-    bool answered = WaitForCompletion(target, &outcome);
+    Status answered = WaitForCompletion(target);
     last_answer_ = __rdtsc();
-    if (!answered) return outcome;
-    if (request.error) std::rethrow_exception(request.error);
-    if (request.faulted) {
-        outcome.completed = false;
-        outcome.failure =
-            request.what + " at " + DescribeAddress(request.exception.ExceptionAddress) + " in " + request.where;
-    }
-    return outcome;
+    if (!answered) return answered;
+    if (!request.host_failure.empty()) return Failure("the host's own code failed: " + request.host_failure);
+    if (request.faulted)
+        return Error{
+            request.what + " at " + DescribeAddress(request.exception.ExceptionAddress) + " in " + request.where,
+            Error::Kind::kGaugeStopped};
+    return {};
 }
 
-bool CallGuard::WaitForCompletion(LONG target, CallOutcome* outcome) {
+Status CallGuard::WaitForCompletion(LONG target) {
     constexpr DWORD kSliceMilliseconds = 50;
     SpinBriefly([&] { return done_ == target; }, SpinLimit(work_cycles_));
     for (;;) {
         LONG done = done_;
-        if (done == target) return true;
+        if (done == target) return {};
         WaitOnAddress(const_cast<LONG*>(&done_), &done, sizeof done, kSliceMilliseconds);
-        if (done_ == target) return true;
+        if (done_ == target) return {};
         uint64_t started = call_started_;
         if (!started || GetTickCount64() - started < hang_milliseconds_) continue;
 
@@ -262,26 +266,26 @@ bool CallGuard::WaitForCompletion(LONG target, CallOutcome* outcome) {
         if (done_ == target) {
             abandon_thread_id_ = 0;
             ResumeThread(thread_);
-            return true;
+            return {};
         }
         if (!in_module_) {
             ResumeThread(thread_);
             for (int i = 0; i < 200 && parked_thread_id_ != id && done_ != target; ++i) Sleep(10);
             if (done_ == target) {
                 abandon_thread_id_ = 0;
-                return true;
+                return {};
             }
         }
-        outcome->completed = false;
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", hang_seconds());
-        outcome->failure = std::string("did not return within ") + seconds + " s from " + DescribeSites();
+        Error hang{std::string("did not return within ") + seconds + " s from " + DescribeSites(),
+                   Error::Kind::kGaugeStopped};
         abandoned_.push_back(thread_);
         thread_ = nullptr;
         thread_id_ = 0;
         ResetCallState();
         InterlockedExchange(&done_, target);
-        return false;
+        return hang;
     }
 }
 
@@ -299,13 +303,11 @@ std::string DescribeSite(const CallSite& site) {
     case CallSite::kElementCallback: {
         auto* element = static_cast<const ElementHeader*>(site.record);
         std::string where = "the update callback of ";
-        if (site.module) {
-            for (size_t i = 0; i < site.module->tree.size(); ++i)
-                if (site.module->tree[i].first == element)
-                    return where + "element " + std::to_string(i + 1) + " (" + ElementKindName(element->element_kind) +
-                           ")";
-        }
-        return where + "an element";
+        if (!site.module) return where + "an element";
+        auto state = site.module->elements.find(element);
+        if (state == site.module->elements.end()) return where + "an element";
+        return where + "element " + std::to_string(state->second.number) + " (" +
+               ElementKindName(element->element_kind) + ")";
     }
     case CallSite::kMouseFunction: {
         auto* area = static_cast<const MouseArea*>(site.record);
@@ -388,11 +390,11 @@ CallGuard::HostScope::~HostScope() {
 
 std::string DescribeAddress(const void* address) {
     HMODULE module = nullptr;
-    char path[MAX_PATH];
-    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           static_cast<LPCSTR>(address), &module) &&
-        GetModuleFileNameA(module, path, sizeof path)) {
-        return FileName(path) + "+" + Hex(uint32_t(uintptr_t(address) - uintptr_t(module)));
+    wchar_t path[MAX_PATH];
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCWSTR>(address), &module) &&
+        GetModuleFileNameW(module, path, MAX_PATH)) {
+        return FileName(Utf8(path)) + "+" + Hex(uint32_t(uintptr_t(address) - uintptr_t(module)));
     }
     return Hex(uint32_t(uintptr_t(address)), 8);
 }

@@ -12,13 +12,13 @@
 
 #include <atomic>
 #include <cstdint>
-#include <exception>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "probed_call.h"
+#include "result.h"
 
 namespace host {
 
@@ -33,12 +33,6 @@ struct CallSite {
     int32_t number = 0;             // kGaugeCallback: the service; kMouseFunction: list position (parent 0)
     const void* record = nullptr;   // kElementCallback: the element; kMouseFunction: the area
     const GaugeModule* module = nullptr;
-};
-
-// How a guarded run ended.
-struct CallOutcome {
-    bool completed = true;
-    std::string failure;  // when not completed: what happened, where, in which call
 };
 
 constexpr double kDefaultHangSeconds = 5.0;
@@ -58,10 +52,12 @@ public:
     // settings and waits for it. Work that runs host code and calls into a
     // module through Call is one unit: a fault or hang anywhere in it ends it.
     // Already on the guard's thread (a host service the module called, say),
-    // the work simply runs. A C++ exception thrown by host code in the work
-    // reaches the caller as if thrown here.
+    // the work simply runs. Done, or an error saying what happened, where and
+    // in which call: of the kind kGaugeStopped for the module's fault or
+    // hang; a C++ exception thrown by host code in the work ends the work
+    // too, and comes back as an error of the plain kind.
     template <typename Work>
-    CallOutcome Run(Work&& work) {
+    Status Run(Work&& work) {
         return RunErased([](void* w) { (*static_cast<std::remove_reference_t<Work>*>(w))(); }, &work);
     }
 
@@ -131,7 +127,7 @@ private:
         bool was_in_module_;
     };
 
-    CallOutcome RunErased(void (*work)(void*), void* context);
+    Status RunErased(void (*work)(void*), void* context);
     template <typename T>
     static uint32_t Word(T value) {
         if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>)
@@ -140,10 +136,10 @@ private:
             return uint32_t(value);
     }
     void RunProbed(ProbedCall& call, std::initializer_list<uint32_t> arguments);
-    void StartThread();
+    bool StartThread();  // false when the system will not make the thread
     static DWORD WINAPI ThreadMain(void* parameter);
     void Execute(Request& request);
-    bool WaitForCompletion(LONG target, CallOutcome* outcome);
+    Status WaitForCompletion(LONG target);  // an error when the call hung
     std::string DescribeSites() const;
     void ResetCallState();
     void ParkIfAbandoned();

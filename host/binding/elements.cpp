@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "element_kinds.h"
 #include "record_limits.h"
 
 namespace host {
@@ -22,23 +23,48 @@ double ElementCall(Host& host, GaugeModule& module, const ElementHeader* element
     return host.guard().Call(CallSite{.kind = CallSite::kElementCallback, .record = element, .module = &module}, fn);
 }
 
-double Reading(Host& host, GaugeModule& module, const ElementHeader* element, VariableCallback callback,
-               HostVariable* source) {
-    return callback ? ElementCall(host, module, element, [&] { return host.guard().Invoke(callback, source); })
-                    : source->value;
+template <typename Field>
+Field& FieldAt(ElementHeader* element, uint32_t offset) {
+    return *reinterpret_cast<Field*>(reinterpret_cast<uint8_t*>(element) + offset);
 }
 
-void RefreshString(Host& host, GaugeModule& module, StringElement* string, ElementState& state) {
-    for (HostVariable& source : string->sources) host.variables().Fill(source.token, &source.value);
+// Every callback of every kind takes one pointer and returns the reading.
+using ReadingCallback = double(__stdcall*)(void* handed);
+
+// The kind's variables filled in from the store, then each callback's reading.
+void RefreshReadings(Host& host, GaugeModule& module, ElementHeader* element, const ElementKindInfo& kind,
+                     ElementState& state) {
+    for (const KindVariable& v : kind.variables) {
+        auto& variable = FieldAt<HostVariable>(element, v.offset);
+        host.variables().Fill(variable.token, &variable.value);
+    }
+    for (size_t i = 0; i < kind.callbacks.size() && i < kMostReadings; ++i) {
+        const KindCallback& c = kind.callbacks[i];
+        ReadingCallback callback = FieldAt<ReadingCallback>(element, c.offset);
+        if (!callback) {
+            if (c.without >= 0)
+                state.readings[i] = FieldAt<HostVariable>(element, kind.variables[c.without].offset).value;
+            continue;
+        }
+        void* handed = c.handed >= 0 ? &FieldAt<HostVariable>(element, kind.variables[c.handed].offset)
+                                     : static_cast<void*>(element);
+        state.readings[i] = ElementCall(host, module, element, [&] { return host.guard().Invoke(callback, handed); });
+    }
+}
+
+// A string's callback writes into a buffer of the host's, with guard bytes
+// after it that tell a write past its end.
+void PrepareText(StringElement* string, ElementState& state) {
     if (!state.text) {
         state.text.reset(new char[kTextBufferSize + kTextGuardSize]);
         std::memset(state.text.get(), 0, kTextBufferSize);
         std::memset(state.text.get() + kTextBufferSize, kGuardByte, kTextGuardSize);
     }
     string->text = state.text.get();
+}
+
+void CheckText(Host& host, GaugeModule& module, StringElement* string, ElementState& state) {
     if (!string->update_callback) return;
-    state.reading = ElementCall(host, module, &string->header,
-                                [&] { return host.guard().Invoke(string->update_callback, string); });
     const char* guard = state.text.get() + kTextBufferSize;
     for (size_t i = 0; i < kTextGuardSize; ++i) {
         if (guard[i] != kGuardByte) {
@@ -73,10 +99,13 @@ const std::vector<std::pair<ElementHeader*, ElementState*>>& TreeOf(Host& host, 
     WalkTree(module.image(), GaugeModule::Address(root), module.generation(), &module.walk, &problems);
     for (const std::string& problem : problems) host.Fault(module.name() + ": " + problem);
     module.tree.clear();
-    for (const TreeElement& e : module.walk) {
+    for (size_t i = 0; i < module.walk.size(); ++i) {
+        const TreeElement& e = module.walk[i];
         if (!e.usable) continue;
         auto* element = GaugeModule::Pointer<ElementHeader>(e.address);
-        module.tree.emplace_back(element, &module.elements[element]);
+        ElementState& state = module.elements[element];
+        state.number = int(i);
+        module.tree.emplace_back(element, &state);
     }
     ++module.tree_version;
     return module.tree;
@@ -89,13 +118,16 @@ void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE r
     for (auto [element, state_pointer] : TreeOf(host, module, root)) {
         ElementState& state = *state_pointer;
         state.images.clear();
+        const ElementKindInfo* kind = ElementKindOf(element->element_kind);
         uint32_t count = 0;
-        if (element->element_kind == kIcon)
-            count = std::min(reinterpret_cast<IconElement*>(element)->image_count, kMostIconImages);
-        else if (element->resource_id > 0)
+        if (kind && kind->images == ElementKindInfo::Images::kCounted)
+            count = std::min(FieldAt<uint32_t>(element, kind->image_count_offset), kMostIconImages);
+        else if (kind && kind->images == ElementKindInfo::Images::kOne && element->resource_id > 0)
             count = 1;
-        for (uint32_t i = 0; i < count; ++i)
-            state.images.push_back(LoadBitmapResource(resources, element->resource_id + int(i)));
+        for (uint32_t i = 0; i < count; ++i) {
+            Result<Bitmap> bitmap = LoadBitmapResource(resources, element->resource_id + int(i));
+            state.images.push_back(bitmap ? std::optional<Bitmap>(std::move(*bitmap)) : std::nullopt);
+        }
     }
     if (module.tree.empty() || module.tree.front().first != root || root->element_kind != kStaticImage) {
         host.Fault(module.name() + ": the root element is not a static image");
@@ -117,36 +149,13 @@ void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE r
 }
 
 void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root) {
-    VariableStore& store = host.variables();
-    for (auto [element, state_pointer] : TreeOf(host, module, root)) {
-        ElementState& state = *state_pointer;
-        switch (element->element_kind) {
-        case kNeedle: {
-            auto* needle = reinterpret_cast<NeedleElement*>(element);
-            store.Fill(needle->source.token, &needle->source.value);
-            state.reading = Reading(host, module, element, needle->update_callback, &needle->source);
-            break;
-        }
-        case kSlider: {
-            auto* slider = reinterpret_cast<SliderElement*>(element);
-            store.Fill(slider->x_source.token, &slider->x_source.value);
-            store.Fill(slider->y_source.token, &slider->y_source.value);
-            state.x_reading = Reading(host, module, element, slider->x_callback, &slider->x_source);
-            state.y_reading = Reading(host, module, element, slider->y_callback, &slider->y_source);
-            break;
-        }
-        case kString: RefreshString(host, module, reinterpret_cast<StringElement*>(element), state); break;
-        case kIcon: {
-            auto* icon = reinterpret_cast<IconElement*>(element);
-            store.Fill(icon->source.token, &icon->source.value);
-            state.reading = icon->update_callback
-                                ? ElementCall(host, module, element,
-                                              [&] { return host.guard().Invoke(icon->update_callback, icon); })
-                                : icon->source.value;
-            break;
-        }
-        default: break;
-        }
+    for (auto [element, state] : TreeOf(host, module, root)) {
+        const ElementKindInfo* kind = ElementKindOf(element->element_kind);
+        if (!kind) continue;
+        auto* string = element->element_kind == kString ? reinterpret_cast<StringElement*>(element) : nullptr;
+        if (string) PrepareText(string, *state);
+        RefreshReadings(host, module, element, *kind, *state);
+        if (string) CheckText(host, module, string, *state);
     }
 }
 

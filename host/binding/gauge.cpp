@@ -34,7 +34,7 @@ int PlacedGauge::height() const { return asked_height_ ? asked_height_ : bitmap_
 
 // Read once: hit testing and drawing ask for it at every click and frame.
 void PlacedGauge::MeasureBackground() {
-    std::optional<Bitmap> background = LoadBitmapResource(module_.handle(), module_.root()->resource_id);
+    Result<Bitmap> background = LoadBitmapResource(module_.handle(), module_.root()->resource_id);
     natural_width_ = background ? background->width : 0;
     natural_height_ = background ? background->height : 0;
 }
@@ -44,9 +44,9 @@ void PlacedGauge::MeasureBackground() {
 template <typename Work>
 bool PlacedGauge::Guarded(Work&& work) {
     if (module_.stopped()) return false;
-    CallOutcome outcome = host_.guard().Run(work);
-    if (!outcome.completed) Stop(outcome.failure);
-    return outcome.completed;
+    Status done = host_.guard().Run(work);
+    if (!done) Stop(done.message());
+    return done.ok();
 }
 
 void PlacedGauge::Stop(const std::string& failure) {
@@ -203,6 +203,23 @@ PlacedGauge::Hit PlacedGauge::HitTest(int x, int y, uint32_t kind) const {
             return {a.area, int(x - a.left), int(y - a.top), a.index};
     }
     return {};
+}
+
+std::optional<PlacedGauge::Point> PlacedGauge::PointReaching(const PlacedArea& area, uint32_t kind) const {
+    double left = std::max(area.left, 0.0), top = std::max(area.top, 0.0);
+    double right = std::min(area.right, double(width())), bottom = std::min(area.bottom, double(height()));
+    if (right <= left || bottom <= top) return std::nullopt;
+    auto reaches = [&](int x, int y) { return HitTest(x, y, kind).area == area.area; };
+    Point centre{int((left + right) / 2), int((top + bottom) / 2)};
+    if (reaches(centre.x, centre.y)) return centre;
+    // At most this many points a side, so a huge box costs no more than a small one.
+    constexpr int kProbesPerSide = 64;
+    double step_x = std::max(1.0, (right - left) / kProbesPerSide),
+           step_y = std::max(1.0, (bottom - top) / kProbesPerSide);
+    for (double y = top; y < bottom; y += step_y)
+        for (double x = left; x < right; x += step_x)
+            if (reaches(int(x), int(y))) return Point{int(x), int(y)};
+    return std::nullopt;
 }
 
 const MouseArea* PlacedGauge::AreaAt(int x, int y, uint32_t kind) const {

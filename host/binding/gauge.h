@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -78,6 +79,16 @@ public:
     // Every child area clicks can reach, in list order: the header's list
     // (second generation) or the one the install routine registered (first).
     std::vector<PlacedArea> ChildAreas() const;
+
+    // A point where a click of `kind` reaches the area, as hit testing
+    // decides: the centre of the part of its box on the gauge if the click
+    // goes there, else the first of a grid of points across that part that
+    // no earlier area takes; none when every point goes elsewhere. Where the
+    // tools that study a gauge click it.
+    struct Point {
+        int x = 0, y = 0;
+    };
+    std::optional<Point> PointReaching(const PlacedArea& area, uint32_t kind) const;
 
 private:
     struct Hit {

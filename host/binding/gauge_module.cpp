@@ -17,7 +17,7 @@ std::string BaseName(const std::string& path) {
 }
 
 // The module's start-up or end, under the guard like any call into it.
-CallOutcome RunEntry(Host& host, const GaugeModule* module, HMODULE handle, DWORD reason, BOOL* answer = nullptr) {
+Status RunEntry(Host& host, const GaugeModule* module, HMODULE handle, DWORD reason, BOOL* answer = nullptr) {
     return host.guard().Run([&] {
         host.guard().Call(CallSite{.kind = CallSite::kEntryPoint, .module = module}, [&] {
             BOOL result = BoundModule::RunEntry(handle, reason);
@@ -28,12 +28,9 @@ CallOutcome RunEntry(Host& host, const GaugeModule* module, HMODULE handle, DWOR
 
 }  // namespace
 
-std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& path, std::string* error,
-                                               bool* entry_point_failed) {
-    if (entry_point_failed) *entry_point_failed = false;
-    auto fail = [&](const std::string& why) {
-        if (error) *error = path + ": " + why;
-        return nullptr;
+Result<std::unique_ptr<GaugeModule>> GaugeModule::Load(Host& host, const std::string& path) {
+    auto fail = [&](const std::string& why, Error::Kind kind = Error::Kind::kFailed) {
+        return Error{path + ": " + why, kind};
     };
     DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return fail("no such file");
@@ -52,12 +49,9 @@ std::unique_ptr<GaugeModule> GaugeModule::Load(Host& host, const std::string& pa
     HMODULE handle = mapping.handle();
     if (mapping.first()) {
         BOOL started = FALSE;
-        CallOutcome outcome = RunEntry(host, nullptr, handle, DLL_PROCESS_ATTACH, &started);
-        if (!outcome.completed) {
-            // Never released: a thread may still be inside the module.
-            if (entry_point_failed) *entry_point_failed = true;
-            return fail("its entry point failed: " + outcome.failure);
-        }
+        Status entry = RunEntry(host, nullptr, handle, DLL_PROCESS_ATTACH, &started);
+        // Never released: a thread may still be inside the module.
+        if (!entry) return fail("its entry point failed: " + entry.message(), Error::Kind::kGaugeStopped);
         if (!started) {
             // As the loader does: the module hears of its unloading, then goes.
             RunEntry(host, nullptr, handle, DLL_PROCESS_DETACH);
@@ -85,9 +79,9 @@ GaugeModule::~GaugeModule() {
     host_.Detach(this);
     if (!mapping_.handle() || stopped()) return;
     if (mapping_.last()) {
-        CallOutcome outcome = RunEntry(host_, this, mapping_.handle(), DLL_PROCESS_DETACH);
-        if (!outcome.completed) {
-            host_.ReportStopped(path_ + ": unloading failed: " + outcome.failure);
+        Status end = RunEntry(host_, this, mapping_.handle(), DLL_PROCESS_DETACH);
+        if (!end) {
+            host_.ReportStopped(path_ + ": unloading failed: " + end.message());
             return;
         }
     }

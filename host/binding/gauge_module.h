@@ -18,15 +18,22 @@
 #include "module_image.h"
 #include "module_records.h"
 #include "records.h"
+#include "result.h"
 
 namespace host {
 
+// The readings an element of any kind has: a slider's two.
+constexpr size_t kMostReadings = 2;
+
 // What the host keeps beside each element record of a loaded module.
 struct ElementState {
+    // Its place in the walk of the tree, the root 0: the number --describe
+    // gives it, and every message that names it.
+    int number = 0;
     std::vector<std::optional<Bitmap>> images;  // icons: one per image; others: one
-    double reading = 0.0;                       // needle, icon or string callback result
-    double x_reading = 0.0;                     // slider axes
-    double y_reading = 0.0;
+    // What its callbacks last gave, the n-th callback of its kind (element_kinds.h)
+    // the n-th reading: a needle's, icon's or string's first, a slider's x then y.
+    double readings[kMostReadings] = {};
     std::unique_ptr<HostImageRecord> image_record;  // the root, installed without a placement
     std::unique_ptr<char[]> text;                   // strings: buffer, then guard bytes
 };
@@ -46,12 +53,10 @@ struct MouseRegistration {
 
 class GaugeModule {
 public:
-    // nullptr and *error naming the file and the reason when the file is
-    // missing, not a DLL, or not a gauge module.
-    // *entry_point_failed tells a module whose own code failed while loading
-    // (a stopped gauge) from a file that is no gauge module at all.
-    static std::unique_ptr<GaugeModule> Load(Host& host, const std::string& path, std::string* error,
-                                             bool* entry_point_failed = nullptr);
+    // An error naming the file and the reason when the file is missing, not
+    // a DLL, or not a gauge module; of the kind kGaugeStopped when the
+    // module's own code failed while loading, a stopped gauge.
+    static Result<std::unique_ptr<GaugeModule>> Load(Host& host, const std::string& path);
     ~GaugeModule();
 
     HMODULE handle() const { return mapping_.handle(); }

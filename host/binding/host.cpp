@@ -15,15 +15,12 @@ Host* current_host = nullptr;
 
 uint32_t Word(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
 
-[[noreturn]] void TrapHit(int position) {
-    std::fprintf(stderr, "host: a module called services position %d, which this host does not offer\n", position);
-    std::fflush(stderr);
-    ExitProcess(kTrapExitCode);
-}
-
+// A module that calls a position the host does not offer has broken the
+// interface, and its stack can no longer be trusted: its call ends there.
 template <int N>
 void __stdcall Trap() {
-    TrapHit(N);
+    RefuseModuleCall("called services position " + std::to_string(N) + ", which this host does not offer",
+                     __builtin_return_address(0));
 }
 
 template <int... N>
@@ -115,7 +112,47 @@ void __stdcall LookupVariableService(HostVariable* variable) {
     call.host().variables().Fill(variable->token, &variable->value);
 }
 
+// The services this host offers, each at its position of the table.
+struct OfferedService {
+    int position;
+    const char* name;
+    void* function;
+};
+
+template <typename Function>
+constexpr OfferedService Offered(int position, const char* name, Function* function) {
+    return {position, name, reinterpret_cast<void*>(function)};
+}
+
+const OfferedService kOfferedServices[] = {
+    Offered(kQueryElementsPosition, "query elements", QueryElementsService),
+    Offered(kInstallElementsPosition, "install elements", InstallElementsService),
+    Offered(kInitializeElementsPosition, "initialize elements", InitializeElementsService),
+    Offered(kUpdateElementsPosition, "update elements", UpdateElementsService),
+    Offered(kGenerateElementsPosition, "generate elements", GenerateElementsService),
+    Offered(kDrawElementsPosition, "draw elements", DrawElementsService),
+    Offered(kKillElementsPosition, "kill elements", KillElementsService),
+    Offered(kInstallMouseAreasPosition, "install mouse areas", InstallMouseAreasService),
+    Offered(kRegisterMouseAreasPosition, "register mouse areas", RegisterMouseAreasService),
+    Offered(kUnregisterMouseAreasPosition, "unregister mouse areas", UnregisterMouseAreasService),
+    Offered(kSendKeyEventPosition, "send key event", SendKeyEventService),
+    Offered(kInitializeVariablePosition, "initialize variable", InitializeVariableService),
+    Offered(kLookupVariablePosition, "look up variable", LookupVariableService),
+};
+
 }  // namespace
+
+std::string ServiceName(int position) {
+    for (const OfferedService& service : kOfferedServices)
+        if (service.position == position) return service.name;
+    return "not offered";
+}
+
+[[noreturn]] void RefuseModuleCall(const std::string& what, const void* caller) {
+    CallGuard& guard = Host::Current().guard();
+    if (guard.OnGuardThread()) guard.EndCall(what, caller);
+    ExitThread(kTrapExitCode);
+}
 
 Host::Host() {
     if (current_host) {
@@ -126,19 +163,7 @@ Host::Host() {
     static const auto traps = MakeTraps(std::make_integer_sequence<int, kHostServicePositions>());
     auto* slots = reinterpret_cast<void**>(&services_);
     for (int i = 0; i < kHostServicePositions; ++i) slots[i] = traps[i];
-    services_.query_elements = QueryElementsService;
-    services_.install_elements = InstallElementsService;
-    services_.initialize_elements = InitializeElementsService;
-    services_.update_elements = UpdateElementsService;
-    services_.generate_elements = GenerateElementsService;
-    services_.draw_elements = DrawElementsService;
-    services_.kill_elements = KillElementsService;
-    services_.install_mouse_areas = InstallMouseAreasService;
-    services_.register_mouse_areas = RegisterMouseAreasService;
-    services_.unregister_mouse_areas = UnregisterMouseAreasService;
-    services_.send_key_event = SendKeyEventService;
-    services_.initialize_variable = InitializeVariableService;
-    services_.lookup_variable = LookupVariableService;
+    for (const OfferedService& service : kOfferedServices) slots[service.position] = service.function;
     current_host = this;
 }
 

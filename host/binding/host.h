@@ -19,7 +19,8 @@ namespace host {
 class GaugeModule;
 
 // Where each service this host offers stands in the services table, as
-// ServiceCall records it: read off the frame's table.
+// ServiceCall records it: read off the frame's table. The table itself is
+// filled from one list of the offered services (host.cpp).
 constexpr int PositionOf(size_t offset_in_table) { return int(offset_in_table / sizeof(void*)); }
 constexpr int kQueryElementsPosition = PositionOf(offsetof(HostServices, query_elements));
 constexpr int kInstallElementsPosition = PositionOf(offsetof(HostServices, install_elements));
@@ -62,10 +63,21 @@ struct GaugeOutput {
     const SoundCall* sound = nullptr;
 };
 
-// Services the host does not offer stop the process: a module that calls one
-// has broken the interface, and its stack can no longer be trusted. So does
-// a second host made while one lives (see Host::Current).
+// What the services table holds at a position: "initialize variable"...,
+// or "not offered".
+std::string ServiceName(int position);
+
+// How the host ends what it cannot let go on: the process, when a second host
+// is made while one lives (see Host::Current), which is a fault of the host's
+// own code; and a thread of a module's own whose call the host refuses.
 constexpr int kTrapExitCode = 70;
+
+// Ends the module's call that asked for what the host refuses (a services
+// position it does not offer, ending the process...) as a fault would, so
+// that the gauge is stopped and `what` said of it at `caller`, its place in
+// the module. On a thread of the module's own, not a gauge call, only that
+// thread ends.
+[[noreturn]] void RefuseModuleCall(const std::string& what, const void* caller);
 
 class Host {
 public:

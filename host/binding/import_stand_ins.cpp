@@ -13,13 +13,7 @@ namespace host {
 namespace {
 
 // A module's call that would end the process or the guard's thread ends the
-// gauge's call instead, as a fault would, and the gauge is stopped. On a
-// thread of the module's own, not a gauge call, only that thread ends.
-[[noreturn]] void Refuse(const std::string& what, const void* caller) {
-    CallGuard& guard = Host::Current().guard();
-    if (guard.OnGuardThread()) guard.EndCall(what, caller);
-    ExitThread(kTrapExitCode);
-}
+// gauge's call instead (RefuseModuleCall), and the gauge is stopped.
 
 // A text of the module's, for the report, at most this long.
 constexpr size_t kLongestQuoted = 200;
@@ -37,43 +31,47 @@ std::string Quoted(const wchar_t* text) {
     return narrow;
 }
 
-void __cdecl Exit(int status) { Refuse("called exit(" + std::to_string(status) + ")", __builtin_return_address(0)); }
+void __cdecl Exit(int status) {
+    RefuseModuleCall("called exit(" + std::to_string(status) + ")", __builtin_return_address(0));
+}
 
 void __cdecl QuickExit(int status) {
-    Refuse("called quick_exit(" + std::to_string(status) + ")", __builtin_return_address(0));
+    RefuseModuleCall("called quick_exit(" + std::to_string(status) + ")", __builtin_return_address(0));
 }
 
 void __cdecl UnderscoreExit(int status) {
-    Refuse("called _exit(" + std::to_string(status) + ")", __builtin_return_address(0));
+    RefuseModuleCall("called _exit(" + std::to_string(status) + ")", __builtin_return_address(0));
 }
 
-void __cdecl Abort() { Refuse("called abort", __builtin_return_address(0)); }
+void __cdecl Abort() { RefuseModuleCall("called abort", __builtin_return_address(0)); }
 
 void __cdecl Assert(const char* message, const char* file, unsigned line) {
-    Refuse("failed an assertion, '" + Quoted(message) + "' (" + Quoted(file) + ", line " + std::to_string(line) + ")",
-           __builtin_return_address(0));
+    RefuseModuleCall(
+        "failed an assertion, '" + Quoted(message) + "' (" + Quoted(file) + ", line " + std::to_string(line) + ")",
+        __builtin_return_address(0));
 }
 
 void __cdecl WideAssert(const wchar_t* message, const wchar_t* file, unsigned line) {
-    Refuse("failed an assertion, '" + Quoted(message) + "' (" + Quoted(file) + ", line " + std::to_string(line) + ")",
-           __builtin_return_address(0));
+    RefuseModuleCall(
+        "failed an assertion, '" + Quoted(message) + "' (" + Quoted(file) + ", line " + std::to_string(line) + ")",
+        __builtin_return_address(0));
 }
 
 void WINAPI EndProcess(UINT status) {
-    Refuse("called ExitProcess(" + std::to_string(status) + ")", __builtin_return_address(0));
+    RefuseModuleCall("called ExitProcess(" + std::to_string(status) + ")", __builtin_return_address(0));
 }
 
 // Another process may be ended; the host's own may not.
 BOOL WINAPI EndAProcess(HANDLE process, UINT status) {
     if (process != GetCurrentProcess() && GetProcessId(process) != GetCurrentProcessId())
         return TerminateProcess(process, status);
-    Refuse("called TerminateProcess on the host's process", __builtin_return_address(0));
+    RefuseModuleCall("called TerminateProcess on the host's process", __builtin_return_address(0));
 }
 
 void WINAPI EndThread(DWORD status) {
     void* caller = __builtin_return_address(0);
     if (!Host::Current().guard().OnGuardThread()) ExitThread(status);
-    Refuse("called ExitThread(" + std::to_string(status) + ")", caller);
+    RefuseModuleCall("called ExitThread(" + std::to_string(status) + ")", caller);
 }
 
 struct StandIn {

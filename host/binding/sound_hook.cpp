@@ -9,8 +9,8 @@ namespace {
 using PlaySoundFn = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
 
 PlaySoundFn SystemPlaySound() {
-    static PlaySoundFn system =
-        reinterpret_cast<PlaySoundFn>(reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("winmm.dll"), "PlaySoundA")));
+    static PlaySoundFn system = reinterpret_cast<PlaySoundFn>(
+        reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"winmm.dll"), "PlaySoundA")));
     return system;
 }
 

@@ -109,8 +109,8 @@ void CallWatch::JudgeServicesTable(const std::string& site) {
     for (int i = 0; i < kHostServicePositions; ++i)
         if (now[i] != was[i]) {
             Note(host_memory_, "wrote into the host's services table at position " + std::to_string(i) + " (" +
-                                   Hex(uint32_t(uintptr_t(was[i])), 8) + " to " + Hex(uint32_t(uintptr_t(now[i])), 8) +
-                                   ") in " + site);
+                                   ServiceName(i) + ", " + Hex(uint32_t(uintptr_t(was[i])), 8) + " to " +
+                                   Hex(uint32_t(uintptr_t(now[i])), 8) + ") in " + site);
             break;
         }
     *table = services_copy_;

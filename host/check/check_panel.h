@@ -12,7 +12,8 @@
 #include "canvas.h"
 #include "host.h"
 #include "import_watch.h"
-#include "panel.h"
+#include "interface_names.h"
+#include "one_gauge_run.h"
 
 namespace host {
 
@@ -22,34 +23,42 @@ public:
     CheckPanel(const CheckPanel&) = delete;
     CheckPanel& operator=(const CheckPanel&) = delete;
 
-    bool placed() const { return placed_; }
-    const std::string& error() const { return error_; }  // why it was not placed
-    Host& host() { return host_; }
-    Panel& panel() { return panel_; }
-    PlacedGauge& gauge(size_t index = 0) { return panel_.gauge(index); }
+    // Done, or why the module is not on the panel.
+    const Status& placed() const { return run_.placed(); }
+    Host& host() { return run_.host(); }
+    Panel& panel() { return run_.panel(); }
+    PlacedGauge& gauge(size_t index = 0) { return run_.panel().gauge(index); }
     CallWatch& watch() { return *watch_; }
 
     // The first report of the gauge stopped (a fault or a hang); "" while it runs.
-    std::string stopped() const { return host_.stopped().empty() ? std::string() : host_.stopped().front(); }
+    std::string stopped() const { return run_.stopped(); }
     // The whole panel drawn on black; faults the drawing raised are in host().faults().
     const Canvas& Draw();
     // The texts its string elements last wrote, in drawing order.
     std::vector<std::string> Texts();
-    // One click of every kind each child area takes, at the area's middle,
-    // each followed by `after_each` (a frame, say).
+
+    // A click of one kind on one child area, where --describe clicks it too.
+    struct AreaClick {
+        int area = 0;  // its list position
+        const ClickKind* kind = nullptr;
+        PlacedGauge::Point at;
+    };
+    // One click of every kind each child area takes, in list order, at a
+    // point the hit test takes to it; an area no point reaches is left out.
+    std::vector<AreaClick> ClicksOnEveryArea();
+    // Makes those clicks, each followed by `after_each` (a frame, say).
     void ClickEveryAreaOnce(const std::function<void()>& after_each);
     // Every token the gauge reads: asked for through the services, or named
     // by its elements' records.
-    std::vector<uint32_t> TokensRead();
+    std::vector<uint32_t> TokensRead() { return run_.TokensRead(); }
 
 private:
-    Host host_;
+    // Declared first, so that the module's imports stay patched until the
+    // module is unloaded with the panel.
     ImportWatch imports_;
-    Panel panel_{host_};
+    OneGaugeRun run_;
     std::unique_ptr<CallWatch> watch_;
     Canvas canvas_;
-    bool placed_ = false;
-    std::string error_;
 };
 
 // A seeded sequence of whole numbers, the same on every machine for a seed.

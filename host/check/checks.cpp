@@ -59,7 +59,7 @@ const CheckRun::WatchedRun& CheckRun::Watched() {
     WatchedRun& w = watched_.emplace();
     CheckPanel panel(settings.module_path);
     if (!panel.placed()) {
-        w.stopped = panel.error();
+        w.stopped = panel.placed().message();
         return w;
     }
     Panel& p = panel.panel();
@@ -77,7 +77,7 @@ const CheckRun::WatchedRun& CheckRun::Watched() {
     return w;
 }
 
-std::string RulesBroken(const CheckRun& run, const CallWatch& watch) {
+Status RulesKept(const CheckRun& run, const CallWatch& watch) {
     const struct {
         const char* check;
         const Violation& violation;
@@ -86,7 +86,7 @@ std::string RulesBroken(const CheckRun& run, const CallWatch& watch) {
                  {"real-time", watch.blocking()}};
     for (const auto& rule : rules)
         if (rule.violation.count && !run.failed.count(rule.check))
-            return std::string(rule.check) + " broken: " + rule.violation.first;
+            return Failure(std::string(rule.check) + " broken: " + rule.violation.first);
     return {};
 }
 

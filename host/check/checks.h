@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "call_watch.h"
+#include "result.h"
 
 namespace host {
 
@@ -91,8 +92,8 @@ void CheckHostileValues(CheckRun& run, const CheckDefinition& self);
 void CheckClicks(CheckRun& run, const CheckDefinition& self);
 void CheckLifecycle(CheckRun& run, const CheckDefinition& self);
 
-// Watch rules broken under a check's own inputs, for the checks that own
-// them and have not failed already: "" when none is.
-std::string RulesBroken(const CheckRun& run, const CallWatch& watch);
+// Done when no watch rule was broken under a check's own inputs, for the
+// checks that own them and have not failed already; else the first broken.
+Status RulesKept(const CheckRun& run, const CallWatch& watch);
 
 }  // namespace host

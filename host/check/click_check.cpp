@@ -11,7 +11,7 @@ namespace host {
 
 void CheckClicks(CheckRun& run, const CheckDefinition& self) {
     CheckPanel panel(run.settings.module_path);
-    if (!panel.placed()) return Fail(run, self, panel.error());
+    if (!panel.placed()) return Fail(run, self, panel.placed().message());
     panel.host().record_calls = false;
     Panel& p = panel.panel();
     PlacedGauge& gauge = panel.gauge();
@@ -58,8 +58,8 @@ void CheckClicks(CheckRun& run, const CheckDefinition& self) {
             run.stopped_in = self.name;
             return Fail(run, self, "at " + at + ", the gauge was stopped: " + stopped);
         }
-        if (std::string broken = RulesBroken(run, panel.watch()); !broken.empty())
-            return Fail(run, self, "at " + at + ", " + broken);
+        if (Status kept = RulesKept(run, panel.watch()); !kept)
+            return Fail(run, self, "at " + at + ", " + kept.message());
     }
     std::string events;
     for (const auto& [id, s] : sent) {

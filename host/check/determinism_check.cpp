@@ -28,7 +28,7 @@ std::vector<Observed> ObserveLoad(const CheckRun& run, std::string* stopped) {
     std::vector<Observed> frames;
     CheckPanel panel(run.settings.module_path);
     if (!panel.placed()) {
-        *stopped = panel.error();
+        *stopped = panel.placed().message();
         return {};
     }
     Sequence sequence(run.settings.seed);
@@ -43,9 +43,8 @@ std::vector<Observed> ObserveLoad(const CheckRun& run, std::string* stopped) {
                 const PlacedGauge::PlacedArea& a = areas[sequence.Below(uint32_t(areas.size()))];
                 for (const ClickKind& kind : ClickKinds())
                     if (a.area->event_flags & kind.flag) {
-                        panel.gauge().Click(std::clamp(int((a.left + a.right) / 2), 0, panel.gauge().width() - 1),
-                                            std::clamp(int((a.top + a.bottom) / 2), 0, panel.gauge().height() - 1),
-                                            kind.flag);
+                        if (std::optional<PlacedGauge::Point> at = panel.gauge().PointReaching(a, kind.flag))
+                            panel.gauge().Click(at->x, at->y, kind.flag);
                         break;
                     }
             }

@@ -49,7 +49,7 @@ std::vector<HostileValue> HostileValues() {
 
 void CheckHostileValues(CheckRun& run, const CheckDefinition& self) {
     CheckPanel panel(run.settings.module_path);
-    if (!panel.placed()) return Fail(run, self, panel.error());
+    if (!panel.placed()) return Fail(run, self, panel.placed().message());
     Panel& p = panel.panel();
     p.Start();
     p.Frame();
@@ -70,8 +70,9 @@ void CheckHostileValues(CheckRun& run, const CheckDefinition& self) {
                             "with variable " + std::to_string(token) + " at " + value.name +
                                 ", the gauge was stopped: " + stopped);
             }
-            if (std::string broken = RulesBroken(run, panel.watch()); !broken.empty())
-                return Fail(run, self, "with variable " + std::to_string(token) + " at " + value.name + ", " + broken);
+            if (Status kept = RulesKept(run, panel.watch()); !kept)
+                return Fail(run, self,
+                            "with variable " + std::to_string(token) + " at " + value.name + ", " + kept.message());
         }
         store.SetRaw(token, kept);
     }

@@ -9,7 +9,7 @@ void CheckLifecycle(CheckRun& run, const CheckDefinition& self) {
     int loads = 2 + run.settings.level / 4;
     for (int load = 1; load <= loads; ++load) {
         CheckPanel panel(run.settings.module_path, 2);
-        if (!panel.placed()) return Fail(run, self, "load " + std::to_string(load) + ": " + panel.error());
+        if (!panel.placed()) return Fail(run, self, "load " + std::to_string(load) + ": " + panel.placed().message());
         panel.host().record_calls = false;
         Panel& p = panel.panel();
         for (int start = 1; start <= 2; ++start) {
@@ -21,8 +21,8 @@ void CheckLifecycle(CheckRun& run, const CheckDefinition& self) {
                 run.stopped_in = self.name;
                 return Fail(run, self, when + ": the gauge was stopped: " + stopped);
             }
-            if (std::string broken = RulesBroken(run, panel.watch()); !broken.empty())
-                return Fail(run, self, when + ": " + broken);
+            if (Status kept = RulesKept(run, panel.watch()); !kept)
+                return Fail(run, self, when + ": " + kept.message());
         }
     }
     Pass(run, self,

@@ -33,7 +33,7 @@ void CheckRealTime(CheckRun& run, const CheckDefinition& self) {
     int frames = run.Frames(4);
     for (int r = 0; r < std::max(1, run.settings.repeat); ++r) {
         CheckPanel panel(run.settings.module_path);
-        if (!panel.placed()) return Fail(run, self, panel.error());
+        if (!panel.placed()) return Fail(run, self, panel.placed().message());
         panel.host().record_calls = false;
         panel.panel().Start();
         for (int i = 0; i < kWarmUpFrames; ++i) panel.panel().Frame();

@@ -4,7 +4,7 @@
 
 #include "check_panel.h"
 #include "checks.h"
-#include "interface_names.h"
+#include "element_kinds.h"
 #include "record_reader.h"
 
 namespace host {
@@ -27,7 +27,7 @@ std::string MissingBitmap(const ModuleDescription& d) {
 
 void CheckRecords(CheckRun& run, const CheckDefinition& self) {
     CheckPanel panel(run.settings.module_path);
-    if (!panel.placed()) return Fail(run, self, panel.error());
+    if (!panel.placed()) return Fail(run, self, panel.placed().message());
     ModuleDescription d;
     ReadRecords(panel.gauge().module(), &d);
     if (!d.problems.empty())

@@ -15,7 +15,7 @@ constexpr int64_t kBytesPerLoad = 64 * 1024;
 // One load: placed, started, some frames, unloaded. "" or why it stopped.
 std::string LoadRunUnload(const std::string& path, int frames) {
     CheckPanel panel(path);
-    if (!panel.placed()) return panel.error();
+    if (!panel.placed()) return panel.placed().message();
     panel.panel().Start();
     for (int i = 0; i < frames; ++i) panel.panel().Frame();
     return panel.stopped();
@@ -28,7 +28,7 @@ void CheckResources(CheckRun& run, const CheckDefinition& self) {
     int frames = run.Frames(20);
     {
         CheckPanel panel(path);
-        if (!panel.placed()) return Fail(run, self, panel.error());
+        if (!panel.placed()) return Fail(run, self, panel.placed().message());
         panel.host().record_calls = false;
         Panel& p = panel.panel();
         p.Start();
@@ -44,8 +44,8 @@ void CheckResources(CheckRun& run, const CheckDefinition& self) {
             run.stopped_in = self.name;
             return Fail(run, self, "the gauge was stopped: " + stopped);
         }
-        if (std::string growth = Growth(before, after, frames * kBytesPerFrame); !growth.empty())
-            return Fail(run, self, "over " + std::to_string(frames) + " frames, " + growth);
+        if (Status kept = WithinAllowance(before, after, frames * kBytesPerFrame); !kept)
+            return Fail(run, self, "over " + std::to_string(frames) + " frames, " + kept.message());
     }
     // The first load settles what the host and the system keep once.
     int loads = 2 + run.settings.level / 2;
@@ -57,8 +57,8 @@ void CheckResources(CheckRun& run, const CheckDefinition& self) {
             return Fail(run, self, "the gauge was stopped: " + stopped);
         }
     }
-    if (std::string growth = Growth(before, MeasureResources(), loads * kBytesPerLoad); !growth.empty())
-        return Fail(run, self, "over " + std::to_string(loads) + " loads and unloads, " + growth);
+    if (Status kept = WithinAllowance(before, MeasureResources(), loads * kBytesPerLoad); !kept)
+        return Fail(run, self, "over " + std::to_string(loads) + " loads and unloads, " + kept.message());
     Pass(run, self,
          "no growth over " + std::to_string(frames) + " frames, nor over " + std::to_string(loads) +
              " loads and unloads, which leave no thread behind");

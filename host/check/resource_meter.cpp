@@ -73,7 +73,7 @@ Resources MeasureResources() {
     return r;
 }
 
-std::string Growth(const Resources& before, const Resources& after, int64_t memory_allowance) {
+Status WithinAllowance(const Resources& before, const Resources& after, int64_t memory_allowance) {
     const struct {
         const char* what;
         int64_t before, after, allowance;
@@ -87,8 +87,8 @@ std::string Growth(const Resources& before, const Resources& after, int64_t memo
     };
     for (const auto& k : kinds)
         if (k.after - k.before > k.allowance)
-            return std::string(k.what) + " grew by " + std::to_string(k.after - k.before) + " (" +
-                   std::to_string(k.before) + " to " + std::to_string(k.after) + ")";
+            return Failure(std::string(k.what) + " grew by " + std::to_string(k.after - k.before) + " (" +
+                           std::to_string(k.before) + " to " + std::to_string(k.after) + ")");
     return {};
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "result.h"
+
 namespace host {
 
 struct Resources {
@@ -15,9 +17,9 @@ struct Resources {
 
 Resources MeasureResources();
 
-// The first kind that grew by more than its allowance from `before` to
-// `after`, as "kernel handles grew by 50 (120 to 170)"; "" when none did.
-// Memory may grow by `memory_allowance` bytes.
-std::string Growth(const Resources& before, const Resources& after, int64_t memory_allowance);
+// Done when no kind grew by more than its allowance from `before` to
+// `after`; else an error naming the first that did, as "kernel handles grew
+// by 50 (120 to 170)". Memory may grow by `memory_allowance` bytes.
+Status WithinAllowance(const Resources& before, const Resources& after, int64_t memory_allowance);
 
 }  // namespace host

@@ -58,8 +58,8 @@ host::Status FrameFiles::Open(const std::string& folder, int frames) {
 host::Status FrameFiles::Write(const host::Canvas& canvas) {
     std::string number = std::to_string(written_ + 1);
     number.insert(0, size_t(std::max(0, digits_ - int(number.size()))), '0');
-    std::string error;
-    if (!host::WritePng(canvas, folder_ + "/frame-" + number + ".png", &error)) return host::Failure(error);
+    host::Status written = host::WritePng(canvas, folder_ + "/frame-" + number + ".png");
+    if (!written) return written;
     ++written_;
     return {};
 }

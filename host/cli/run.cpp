@@ -113,11 +113,10 @@ host::Status PanelRun::Run() {
     RunFrames();
     for (const std::string& warning : panel_.VariableWarnings()) kSay.Warning(warning);
     Draw();
-    std::string error;
-    bool written = host::WritePng(canvas_, options_.output, &error);
+    host::Status written = host::WritePng(canvas_, options_.output);
     ReportGaugeOutput(panel_.host(), options_.quiet);
     if (!frames_written_) return frames_written_;
-    if (!written) return host::Failure(error);
+    if (!written) return written;
     if (!options_.quiet && !options_.frames_to.empty())
         std::printf("wrote %d frames to %s\n", frame_files_.written(), host::Printable(options_.frames_to).c_str());
     auto [width, height] = panel_.PictureSize();
@@ -134,16 +133,9 @@ bool PanelRun::succeeded() const {
 
 host::Result<host::ModuleDescription> DescribeInput(const Options& options) {
     if (host::Status fresh = FreshModules().Check(options.input); !fresh) return std::move(fresh).error();
-    host::ModuleDescription description;
-    std::string error;
-    bool read;
-    {
-        // The JSON is all the output: what the gauge prints while it runs is dropped.
-        OutputToFile gauge_output;
-        if (options.json) (void)gauge_output.Open("NUL");
-        read = options.records_only ? host::ReadRecordsOnly(options.input, &description, &error)
-                                    : host::DescribeModule(options.input, options.hang_seconds, &description, &error);
-    }
-    if (!read) return host::Failure(error);
-    return description;
+    // The JSON is all the output: what the gauge prints while it runs is dropped.
+    OutputToFile gauge_output;
+    if (options.json) (void)gauge_output.Open("NUL");
+    return options.records_only ? host::ReadRecordsOnly(options.input)
+                                : host::DescribeModule(options.input, options.hang_seconds);
 }

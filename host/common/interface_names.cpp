@@ -11,17 +11,6 @@ constexpr ClickKind kClickKinds[] = {
 
 }  // namespace
 
-std::string ElementKindName(uint32_t kind) {
-    switch (kind) {
-    case kStaticImage: return "static image";
-    case kNeedle: return "needle";
-    case kString: return "string";
-    case kSlider: return "slider";
-    case kIcon: return "icon";
-    default: return "unknown";
-    }
-}
-
 std::string AreaKindName(uint32_t kind) {
     switch (kind) {
     case kListEnd: return "list end";

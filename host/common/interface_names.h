@@ -8,8 +8,6 @@
 
 namespace host {
 
-// "static image", "needle", "string", "slider", "icon"; "unknown".
-std::string ElementKindName(uint32_t kind);
 // "list end", "parent", "child", "parent end"; "unknown".
 std::string AreaKindName(uint32_t kind);
 

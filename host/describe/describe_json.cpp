@@ -1,4 +1,5 @@
 #include "describe_output.h"
+#include "element_kinds.h"
 #include "interface_names.h"
 #include "json_writer.h"
 
@@ -26,7 +27,7 @@ void Bitmaps(JsonWriter& j, const std::vector<BitmapDescription>& bitmaps) {
 void KindDetails(JsonWriter& j, const ElementDescription& e) {
     switch (e.kind) {
     case kNeedle:
-        j.Key("needle").BeginObject().Key("callback").Bool(e.callback);
+        j.Key("needle").BeginObject().Key("callback").Bool(e.HasCallback());
         Point(j, "aux", e.aux_x, e.aux_y);
         j.Key("rate_limit").Number(e.rate_limit).Key("table_rows").Number(e.table_rows).Key("table").BeginArray();
         for (const TableRow& r : e.table)
@@ -35,18 +36,18 @@ void KindDetails(JsonWriter& j, const ElementDescription& e) {
         break;
     case kSlider:
         j.Key("slider").BeginObject();
-        j.Key("x").BeginObject().Key("scale").Real(e.x_scale).Key("callback").Bool(e.x_callback).EndObject();
-        j.Key("y").BeginObject().Key("scale").Real(e.y_scale).Key("callback").Bool(e.y_callback).EndObject();
+        j.Key("x").BeginObject().Key("scale").Real(e.x_scale).Key("callback").Bool(e.HasCallback(0)).EndObject();
+        j.Key("y").BeginObject().Key("scale").Real(e.y_scale).Key("callback").Bool(e.HasCallback(1)).EndObject();
         j.EndObject();
         break;
     case kString:
-        j.Key("string").BeginObject().Key("callback").Bool(e.callback);
+        j.Key("string").BeginObject().Key("callback").Bool(e.HasCallback());
         j.Key("box").BeginObject().Key("width").Number(e.box_width).Key("height").Number(e.box_height).EndObject();
         j.Key("font").Text(e.font_name).Key("weight").Number(e.font_weight).Key("charset").Number(e.font_charset);
         j.Key("colour").Number(e.text_colour).Key("format").Number(e.text_format).EndObject();
         break;
     case kIcon:
-        j.Key("icon").BeginObject().Key("callback").Bool(e.callback).Key("image_count").Number(e.image_count);
+        j.Key("icon").BeginObject().Key("callback").Bool(e.HasCallback()).Key("image_count").Number(e.image_count);
         j.Key("select_mode").Number(e.select_mode).EndObject();
         break;
     default: break;

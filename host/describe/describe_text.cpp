@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "describe_output.h"
+#include "element_kinds.h"
 #include "interface_names.h"
 #include "simulation.h"
 
@@ -58,8 +59,9 @@ void Element(std::string& out, const ElementDescription& e) {
         out += Format(": position %d,%d", e.position_x, e.position_y);
     out += Format(", flags 0x%X%s\n", unsigned(e.image_flags), e.image_flags & kHiddenFlag ? " (hidden)" : "");
     if (e.kind == kIcon) {
-        out += Format("%sicon: %u images from bitmap %d, select mode %u, callback %s\n", more.c_str(),
-                      unsigned(e.image_count), e.resource_id, unsigned(e.select_mode), e.callback ? "yes" : "none");
+        out +=
+            Format("%sicon: %u images from bitmap %d, select mode %u, callback %s\n", more.c_str(),
+                   unsigned(e.image_count), e.resource_id, unsigned(e.select_mode), e.HasCallback() ? "yes" : "none");
         for (size_t i = 0; i < e.bitmaps.size(); ++i)
             out += Format("%s  image %u: %s\n", more.c_str(), unsigned(i), Bitmap(e.bitmaps[i]).c_str());
     } else if (!e.bitmaps.empty()) {
@@ -72,19 +74,19 @@ void Element(std::string& out, const ElementDescription& e) {
     switch (e.kind) {
     case kNeedle:
         out += Format("%scallback %s, aux %d,%d, rate limit %d, table of %u rows:\n", more.c_str(),
-                      e.callback ? "yes" : "none", e.aux_x, e.aux_y, e.rate_limit, unsigned(e.table_rows));
+                      e.HasCallback() ? "yes" : "none", e.aux_x, e.aux_y, e.rate_limit, unsigned(e.table_rows));
         for (const TableRow& r : e.table) out += Format("%s  %g at %d,%d\n", more.c_str(), r.value, r.x, r.y);
         break;
     case kSlider:
         out += Format("%sx scale %g (callback %s), y scale %g (callback %s)\n", more.c_str(), e.x_scale,
-                      e.x_callback ? "yes" : "none", e.y_scale, e.y_callback ? "yes" : "none");
+                      e.HasCallback(0) ? "yes" : "none", e.y_scale, e.HasCallback(1) ? "yes" : "none");
         break;
     case kString:
         out +=
             Format("%sbox %d x %d, font \"%s\" weight %d charset %u, colour #%02X%02X%02X, format 0x%X, callback %s\n",
                    more.c_str(), e.box_width, e.box_height, e.font_name.c_str(), e.font_weight,
                    unsigned(e.font_charset), unsigned(e.text_colour & 0xFF), unsigned(e.text_colour >> 8 & 0xFF),
-                   unsigned(e.text_colour >> 16 & 0xFF), unsigned(e.text_format), e.callback ? "yes" : "none");
+                   unsigned(e.text_colour >> 16 & 0xFF), unsigned(e.text_format), e.HasCallback() ? "yes" : "none");
         break;
     default: break;
     }

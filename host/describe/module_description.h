@@ -38,13 +38,16 @@ struct ElementDescription {
     std::vector<FailureRow> failures;          // without the end row
     std::vector<BitmapDescription> bitmaps;    // icons: one per image; others: none or one
     std::vector<VariableReference> variables;  // every non-zero token it names
+    // Whether it has each callback its kind has, in the kinds table's order
+    // (element_kinds.h): a slider's x then y, any other kind's one.
+    std::vector<bool> callbacks;
+    bool HasCallback(size_t i = 0) const { return i < callbacks.size() && callbacks[i]; }
     // Needles
     std::vector<TableRow> table;
     uint32_t table_rows = 0;  // as the record says; `table` holds those that could be read
     int32_t aux_x = 0, aux_y = 0, rate_limit = 0;
     // Sliders
     double x_scale = 0, y_scale = 0;
-    bool x_callback = false, y_callback = false;
     // Strings
     int32_t box_width = 0, box_height = 0;
     std::string font_name;
@@ -52,8 +55,6 @@ struct ElementDescription {
     uint32_t font_charset = 0, text_colour = 0, text_format = 0;
     // Icons
     uint32_t image_count = 0, select_mode = 0;
-    // Needles, strings, icons: the update callback; sliders: see above.
-    bool callback = false;
 };
 
 struct AreaDescription {

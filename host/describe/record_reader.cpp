@@ -1,12 +1,15 @@
 #include "record_reader.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "bitmap.h"
+#include "element_kinds.h"
 #include "pe_image.h"
 #include "record_limits.h"
+#include "record_offsets.h"
+#include "wide_text.h"
 
 namespace host {
 
@@ -79,7 +82,8 @@ private:
     BitmapDescription Bitmap(int resource_id) {
         BitmapDescription b;
         b.resource_id = resource_id;
-        std::optional<host::Bitmap> bitmap = LoadBitmapResource(resources_, resource_id, &b.problem);
+        Result<host::Bitmap> bitmap = LoadBitmapResource(resources_, resource_id);
+        if (!bitmap) b.problem = bitmap.message();
         if (bitmap) {
             b.found = true;
             b.width = bitmap->width;
@@ -102,28 +106,42 @@ private:
         out.pivot_x = e->pivot_x;
         out.pivot_y = e->pivot_y;
         out.image_flags = e->image_flags;
-        if (Record<ElementHeader>(walked.address, ElementRecordSize(e->element_kind, d_->generation)))
+        const ElementKindInfo* kind = ElementKindOf(e->element_kind);
+        if (kind && Record<ElementHeader>(walked.address, ElementRecordSize(e->element_kind, d_->generation))) {
+            Common(walked.address, e, *kind, out);
             Details(walked.address, e, out);
+        }
         out.has_failure_list = e->failures != nullptr;
         out.failures = ReadFailures(image_, walked.address, &problems_);
         Flush();
         d_->elements.push_back(out);
     }
 
-    void Variable(ElementDescription& out, const char* role, const HostVariable& v) {
-        if (v.token) out.variables.push_back({role, v.token});
+    // What every kind has, from the kinds table: its variables, callbacks and bitmaps.
+    void Common(uint32_t address, const ElementHeader* e, const ElementKindInfo& kind, ElementDescription& out) {
+        for (const KindVariable& v : kind.variables) {
+            uint32_t token = image_.Word(address + v.offset + offsets::kHostVariableToken).value_or(0);
+            if (token) out.variables.push_back({v.role, token});
+        }
+        for (const KindCallback& c : kind.callbacks)
+            out.callbacks.push_back(image_.Word(address + c.offset).value_or(0) != 0);
+        if (kind.images == ElementKindInfo::Images::kOne && e->resource_id > 0) {
+            out.bitmaps.push_back(Bitmap(e->resource_id));
+        } else if (kind.images == ElementKindInfo::Images::kCounted) {
+            uint32_t count = image_.Word(address + kind.image_count_offset).value_or(0);
+            if (count > kMostIconImages)
+                Problem(kind.name + (" " + image_.Where(address)) + " declares " + std::to_string(count) +
+                        " images; the first " + std::to_string(kMostIconImages) + " are looked for");
+            for (uint32_t i = 0; i < count && i < kMostIconImages; ++i)
+                out.bitmaps.push_back(Bitmap(e->resource_id + int(i)));
+        }
     }
 
+    // What only one kind has.
     void Details(uint32_t address, const ElementHeader* e, ElementDescription& out) {
         switch (e->element_kind) {
-        case kStaticImage:
-            if (e->resource_id > 0) out.bitmaps.push_back(Bitmap(e->resource_id));
-            break;
         case kNeedle: {
             auto* n = reinterpret_cast<const NeedleElement*>(e);
-            if (e->resource_id > 0) out.bitmaps.push_back(Bitmap(e->resource_id));
-            Variable(out, "source", n->source);
-            out.callback = n->update_callback != nullptr;
             out.aux_x = n->aux_x;
             out.aux_y = n->aux_y;
             out.rate_limit = n->rate_limit;
@@ -133,19 +151,12 @@ private:
         }
         case kSlider: {
             auto* s = reinterpret_cast<const SliderElement*>(e);
-            if (e->resource_id > 0) out.bitmaps.push_back(Bitmap(e->resource_id));
-            Variable(out, "x_source", s->x_source);
-            Variable(out, "y_source", s->y_source);
             out.x_scale = s->x_scale;
             out.y_scale = s->y_scale;
-            out.x_callback = s->x_callback != nullptr;
-            out.y_callback = s->y_callback != nullptr;
             break;
         }
         case kString: {
             auto* s = reinterpret_cast<const StringElement*>(e);
-            const char* roles[] = {"sources[0]", "sources[1]", "sources[2]"};
-            for (int i = 0; i < 3; ++i) Variable(out, roles[i], s->sources[i]);
             out.box_width = s->box_width;
             out.box_height = s->box_height;
             out.font_name = std::string(s->font_name, strnlen(s->font_name, sizeof s->font_name));
@@ -153,20 +164,12 @@ private:
             out.font_charset = s->font_charset;
             out.text_colour = s->text_colour;
             out.text_format = s->text_format;
-            out.callback = s->update_callback != nullptr;
             break;
         }
         case kIcon: {
             auto* icon = reinterpret_cast<const IconElement*>(e);
-            Variable(out, "source", icon->source);
             out.image_count = icon->image_count;
             out.select_mode = icon->select_mode;
-            out.callback = icon->update_callback != nullptr;
-            if (icon->image_count > kMostIconImages)
-                Problem("icon " + image_.Where(address) + " declares " + std::to_string(icon->image_count) +
-                        " images; the first " + std::to_string(kMostIconImages) + " are looked for");
-            for (uint32_t i = 0; i < icon->image_count && i < kMostIconImages; ++i)
-                out.bitmaps.push_back(Bitmap(e->resource_id + int(i)));
             break;
         }
         default: break;
@@ -204,27 +207,42 @@ void ReadAreaList(const GaugeModule& module, const MouseArea* list, ModuleDescri
     Reader(module.image(), module.handle(), description).Areas(GaugeModule::Address(list));
 }
 
-bool ReadRecordsOnly(const std::string& path, ModuleDescription* description, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        *error = path + ": " + why;
-        return false;
-    };
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return fail("cannot be read");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+namespace {
+
+// The file's bytes; an error when it cannot be opened or read through.
+Result<std::vector<uint8_t>> ReadBytes(const std::string& path) {
+    std::FILE* file = _wfopen(Wide(path).c_str(), L"rb");
+    if (!file) return Failure(path + ": cannot be read: " + std::strerror(errno));
+    std::vector<uint8_t> bytes;
+    uint8_t block[1 << 16];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + got);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return Failure(path + ": cannot be read: reading stopped part way");
+    return bytes;
+}
+
+}  // namespace
+
+Result<ModuleDescription> ReadRecordsOnly(const std::string& path) {
+    auto fail = [&](const std::string& why) { return Failure(path + ": " + why); };
+    Result<std::vector<uint8_t>> bytes = ReadBytes(path);
+    if (!bytes) return bytes.error();
     std::string why;
-    std::unique_ptr<MappedModule> mapped = MapModuleFile(bytes.data(), bytes.size(), &why);
+    std::unique_ptr<MappedModule> mapped = MapModuleFile(bytes->data(), bytes->size(), &why);
     ModuleRecords records;
     if (!mapped || !FindModuleRecords(mapped->image, mapped->headers, &records, &why)) return fail(why);
     // As data: the system maps the resources and runs nothing.
     HMODULE resources =
-        LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        LoadLibraryExW(Wide(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!resources) return fail("its resources cannot be read (error " + std::to_string(GetLastError()) + ")");
-    description->path = path;
-    description->records_only = true;
-    ReadAll(mapped->image, resources, records.header, records.generation, records.root, description);
+    ModuleDescription description;
+    description.path = path;
+    description.records_only = true;
+    ReadAll(mapped->image, resources, records.header, records.generation, records.root, &description);
     FreeLibrary(resources);
-    return true;
+    return description;
 }
 
 }  // namespace host

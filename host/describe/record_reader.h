@@ -8,6 +8,7 @@
 
 #include "gauge_module.h"
 #include "module_description.h"
+#include "result.h"
 
 namespace host {
 
@@ -21,8 +22,8 @@ void ReadAreaList(const GaugeModule& module, const MouseArea* list, ModuleDescri
 
 // The same description of the records from the module file alone, mapped as
 // the loader would map it but never run; its bitmaps are read from its
-// resources as data. false and *error when the file cannot be read or its
-// records are not a gauge module's.
-bool ReadRecordsOnly(const std::string& path, ModuleDescription* description, std::string* error);
+// resources as data. An error when the file cannot be read or its records
+// are not a gauge module's.
+Result<ModuleDescription> ReadRecordsOnly(const std::string& path);
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "module_description.h"
+#include "result.h"
 
 namespace host {
 
@@ -18,8 +19,8 @@ constexpr int kObservedFrames = 3;
 // reading the mouse-area list its install routine hands over. Then clicks
 // each child area once, each in a freshly loaded and started gauge, so that
 // no click sees another's effects. Every call has the hang limit; a gauge
-// the host stops is listed and clicked no more. false and *error when it does
-// not load, or its start-up fails.
-bool DescribeModule(const std::string& path, double hang_seconds, ModuleDescription* description, std::string* error);
+// the host stops is listed and clicked no more. An error when it does not
+// load, or (Error::Kind::kGaugeStopped) its start-up fails.
+Result<ModuleDescription> DescribeModule(const std::string& path, double hang_seconds);
 
 }  // namespace host

@@ -139,7 +139,8 @@ void GaugeRenderer::DrawNeedle(Canvas& canvas, Prepared& p) {
     for (const TableRow& row : rows_) p.table.push_back({row.x + 0.5, row.y + 0.5, row.value});
     const ElementHeader& e = *p.element;
     double pivot_x = e.position_x + 0.5, pivot_y = e.position_y + 0.5;
-    double direction = needle::DirectionForValue(p.table.data(), p.table.size(), pivot_x, pivot_y, p.state->reading);
+    double direction =
+        needle::DirectionForValue(p.table.data(), p.table.size(), pivot_x, pivot_y, p.state->readings[0]);
     // The bitmap points along its +x axis, a quarter turn clockwise from up.
     double turn = (direction - 90.0) * std::numbers::pi / 180.0;
     double c = std::cos(turn), s = std::sin(turn);
@@ -163,13 +164,13 @@ void GaugeRenderer::DrawSlider(Canvas& canvas, Prepared& p) {
     const auto& slider = *reinterpret_cast<const SliderElement*>(p.element);
     // An axis without a variable stays still; a positive value moves the image
     // right, or up.
-    double dx = slider.x_source.token ? Offset(p.state->x_reading, slider.x_scale) : 0.0;
-    double dy = slider.y_source.token ? -Offset(p.state->y_reading, slider.y_scale) : 0.0;
+    double dx = slider.x_source.token ? Offset(p.state->readings[0], slider.x_scale) : 0.0;
+    double dy = slider.y_source.token ? -Offset(p.state->readings[1], slider.y_scale) : 0.0;
     DrawImage(canvas, *p.images[0], X(p.element->position_x + dx), Y(p.element->position_y + dy), clip_);
 }
 
 void GaugeRenderer::DrawIcon(Canvas& canvas, Prepared& p) {
-    double reading = p.state->reading;
+    double reading = p.state->readings[0];
     bool valid = reading >= 0 && reading < double(p.images.size());
     size_t index = valid ? size_t(reading) : 0;
     if (valid && p.images[index]) {

@@ -23,11 +23,8 @@ void Append(void* context, void* data, int size) {
 
 }  // namespace
 
-bool WritePng(const Canvas& canvas, const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = path + ": " + why;
-        return false;
-    };
+Status WritePng(const Canvas& canvas, const std::string& path) {
+    auto fail = [&](const std::string& why) { return Failure(path + ": " + why); };
     if (canvas.width <= 0 || canvas.height <= 0) return fail("nothing to write: the picture is empty");
     std::vector<uint32_t> straight(canvas.pixels.size());
     for (size_t i = 0; i < straight.size(); ++i) {
@@ -49,7 +46,7 @@ bool WritePng(const Canvas& canvas, const std::string& path, std::string* error)
         _wremove(Wide(path).c_str());
         return fail("writing failed (disk full?)");
     }
-    return true;
+    return {};
 }
 
 }  // namespace host

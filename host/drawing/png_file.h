@@ -4,11 +4,12 @@
 #include <string>
 
 #include "canvas.h"
+#include "result.h"
 
 namespace host {
 
 // Writes the canvas as 8-bit RGBA PNG (colours no longer premultiplied).
-// false and *error naming the file and the reason when it cannot be written.
-bool WritePng(const Canvas& canvas, const std::string& path, std::string* error);
+// An error naming the file and the reason when it cannot be written.
+Status WritePng(const Canvas& canvas, const std::string& path);
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "element_kinds.h"
 #include "record_limits.h"
 #include "record_offsets.h"
 #include "records.h"
@@ -58,7 +59,7 @@ public:
         e.kind = WordAt(header + offsets::kElementKind);
         e.depth = depth;
         e.parent = parent;
-        if (e.kind > kIcon)
+        if (!ElementKindOf(e.kind))
             Note(problems_, "element " + image_.Where(address) + " is of unknown kind " + std::to_string(e.kind));
         e.usable = image_.Record(address, ElementRecordSize(e.kind, generation_), Access::kWrite, &why);
         if (!e.usable) Note(problems_, "element " + why + ": the host cannot keep its readings there");
@@ -138,17 +139,6 @@ bool FindModuleRecords(const ModuleImage& image, const PeHeaders& headers, Modul
 
     *records = {*linkage, *import_table, header, generation, root_list, *root};
     return true;
-}
-
-uint32_t ElementRecordSize(uint32_t kind, int generation) {
-    switch (kind) {
-    case kStaticImage: return generation == 2 ? offsets::kStaticImage800Size : offsets::kStaticImage610Size;
-    case kNeedle: return offsets::kNeedleSize;
-    case kString: return offsets::kStringSize;
-    case kSlider: return offsets::kSliderSize;
-    case kIcon: return offsets::kIconSize;
-    default: return offsets::kElementHeaderSize;
-    }
 }
 
 void WalkTree(const ModuleImage& image, uint32_t root, int generation, std::vector<TreeElement>* elements,

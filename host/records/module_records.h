@@ -27,10 +27,6 @@ struct ModuleRecords {
 // missing, misplaced or not what it says.
 bool FindModuleRecords(const ModuleImage& image, const PeHeaders& headers, ModuleRecords* records, std::string* why);
 
-// The size of an element record of this kind, the element header alone for an
-// unknown kind.
-uint32_t ElementRecordSize(uint32_t kind, int generation);
-
 struct TreeElement {
     uint32_t address = 0;
     uint32_t kind = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bcd_words.h"
 #include "path_names.h"
 #include "picture_limits.h"
 #include "simulation.h"
@@ -66,18 +67,17 @@ namespace {
 // 7700 for a code is word:0x7700, 121.5 for a frequency word:0x2150. "" when
 // the real is no such value.
 std::string WordMeant(WordKind kind, double real) {
-    char text[32] = "";
-    if (kind == WordKind::kCode && real >= 0 && real <= 7777 && real == std::floor(real)) {
-        std::snprintf(text, sizeof text, "%04d", int(real));
-        if (std::strpbrk(text, "89")) return {};
-    } else if (kind == WordKind::kFrequency && real >= 100 && real < 200) {
+    uint32_t word = 0;
+    if (kind == WordKind::kCode && real >= 0 && real <= 7777 && real == std::floor(real) && bcd::IsCode(int(real)))
+        word = bcd::CodeWord(int(real));
+    else if (kind == WordKind::kFrequency && real >= 100 && real < 200)
         // Two decimals, as the radio carries them: 118.025 is 118.02.
-        int hundredths = int(std::floor(real * 100 + 1e-6));
-        std::snprintf(text, sizeof text, "%02d%02d", hundredths / 100 - 100, hundredths % 100);
-    } else {
+        word = bcd::FrequencyWord(int(std::floor(real * 100 + 1e-6)) * 10);
+    else
         return {};
-    }
-    return std::string("word:0x") + text;
+    char text[32];
+    std::snprintf(text, sizeof text, "word:0x%04X", unsigned(word));
+    return text;
 }
 
 std::string Meaning(uint32_t token) {

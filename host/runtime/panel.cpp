@@ -82,14 +82,13 @@ Status Panel::Place(const std::string& module_path, int x, int y, int width, int
 // A module for the spots; when it does not load they stay empty, and when
 // its entry point failed they are stopped gauges.
 Result<std::unique_ptr<GaugeModule>> Panel::Load(const std::string& path, std::vector<Spot>& spots) {
-    bool entry_point_failed = false;
-    std::string error;
-    std::unique_ptr<GaugeModule> loaded = GaugeModule::Load(host_, path, &error, &entry_point_failed);
+    Result<std::unique_ptr<GaugeModule>> loaded = GaugeModule::Load(host_, path);
     if (loaded) return loaded;
-    if (entry_point_failed) host_.ReportStopped(error);
-    for (Spot& spot : spots) spot.stopped = entry_point_failed ? error : std::string();
+    bool stopped = loaded.error().gauge_stopped();
+    if (stopped) host_.ReportStopped(loaded.message());
+    for (Spot& spot : spots) spot.stopped = stopped ? loaded.message() : std::string();
     empty_spots_.insert(empty_spots_.end(), spots.begin(), spots.end());
-    return Error{error, entry_point_failed ? Error::Kind::kGaugeStopped : Error::Kind::kFailed};
+    return std::move(loaded).error();
 }
 
 // shown_path names the module in a message as the caller named it.
@@ -165,16 +164,16 @@ void Panel::Frame() {
 void Panel::RunGaugeFrames() {
     size_t next = 0;  // advanced on the guard's thread as each gauge's frame returns
     while (next < placements_.size()) {
-        CallOutcome outcome = host_.guard().Run([&] {
+        Status done = host_.guard().Run([&] {
             for (; next < placements_.size() && placements_[next]->gauge.started(); ++next)
                 placements_[next]->gauge.Frame();
         });
         if (next == placements_.size()) return;
         PlacedGauge& gauge = placements_[next]->gauge;
-        if (outcome.completed)
+        if (done)
             gauge.Frame();
         else
-            gauge.Stop(outcome.failure);
+            gauge.Stop(done.message());
         ++next;
     }
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "bcd_words.h"
+
 namespace host {
 
 namespace {
@@ -55,43 +57,22 @@ constexpr StartingValue kStartingValues[] = {
 int Wrap(int value, int count) { return ((value % count) + count) % count; }
 
 uint32_t StepCodeDigit(uint32_t word, int shift, int delta) {
-    int digit = int(word >> shift & 0xF);
-    digit = Wrap(digit + delta, 8);
-    return (word & ~(0xFu << shift)) | uint32_t(digit) << shift;
-}
-
-struct Frequency {
-    int mhz;         // 100 to 199
-    int hundredths;  // 0 to 99
-};
-
-Frequency Decode(uint32_t word) {
-    int d3 = word >> 12 & 0xF, d2 = word >> 8 & 0xF, d1 = word >> 4 & 0xF, d0 = word & 0xF;
-    return {100 + 10 * d3 + d2, 10 * d1 + d0};
-}
-
-uint32_t Encode(uint32_t word, Frequency f) {
-    int whole = f.mhz - 100;
-    uint32_t bcd = uint32_t(whole / 10) << 12 | uint32_t(whole % 10) << 8 | uint32_t(f.hundredths / 10) << 4 |
-                   uint32_t(f.hundredths % 10);
-    return (word & 0xFFFF0000u) | bcd;
+    int place = shift / 4;
+    return bcd::WithDigit(word, place, Wrap(bcd::Digit(word, place) + delta, 8));
 }
 
 uint32_t StepWholeMhz(uint32_t word, int delta, int low, int high) {
-    Frequency f = Decode(word);
-    f.mhz = low + Wrap(f.mhz - low + delta, high - low + 1);
-    return Encode(word, f);
+    int khz = bcd::FrequencyKhz(word);
+    int mhz = low + Wrap(khz / 1000 - low + delta, high - low + 1);
+    return bcd::WithLowWord(word, bcd::FrequencyWord(mhz * 1000 + khz % 1000));
 }
 
 // Two decimals carry a 25 kHz channel as its first two digits (118.025 is
-// 118.02, 118.075 is 118.07), so the channel is recovered by rounding up.
+// 118.02, 118.075 is 118.07): the channel is the one they begin.
 uint32_t StepFraction(uint32_t word, int delta, int step_khz) {
-    Frequency f = Decode(word);
-    int channels = 1000 / step_khz;
-    int channel = (f.hundredths * 10 + step_khz - 1) / step_khz;
-    channel = Wrap(channel + delta, channels);
-    f.hundredths = channel * step_khz / 10;
-    return Encode(word, f);
+    int khz = bcd::FrequencyKhz(word);
+    int channel = Wrap(bcd::ChannelKhz(khz % 1000, step_khz) / step_khz + delta, 1000 / step_khz);
+    return bcd::WithLowWord(word, bcd::FrequencyWord(khz / 1000 * 1000 + channel * step_khz));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bcd_words.h"
 #include "text_utilities.h"
 
 namespace panelwindow {
@@ -21,13 +22,6 @@ std::string MhzText(int khz, const host::RadioBand& band) {
 }
 
 }  // namespace
-
-std::string FrequencyText(uint32_t word) {
-    char text[16];
-    std::snprintf(text, sizeof text, "1%u%u.%u%u", unsigned(word >> 12 & 0xF), unsigned(word >> 8 & 0xF),
-                  unsigned(word >> 4 & 0xF), unsigned(word & 0xF));
-    return text;
-}
 
 std::string BandText(const host::RadioBand& band) {
     return MhzText(band.low_mhz * 1000, band) + " to " + MhzText(band.high_mhz * 1000 + 1000 - band.step_khz, band);
@@ -52,7 +46,8 @@ std::optional<uint32_t> ParseFrequency(const std::string& input, const host::Rad
         return std::nullopt;
     }
     // Two decimals stand for the channel the radio shows so: 121.72 for 121.725.
-    bool channel = khz % band.step_khz == 0 || (typed_decimals < 3 && (khz + 5) % band.step_khz == 0);
+    bool channel =
+        khz % band.step_khz == 0 || (typed_decimals < 3 && host::bcd::ChannelKhz(khz, band.step_khz) - khz < 10);
     if (!channel) {
         int below = khz - khz % band.step_khz;
         *why = "'" + input + "' is not a " + band.name + " channel: " + band.name + " tunes in " +
@@ -60,30 +55,18 @@ std::optional<uint32_t> ParseFrequency(const std::string& input, const host::Rad
                MhzText(below + band.step_khz, band);
         return std::nullopt;
     }
-    auto digit = [](char c) { return uint32_t(c - '0'); };
-    return digit(whole[1]) << 12 | digit(whole[2]) << 8 | digit(decimals[0]) << 4 | digit(decimals[1]);
-}
-
-std::string CodeText(uint32_t word) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%u%u%u%u", unsigned(word >> 12 & 0xF), unsigned(word >> 8 & 0xF),
-                  unsigned(word >> 4 & 0xF), unsigned(word & 0xF));
-    return text;
+    return host::bcd::FrequencyWord(khz);
 }
 
 std::optional<uint32_t> ParseCode(const std::string& input, std::string* why) {
     std::string text = host::Trim(input);
-    uint32_t word = 0;
     bool good = text.size() == 4;
-    for (char c : text) {
-        good = good && c >= '0' && c <= '7';
-        word = word << 4 | uint32_t(c - '0');
-    }
-    if (!good) {
+    for (char c : text) good = good && IsDigit(c);
+    if (!good || !host::bcd::IsCode(std::stoi(text))) {
         *why = "'" + input + "' is not a transponder code of four digits 0 to 7";
         return std::nullopt;
     }
-    return word;
+    return host::bcd::CodeWord(std::stoi(text));
 }
 
 }  // namespace panelwindow

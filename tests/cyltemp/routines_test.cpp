@@ -35,12 +35,12 @@ TEST_F(CylTempRoutines, NeedleShowsTheTemperatureUnchanged) {
     for (double value : values) {
         loaded.host.variables().SetReal(146, value);
         gauge.Frame();
-        EXPECT_EQ(loaded.module->elements.at(needle).reading, value);
+        EXPECT_EQ(loaded.module->elements.at(needle).readings[0], value);
         EXPECT_EQ(loaded.chain(1).f64(0x3c + 12), value) << "source value left as the host wrote it";
     }
     loaded.host.variables().SetReal(146, std::nan(""));
     gauge.Frame();
-    EXPECT_TRUE(std::isnan(loaded.module->elements.at(needle).reading));
+    EXPECT_TRUE(std::isnan(loaded.module->elements.at(needle).readings[0]));
 }
 
 TEST_F(CylTempRoutines, CallbackWritesNothing) {

@@ -30,7 +30,7 @@ protected:
         ADD_FAILURE() << "the capacity was never initialized";
         return nullptr;
     }
-    double Reading() const { return loaded.module->elements.at(needle_element).reading; }
+    double Reading() const { return loaded.module->elements.at(needle_element).readings[0]; }
     double SourceValue() const { return needle.f64(0x3c + 12); }
 };
 

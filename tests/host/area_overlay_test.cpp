@@ -81,7 +81,7 @@ TEST(AreaOverlay, OutlinesStandWhereEachAreaTakesClicks) {
         SCOPED_TRACE(std::string(c.deliverable) + " at " + std::to_string(c.sx) + " x " + std::to_string(c.sy));
         test::LoadedModule m(c.deliverable);
         ASSERT_TRUE(m.module);
-        std::optional<host::Bitmap> background = host::LoadBitmapResource(m.module->handle(), m.root().s32(0x04));
+        host::Result<host::Bitmap> background = host::LoadBitmapResource(m.module->handle(), m.root().s32(0x04));
         ASSERT_TRUE(background);
         // The trim hands its list over at install; the others name it in the header.
         host::PlacedGauge started(m.host, *m.module);

@@ -24,7 +24,8 @@ TEST(CallLog, OffLogsNothingAndTheServicesStillAct) {
     host.variables().SetReal(305, 25.0);
     gauge.Start();
     gauge.Frame();  // the first update still sees the capacity that initialize fetched
-    double& reading = loaded.module->elements.at(reinterpret_cast<const ElementHeader*>(loaded.chain(1).base)).reading;
+    double& reading =
+        loaded.module->elements.at(reinterpret_cast<const ElementHeader*>(loaded.chain(1).base)).readings[0];
 
     host.ClearLogs();
     host.record_calls = false;

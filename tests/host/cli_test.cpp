@@ -226,6 +226,8 @@ TEST(Panelhost, TakesAndWritesPathsInAnyScript) {
         {"frames", quoted(module) + " -f 1 -o " + quoted(picture) + " --frames-to " + quoted(frames.path()),
          "wrote 2 frames to " + frames.path(), frames.path() + "\\frame-0002.png"},
         {"described", "--describe " + quoted(module) + " --json", "CHT_é.gau", ""},
+        {"described from its records alone", "--describe " + quoted(module) + " --records-only --json", "CHT_é.gau",
+         ""},
         {"printed to a file", quoted(module) + " -o " + quoted(picture) + " --print-to " + quoted(printed), "",
          printed},
         {"a batch naming them", "--batch " + quoted(batch.path()), "wrote " + picture + ", 138 x 138 pixels", picture},

@@ -41,7 +41,7 @@ const Misbehaving kMisbehaving[] = {
     {"sets_direction", "machine-state", "the direction flag left set in the gauge callback, service 6"},
     {"keeps_stack", "machine-state",
      "ESP came back -4 bytes from where stdcall leaves it (4 bytes of arguments to pop) in the update callback of "
-     "element 2 (icon)"},
+     "element 1 (icon)"},
     {"writes_services", "host-memory", "wrote into the host's services table at position 30"},
     {"leaks_handle", "resources", "kernel handles grew"},
     {"leaks_memory", "resources", "memory"},

@@ -15,7 +15,9 @@
 #include "faulty_gauge.h"
 #include "loaded_module.h"
 #include "panel.h"
+#include "record_reader.h"
 #include "result_assertion.h"
+#include "scratch_file.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ const FaultCase kFaultCases[] = {
     {"faulty_service", Action::kFrame, "in the gauge callback, service 6"},
     {"faulty_mouse", Action::kClick, "in the mouse function of mouse area 1 (box 0, 0, 120 x 60)"},
     {"faulty_routine", Action::kFrame, "in the update routine"},
-    {"faulty_divide", Action::kFrame, "in the update callback of element 2 (icon)"},
+    {"faulty_divide", Action::kFrame, "in the update callback of element 1 (icon)"},
     {"faulty_loop", Action::kFrame, "did not return within 2 s from the gauge callback, service 6", true},
     {"faulty_recursion", Action::kFrame, "stack overflow"},
     {"faulty_breakpoint", Action::kFrame, "breakpoint (0x80000003)"},
@@ -191,6 +193,47 @@ TEST(StoppedGauge, TheFrameGoesOnAtTheNextGauge) {
         for (size_t i = 0; i < panel.size(); ++i)
             EXPECT_EQ(panel.gauge(i).stopped(), !says(c.fixtures[i]).empty()) << "gauge " << i + 1;
     }
+}
+
+// A report names an element by the number --describe gives it.
+TEST(StoppedGauge, NamesTheElementAsDescribeNumbersIt) {
+    const std::string path = test::ModulePath("faulty_divide", "fixtures");
+    host::Result<host::ModuleDescription> described = host::ReadRecordsOnly(path);
+    ASSERT_TRUE(described) << described.message();
+    int icon = -1;
+    for (const host::ElementDescription& e : described->elements)
+        if (e.kind == kIcon) icon = e.index;
+    ASSERT_GE(icon, 0) << "the fixture has an icon";
+    host::Host host;
+    host.pass_sounds_on = false;
+    host::Panel panel(host);
+    ASSERT_TRUE(test::Ok(panel.Place(path, 0, 0, 0, 0)));
+    panel.Start();
+    panel.Frame();
+    ASSERT_EQ(host.stopped().size(), 1u);
+    const std::string named = "in the update callback of element " + std::to_string(icon) + " (icon)";
+    EXPECT_NE(host.stopped()[0].find(named), std::string::npos) << named << "\nin: " << host.stopped()[0];
+}
+
+// A module whose file name is not ASCII is named as it is where it faulted.
+TEST(StoppedGauge, IsNamedInAnyScript) {
+    char temporary[MAX_PATH];
+    ASSERT_TRUE(GetTempPathA(sizeof temporary, temporary));
+    // Outside the build folder: a stopped module stays loaded, and its file with it.
+    test::ScratchFolder folder("guard_仪表_é", temporary);
+    ASSERT_TRUE(folder.made());
+    const std::string module = folder.path() + "\\faulty_仪表_é.gau";
+    ASSERT_TRUE(
+        CopyFileW(host::Wide(test::ModulePath("faulty_divide", "fixtures")).c_str(), host::Wide(module).c_str(), FALSE))
+        << GetLastError();
+    host::Host host;
+    host.pass_sounds_on = false;
+    host::Panel panel(host);
+    ASSERT_TRUE(test::Ok(panel.Place(module, 0, 0, 0, 0)));
+    panel.Start();
+    panel.Frame();
+    ASSERT_EQ(host.stopped().size(), 1u);
+    EXPECT_NE(host.stopped()[0].find("at faulty_仪表_é.gau+0x"), std::string::npos) << host.stopped()[0];
 }
 
 // Once stopped, a module is called no more: not for frames, clicks or

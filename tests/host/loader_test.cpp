@@ -19,9 +19,9 @@ struct BadFile {
 
 TEST(Loader, BindsAGaugeModuleToTheServicesTable) {
     host::Host host;
-    std::string error;
-    auto module = host::GaugeModule::Load(host, ModulePath("KAVORN_CHT"), &error);
-    ASSERT_NE(module, nullptr) << error;
+    auto loaded = host::GaugeModule::Load(host, ModulePath("KAVORN_CHT"));
+    ASSERT_TRUE(loaded) << loaded.message();
+    const auto& module = *loaded;
     EXPECT_EQ(Raw(module->import_table()).u32(4), Address(host.services()));
     EXPECT_EQ(module->name(), "KAVORN_CHT");
     EXPECT_EQ(module->generation(), 1);
@@ -42,8 +42,10 @@ TEST(Loader, RefusesWhatIsNotAGaugeModule) {
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
         host::Host host;
-        std::string error;
-        EXPECT_EQ(host::GaugeModule::Load(host, c.path, &error), nullptr);
+        auto loaded = host::GaugeModule::Load(host, c.path);
+        ASSERT_FALSE(loaded);
+        EXPECT_FALSE(loaded.error().gauge_stopped()) << "a file that is no gauge module is no stopped gauge";
+        const std::string& error = loaded.message();
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }

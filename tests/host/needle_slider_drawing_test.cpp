@@ -180,9 +180,9 @@ TEST(FirstGenerationPlacedAnew, AtAnotherSizeEverythingScales) {
         SCOPED_TRACE(std::to_string(p.width) + "x" + std::to_string(p.height));
         double sx = p.width / double(kSize), sy = p.height / double(kSize);
         host::Host host;
-        std::string error;
-        auto module = host::GaugeModule::Load(host, ModulePath("fixture_first_generation", "fixtures"), &error);
-        ASSERT_NE(module, nullptr) << error;
+        auto loaded = host::GaugeModule::Load(host, ModulePath("fixture_first_generation", "fixtures"));
+        ASSERT_TRUE(loaded) << loaded.message();
+        auto& module = *loaded;
         host::PlacedGauge gauge(host, *module, p.x, p.y, p.width, p.height);
         gauge.Start();
         EXPECT_EQ(gauge.width(), p.width);

@@ -28,10 +28,11 @@ TEST(RecordsOnly, ReadsWhatALoadedDescribeReads) {
                              "modules/XPDR_ORNAK.gau", "modules/NAVCOM1_ORNAK.gau", "fixtures/fixture_malformed.gau",
                              "fixtures/fixture_first_generation.gau", "fixtures/fixture_second_generation.gau"}) {
         SCOPED_TRACE(path);
-        host::ModuleDescription loaded, file;
-        std::string error;
-        ASSERT_TRUE(host::DescribeModule(path, host::kDefaultHangSeconds, &loaded, &error)) << error;
-        ASSERT_TRUE(host::ReadRecordsOnly(path, &file, &error)) << error;
+        host::Result<host::ModuleDescription> described = host::DescribeModule(path, host::kDefaultHangSeconds);
+        ASSERT_TRUE(described) << described.message();
+        host::Result<host::ModuleDescription> read = host::ReadRecordsOnly(path);
+        ASSERT_TRUE(read) << read.message();
+        const host::ModuleDescription &loaded = *described, &file = *read;
         EXPECT_FALSE(file.elements.empty());
         EXPECT_EQ(RecordsPart(file), RecordsPart(loaded));
         if (file.generation == 1) EXPECT_FALSE(file.area_list_offset);
@@ -51,9 +52,9 @@ TEST(RecordsOnly, RefusesWhatLoadingRefuses) {
         {"panelhost.exe", "not a DLL"},
     };
     for (const auto& c : cases) {
-        host::ModuleDescription d;
-        std::string error;
-        EXPECT_FALSE(host::ReadRecordsOnly(c.path, &d, &error)) << c.path;
+        host::Result<host::ModuleDescription> read = host::ReadRecordsOnly(c.path);
+        ASSERT_FALSE(read) << c.path;
+        const std::string& error = read.message();
         EXPECT_NE(error.find(std::string(c.path) + ": "), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }

@@ -1,7 +1,7 @@
-// The services table: every position the host does not offer stops the
-// process and names the position, because a module that calls one has
-// broken the interface and its stack cannot be trusted afterwards; and the
-// one host the services report to.
+// The services table: a position the host does not offer ends the call that
+// reached it, as a fault would, naming the position, because a module that
+// calls one has broken the interface and its stack cannot be trusted
+// afterwards; and the one host the services report to.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,19 +11,30 @@
 
 namespace {
 
-TEST(HostServicesDeathTest, UnofferedPositionsStopTheProcessNamingThePosition) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(HostServices, UnofferedPositionsEndTheCallNamingThePosition) {
     for (int position : {0, 1, 23, 30, 35, 37, 39}) {
         SCOPED_TRACE(position);
-        EXPECT_EXIT(
-            {
-                host::Host host;
-                auto* slots = reinterpret_cast<void**>(host.services());
+        host::Host host;
+        auto* slots = reinterpret_cast<void**>(host.services());
+        bool returned = false;
+        host::Status outcome = host.guard().Run([&] {
+            host.guard().Call(host::CallSite{.kind = host::CallSite::kRoutine, .routine = "update routine"}, [&] {
                 reinterpret_cast<void(__stdcall*)()>(slots[position])();
-            },
-            ::testing::ExitedWithCode(host::kTrapExitCode),
-            "position " + std::to_string(position) + ", which this host does not offer");
+                returned = true;
+            });
+        });
+        EXPECT_FALSE(returned);
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_TRUE(outcome.error().gauge_stopped());
+        const std::string& failure = outcome.message();
+        EXPECT_NE(
+            failure.find("called services position " + std::to_string(position) + ", which this host does not offer"),
+            std::string::npos)
+            << failure;
+        EXPECT_NE(failure.find("in the update routine"), std::string::npos) << failure;
+        EXPECT_EQ(host::ServiceName(position), "not offered");
     }
+    EXPECT_EQ(host::ServiceName(38), "initialize variable");
 }
 
 TEST(HostServices, OfferedPositionsAreTheThirteenOperations) {

@@ -21,9 +21,8 @@ int Brightness(uint32_t rgba) { return int((rgba & 0xFF) + ((rgba >> 8) & 0xFF) 
 class RadioArtwork : public Radio {
 protected:
     host::Bitmap Load(int id) {
-        std::string why;
-        std::optional<host::Bitmap> b = host::LoadBitmapResource(loaded.module->handle(), id, &why);
-        EXPECT_TRUE(b) << id << ": " << why;
+        host::Result<host::Bitmap> b = host::LoadBitmapResource(loaded.module->handle(), id);
+        EXPECT_TRUE(b) << b.message();
         return b ? *b : host::Bitmap{};
     }
     host::Bitmap face = Load(5120);

@@ -71,7 +71,7 @@ protected:
     uint32_t Flags(Element e) const { return loaded.chain(e).u32(0x30); }
     bool Hidden(Element e) const { return Flags(e) & 0x40000000; }
     std::string Text(Element e) const { return host::TextOf(*loaded.module, ElementAt(e)); }
-    double Reading(Element e) const { return loaded.module->elements.at(ElementAt(e)).reading; }
+    double Reading(Element e) const { return loaded.module->elements.at(ElementAt(e)).readings[0]; }
 
     // A left click in the middle of a control's box, through the host's hit test.
     void Click(Control control) {

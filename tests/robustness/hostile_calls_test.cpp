@@ -1,10 +1,9 @@
 // Gauges that misbehave in their own code: a start-up that never returns, a
 // callback that faults, a mouse function that loops, calls that would end
-// the process or the thread, a module that prints, one that needs a DLL that
-// is missing. Each goes through panelhost alone, through --describe --json and
-// beside a healthy gauge: the status and message name it and the call, the
-// JSON stays JSON, the healthy gauge draws as it does alone, and every run
-// ends within the hang limit and a margin.
+// the process or the thread, a call of a service the host does not offer, a module that prints, one that needs a DLL
+// that is missing. Each goes through panelhost alone, through --describe --json and beside a healthy gauge: the status
+// and message name it and the call, the JSON stays JSON, the healthy gauge draws as it does alone, and every run ends
+// within the hang limit and a margin.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -55,6 +54,9 @@ const HostileCase kCases[] = {
      1,
      {"stopped: called TerminateProcess on the host's process at faulty_terminate.gau+0x", kService6}},
     {"faulty_exit_thread", 1, {"stopped: called ExitThread(7) at faulty_exit_thread.gau+0x", kService6}},
+    {"faulty_unoffered",
+     1,
+     {"stopped: called services position 30, which this host does not offer at faulty_unoffered.gau+0x", kService6}},
     {"faulty_prints", 0, {fixture::faulty::kPrintedLine}},
     {"faulty_needs_helper", 1, {"faulty_needs_helper.gau: needs absent_helper.dll, which was not found"}, false},
 };

@@ -232,7 +232,7 @@ private:
     host::ElementState& StateOf(Module m, int chain) {
         return watched_[m].module->elements.at(reinterpret_cast<const ElementHeader*>(Element(m, chain).base));
     }
-    double Reading(Module m, int chain) { return StateOf(m, chain).reading; }
+    double Reading(Module m, int chain) { return StateOf(m, chain).readings[0]; }
     std::string Text(Module m, int chain) {
         return host::TextOf(*watched_[m].module, reinterpret_cast<const ElementHeader*>(Element(m, chain).base));
     }
@@ -479,8 +479,8 @@ private:
             ASSERT_EQ(Element(kFuel, 1).f64(0x3c + 0x0c), Reading(kFuel, 1)) << "source keeps the percentage";
             fuel_capacity_ = Real(kCapacity);
         } else {
-            ASSERT_TRUE(SameReal(StateOf(kTrim, 1).y_reading, setting));
-            ASSERT_EQ(RawOf(StateOf(kTrim, 1).x_reading), RawOf(0.0)) << "the axis without a variable moved";
+            ASSERT_TRUE(SameReal(StateOf(kTrim, 1).readings[1], setting));
+            ASSERT_EQ(RawOf(StateOf(kTrim, 1).readings[0]), RawOf(0.0)) << "the axis without a variable moved";
         }
     }
 

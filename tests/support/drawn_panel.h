@@ -50,9 +50,8 @@ public:
     const host::Bitmap& Picture(int resource) {
         auto found = pictures_.find(resource);
         if (found != pictures_.end()) return found->second;
-        std::string why;
-        std::optional<host::Bitmap> bitmap = host::LoadBitmapResource(gauge().module().handle(), resource, &why);
-        if (!bitmap) ADD_FAILURE() << "bitmap " << resource << ": " << why;
+        host::Result<host::Bitmap> bitmap = host::LoadBitmapResource(gauge().module().handle(), resource);
+        if (!bitmap) ADD_FAILURE() << bitmap.message();
         return pictures_.emplace(resource, bitmap ? *bitmap : host::Bitmap{}).first->second;
     }
 
@@ -72,8 +71,8 @@ private:
 // Keeps a drawing for a person to look at: drawn/<name>.png in the build folder.
 inline void KeepDrawing(const host::Canvas& canvas, const std::string& name) {
     CreateDirectoryA("drawn", nullptr);
-    std::string error;
-    EXPECT_TRUE(host::WritePng(canvas, "drawn/" + name + ".png", &error)) << error;
+    host::Status written = host::WritePng(canvas, "drawn/" + name + ".png");
+    EXPECT_TRUE(written) << written.message();
 }
 
 // A picture laid over another with its top left corner at (x, y): its opaque

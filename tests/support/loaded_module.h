@@ -25,9 +25,12 @@ struct LoadedModule {
 
     explicit LoadedModule(const std::string& deliverable, const std::string& folder = "modules") {
         host.pass_sounds_on = false;
-        std::string error;
-        module = host::GaugeModule::Load(host, ModulePath(deliverable, folder), &error);
-        if (!module) ADD_FAILURE() << error;
+        host::Result<std::unique_ptr<host::GaugeModule>> loaded =
+            host::GaugeModule::Load(host, ModulePath(deliverable, folder));
+        if (loaded)
+            module = std::move(*loaded);
+        else
+            ADD_FAILURE() << loaded.message();
     }
     Raw linkage() const { return Raw(module->linkage()); }
     Raw header() const { return linkage().at(0x18); }

@@ -167,7 +167,8 @@ TEST(TransponderAreas, EachChildCallsItsOwnFunction) {
         ASSERT_TRUE(placed.Click(x, y));
         placed.RefreshElements();
         auto reading = [&](int chain) {
-            return fresh.module->elements.at(reinterpret_cast<const ElementHeader*>(fresh.chain(chain).base)).reading;
+            return fresh.module->elements.at(reinterpret_cast<const ElementHeader*>(fresh.chain(chain).base))
+                .readings[0];
         };
         EXPECT_EQ(reading(kModeKnob), e.mode_after);
         EXPECT_EQ(reading(kIdentGlass), e.glass_after ? 1.0 : 0.0);

@@ -63,7 +63,7 @@ public:
     const ElementHeader* Element(int chain) const {
         return reinterpret_cast<const ElementHeader*>(loaded.chain(chain).base);
     }
-    double Reading(int chain) const { return loaded.module->elements.at(Element(chain)).reading; }
+    double Reading(int chain) const { return loaded.module->elements.at(Element(chain)).readings[0]; }
     std::string Text(int chain) const { return host::TextOf(*loaded.module, Element(chain)); }
     uint32_t Flags(int chain) const { return loaded.chain(chain).u32(0x30); }
 

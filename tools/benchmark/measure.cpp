@@ -1,5 +1,6 @@
 #include "measure.h"
 
+#include "element_kinds.h"
 #include "elements.h"
 
 namespace bench {
@@ -61,28 +62,21 @@ void AddModuleParts(host::PlacedGauge& gauge, std::vector<Timed>* pieces) {
         part("service 6", nullptr, [header] { header->gauge_callback(nullptr, 6, nullptr); });
     }
     host::VariableStore* store = &gauge.host().variables();
+    using ReadingCallback = double(__stdcall*)(void*);
     for (auto [element, state] : module.tree) {
-        switch (element->element_kind) {
-        case kNeedle: {
-            auto* needle = reinterpret_cast<NeedleElement*>(element);
-            if (!needle->update_callback) break;
-            // A callback may leave its reading in the source: refill it first, as the host does.
-            part("needle callback", element, [needle] { needle->update_callback(&needle->source); });
-            pieces->back().before = [needle, store] { store->Fill(needle->source.token, &needle->source.value); };
-            break;
-        }
-        case kString: {
-            auto* string = reinterpret_cast<StringElement*>(element);
-            if (string->update_callback)
-                part("string callback", element, [string] { string->update_callback(string); });
-            break;
-        }
-        case kIcon: {
-            auto* icon = reinterpret_cast<IconElement*>(element);
-            if (icon->update_callback) part("icon callback", element, [icon] { icon->update_callback(icon); });
-            break;
-        }
-        default: break;
+        const host::ElementKindInfo* kind = host::ElementKindOf(element->element_kind);
+        if (!kind) continue;
+        auto* record = reinterpret_cast<uint8_t*>(element);
+        for (const host::KindCallback& c : kind->callbacks) {
+            auto callback = *reinterpret_cast<ReadingCallback*>(record + c.offset);
+            if (!callback) continue;
+            auto* handed =
+                c.handed >= 0 ? reinterpret_cast<HostVariable*>(record + kind->variables[c.handed].offset) : nullptr;
+            void* argument = handed ? static_cast<void*>(handed) : static_cast<void*>(element);
+            part((std::string(kind->name) + " " + c.role).c_str(), element,
+                 [callback, argument] { callback(argument); });
+            // A callback may leave its reading in its variable: refill it first, as the host does.
+            if (handed) pieces->back().before = [handed, store] { store->Fill(handed->token, &handed->value); };
         }
     }
 }
@@ -93,10 +87,10 @@ GaugeCost MeasureGauge(host::PlacedGauge& gauge, const std::function<void()>& st
     std::vector<Timed> pieces{{"frame", [&gauge] { gauge.Frame(); }, step}};
     AddModuleParts(gauge, &pieces);
     std::vector<Spread> spreads;
-    host::CallOutcome outcome = gauge.host().guard().Run([&] { spreads = SampleTogether(pieces, measure); });
-    if (!outcome.completed) {
-        gauge.module().Stop(outcome.failure);
-        gauge.host().ReportStopped(gauge.module().path() + ": gauge stopped while measured: " + outcome.failure);
+    host::Status measured = gauge.host().guard().Run([&] { spreads = SampleTogether(pieces, measure); });
+    if (!measured) {
+        gauge.module().Stop(measured.message());
+        gauge.host().ReportStopped(gauge.module().path() + ": gauge stopped while measured: " + measured.message());
         return {};
     }
     GaugeCost cost{spreads[0]};

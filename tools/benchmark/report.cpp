@@ -95,14 +95,14 @@ PanelUpdate PrintPanelCosts(host::Panel& panel, const Measuring& measure) {
     PanelUpdate update;
     update.guarded = measure(frame, {});
     // The same frame already on the guard's thread: no hand-over.
-    host.guard().Run([&] { update.unguarded = measure(frame, {}); });
+    (void)host.guard().Run([&] { update.unguarded = measure(frame, {}); });
     std::printf(
         "  %-22s %8.3f %8.3f   (the panel's frame as the host runs it: the simulation's step\n"
         "  %-22s %8s %8s    and every gauge's frame, handed to the guard's thread at once)\n",
         "whole panel, guarded", update.guarded.median, update.guarded.p99, "", "", "");
     std::printf("  %-22s %8.3f %8.3f   (the same frame run on the guard's thread: no hand-over)\n",
                 "whole panel, unguarded", update.unguarded.median, update.unguarded.p99);
-    Spread handoff = measure([&] { host.guard().Run([] {}); }, {});
+    Spread handoff = measure([&] { (void)host.guard().Run([] {}); }, {});
     std::printf("  %-22s %8.3f %8.3f   (an empty call handed to the guard's thread and back)\n", "guard handoff",
                 handoff.median, handoff.p99);
     Spread empty = measure(step, {});
@@ -110,7 +110,7 @@ PanelUpdate PrintPanelCosts(host::Panel& panel, const Measuring& measure) {
                 empty.p99);
     host.record_calls = true;
     Spread logged;
-    host.guard().Run([&] { logged = measure(whole_panel, [&] { step(), host.ClearLogs(); }); });
+    (void)host.guard().Run([&] { logged = measure(whole_panel, [&] { step(), host.ClearLogs(); }); });
     host.record_calls = false;
     std::printf("  %-22s %8.3f %8.3f   (the host's call log on, as in tests)\n", "whole panel, logged", logged.median,
                 logged.p99);
