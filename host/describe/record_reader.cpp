@@ -68,7 +68,8 @@ private:
     // host sees it; pointers in it are followed only through the reader.
     template <typename T>
     const T* Record(uint32_t address, uint32_t size = sizeof(T)) const {
-        return reinterpret_cast<const T*>(image_.Record(address, size, Access::kRead));
+        Result<const uint8_t*> record = image_.Record(address, size, Access::kRead);
+        return record ? reinterpret_cast<const T*>(*record) : nullptr;
     }
 
     void Flush() {
@@ -212,17 +213,18 @@ bool ReadRecordsOnly(const std::string& path, ModuleDescription* description, st
     std::ifstream file(path, std::ios::binary);
     if (!file) return fail("cannot be read");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string why;
-    std::unique_ptr<MappedModule> mapped = MapModuleFile(bytes.data(), bytes.size(), &why);
-    ModuleRecords records;
-    if (!mapped || !FindModuleRecords(mapped->image, mapped->headers, &records, &why)) return fail(why);
+    Result<std::unique_ptr<MappedModule>> mapped = MapModuleFile(bytes.data(), bytes.size());
+    if (!mapped) return fail(mapped.message());
+    Result<ModuleRecords> found = FindModuleRecords((*mapped)->image, (*mapped)->headers);
+    if (!found) return fail(found.message());
+    const ModuleRecords& records = *found;
     // As data: the system maps the resources and runs nothing.
     HMODULE resources =
         LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!resources) return fail("its resources cannot be read (error " + std::to_string(GetLastError()) + ")");
     description->path = path;
     description->records_only = true;
-    ReadAll(mapped->image, resources, records.header, records.generation, records.root, description);
+    ReadAll((*mapped)->image, resources, records.header, records.generation, records.root, description);
     FreeLibrary(resources);
     return true;
 }
