@@ -12,16 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "result.h"
+
 namespace host {
 
 class BoundModule {
 public:
     // Maps the file at `full_path` and binds its imports, each to what the
-    // DLL that exports it gives, or to the host's own stand-in (imports.h).
-    // false and *error saying why not: not a 32-bit DLL, a DLL it needs that
+    // DLL that exports it gives, or to the host's own stand-in
+    // (import_stand_ins.h). Or why not: not a 32-bit DLL, a DLL it needs that
     // is missing ("needs FOO.dll, which was not found"), an import that DLL
     // does not export.
-    bool Map(const std::string& full_path, std::string* error);
+    Status Map(const std::string& full_path);
 
     HMODULE handle() const { return handle_; }
     // This mapping bound the module: its start-up is the caller's to run.

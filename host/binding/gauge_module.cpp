@@ -42,10 +42,9 @@ Result<std::unique_ptr<GaugeModule>> GaugeModule::Load(Host& host, const std::st
     // runs on the guard's thread with the hang limit, like every other call.
     UINT old_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     BoundModule mapping;
-    std::string why;
-    bool mapped = mapping.Map(Utf8(full), &why);
+    Status mapped = mapping.Map(Utf8(full));
     SetErrorMode(old_mode);
-    if (!mapped) return fail(why);
+    if (!mapped) return fail(mapped.message());
     HMODULE handle = mapping.handle();
     if (mapping.first()) {
         BOOL started = FALSE;
@@ -65,9 +64,13 @@ Result<std::unique_ptr<GaugeModule>> GaugeModule::Load(Host& host, const std::st
     module->mapping_ = mapping;
     module->path_ = path;
     module->name_ = BaseName(path);
-    if (!ReadLoadedImage(handle, &module->pe_, &module->image_, &why) ||
-        !FindModuleRecords(module->image_, module->pe_, &module->records_, &why))
-        return fail(why);  // unloaded by the module's end, as any module is
+    Result<LoadedImage> loaded = ReadLoadedImage(handle);
+    if (!loaded) return fail(loaded.message());  // unloaded by the module's end, as any module is
+    module->pe_ = std::move(loaded->headers);
+    module->image_ = std::move(loaded->image);
+    Result<ModuleRecords> records = FindModuleRecords(module->image_, module->pe_);
+    if (!records) return fail(records.message());
+    module->records_ = *records;
 
     // The services must be in place before any gauge routine runs.
     module->import_table()->services = host.services();

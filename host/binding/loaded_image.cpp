@@ -22,14 +22,13 @@ SIZE_T RunAt(const uint8_t* address, bool* readable, bool* writable) {
 
 }  // namespace
 
-bool ReadLoadedImage(HMODULE handle, PeHeaders* headers, ModuleImage* image, std::string* why) {
+Result<LoadedImage> ReadLoadedImage(HMODULE handle) {
     auto* base = reinterpret_cast<const uint8_t*>(handle);
     bool readable = false, writable = false;
     SIZE_T header_run = RunAt(base, &readable, &writable);
-    if (!readable || !ReadPeHeaders(base, header_run, headers, why)) {
-        if (!readable) *why = "its headers cannot be read";
-        return false;
-    }
+    if (!readable) return Failure("its headers cannot be read");
+    Result<PeHeaders> headers = ReadPeHeaders(base, header_run);
+    if (!headers) return std::move(headers).error();
     std::vector<ImageSection> sections;
     for (const PeSection& s : headers->sections) {
         for (uint32_t offset = s.start; offset < s.start + s.size;) {
@@ -40,8 +39,8 @@ bool ReadLoadedImage(HMODULE handle, PeHeaders* headers, ModuleImage* image, std
             offset += size;
         }
     }
-    *image = ModuleImage(uint32_t(reinterpret_cast<uintptr_t>(handle)), base, headers->image_size, std::move(sections));
-    return true;
+    ModuleImage image(uint32_t(reinterpret_cast<uintptr_t>(handle)), base, headers->image_size, std::move(sections));
+    return LoadedImage{std::move(*headers), std::move(image)};
 }
 
 }  // namespace host

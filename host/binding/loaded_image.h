@@ -5,13 +5,16 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "module_image.h"
 #include "pe_image.h"
+#include "result.h"
 
 namespace host {
 
-bool ReadLoadedImage(HMODULE handle, PeHeaders* headers, ModuleImage* image, std::string* why);
+struct LoadedImage {
+    PeHeaders headers;
+    ModuleImage image;  // reads the module's memory in place
+};
+Result<LoadedImage> ReadLoadedImage(HMODULE handle);
 
 }  // namespace host

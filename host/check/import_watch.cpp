@@ -3,6 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "loaded_image.h"
+#include "pe_image.h"
+
 namespace host {
 
 namespace {
@@ -81,19 +84,15 @@ struct ImportWatch::Stub {
 #pragma pack(pop)
 
 void ImportWatch::Watch(HMODULE module) {
-    auto* base = reinterpret_cast<uint8_t*>(module);
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!dir.VirtualAddress) return;
-    for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; ++imp) {
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(
-            base + (imp->OriginalFirstThunk ? imp->OriginalFirstThunk : imp->FirstThunk));
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
-        for (; names->u1.AddressOfData; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            const char* name =
-                reinterpret_cast<char*>(reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name);
-            if (!Blocks(name)) continue;
+    // The module was bound through the same reader, so its table reads.
+    Result<LoadedImage> loaded = ReadLoadedImage(module);
+    if (!loaded) return;
+    Result<std::vector<PeImportedDll>> dlls = ReadImports(loaded->image, loaded->headers);
+    if (!dlls) return;
+    for (const PeImportedDll& dll : *dlls) {
+        for (const PeImport& import : dll.imports) {
+            if (import.by_ordinal || !Blocks(import.name.c_str())) continue;
+            auto* slot = reinterpret_cast<uintptr_t*>(reinterpret_cast<uint8_t*>(module) + import.slot);
             // The stubs are never freed: a thread the module leaves behind may still jump through them.
             auto* stub = static_cast<Stub*>(
                 VirtualAlloc(nullptr, sizeof(Stub), MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
@@ -101,15 +100,15 @@ void ImportWatch::Watch(HMODULE module) {
             new (stub) Stub;
             stub->count_address = &stub->count;
             stub->routine_address = &stub->routine;
-            stub->routine = reinterpret_cast<void*>(slots->u1.Function);
+            stub->routine = reinterpret_cast<void*>(*slot);
             stub->count = 0;
             DWORD old;
-            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
-            slots->u1.Function = reinterpret_cast<uintptr_t>(stub);
-            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
+            VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
+            *slot = reinterpret_cast<uintptr_t>(stub);
+            VirtualProtect(slot, sizeof *slot, old, &old);
             FlushInstructionCache(GetCurrentProcess(), stub, sizeof(Stub));
             stubs_.push_back(stub);
-            names_.push_back(name);
+            names_.push_back(import.name);
         }
     }
 }

@@ -71,7 +71,8 @@ private:
     // host sees it; pointers in it are followed only through the reader.
     template <typename T>
     const T* Record(uint32_t address, uint32_t size = sizeof(T)) const {
-        return reinterpret_cast<const T*>(image_.Record(address, size, Access::kRead));
+        Result<const uint8_t*> record = image_.Record(address, size, Access::kRead);
+        return record ? reinterpret_cast<const T*>(*record) : nullptr;
     }
 
     void Flush() {
@@ -229,10 +230,11 @@ Result<ModuleDescription> ReadRecordsOnly(const std::string& path) {
     auto fail = [&](const std::string& why) { return Failure(path + ": " + why); };
     Result<std::vector<uint8_t>> bytes = ReadBytes(path);
     if (!bytes) return bytes.error();
-    std::string why;
-    std::unique_ptr<MappedModule> mapped = MapModuleFile(bytes->data(), bytes->size(), &why);
-    ModuleRecords records;
-    if (!mapped || !FindModuleRecords(mapped->image, mapped->headers, &records, &why)) return fail(why);
+    Result<std::unique_ptr<MappedModule>> mapped = MapModuleFile(bytes->data(), bytes->size());
+    if (!mapped) return fail(mapped.message());
+    Result<ModuleRecords> found = FindModuleRecords((*mapped)->image, (*mapped)->headers);
+    if (!found) return fail(found.message());
+    const ModuleRecords& records = *found;
     // As data: the system maps the resources and runs nothing.
     HMODULE resources =
         LoadLibraryExW(Wide(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -240,7 +242,7 @@ Result<ModuleDescription> ReadRecordsOnly(const std::string& path) {
     ModuleDescription description;
     description.path = path;
     description.records_only = true;
-    ReadAll(mapped->image, resources, records.header, records.generation, records.root, &description);
+    ReadAll((*mapped)->image, resources, records.header, records.generation, records.root, &description);
     FreeLibrary(resources);
     return description;
 }

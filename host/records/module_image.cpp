@@ -13,35 +13,32 @@ const ImageSection* ModuleImage::SectionAt(uint32_t offset) const {
     return nullptr;
 }
 
-const uint8_t* ModuleImage::Record(uint32_t address, uint32_t size, Access access, std::string* why) const {
-    auto fail = [&](const std::string& what) -> const uint8_t* {
-        if (why) *why = what;
-        return nullptr;
-    };
-    if (address == 0) return fail("is null");
-    if (!Contains(address)) return fail("at " + Where(address) + " lies outside the module");
+Result<const uint8_t*> ModuleImage::Record(uint32_t address, uint32_t size, Access access) const {
+    if (address == 0) return Failure("is null");
+    if (!Contains(address)) return Failure("at " + Where(address) + " lies outside the module");
     uint32_t offset = Offset(address);
-    if (size > size_ - offset) return fail("at " + Where(address) + " runs out of the module");
+    if (size > size_ - offset) return Failure("at " + Where(address) + " runs out of the module");
     const ImageSection* section = SectionAt(offset);
-    if (!section) return fail("at " + Where(address) + " lies in the module's headers, not in a section");
+    if (!section) return Failure("at " + Where(address) + " lies in the module's headers, not in a section");
     if (size > section->start + section->size - offset)
-        return fail("at " + Where(address) + " runs out of its section (" + section->name + ")");
+        return Failure("at " + Where(address) + " runs out of its section (" + section->name + ")");
     if (!section->readable)
-        return fail("at " + Where(address) + " is in a section the host cannot read (" + section->name + ")");
+        return Failure("at " + Where(address) + " is in a section the host cannot read (" + section->name + ")");
     if (access == Access::kWrite && !section->writable)
-        return fail("at " + Where(address) + " is in a read-only section (" + section->name + ")");
+        return Failure("at " + Where(address) + " is in a read-only section (" + section->name + ")");
     return bytes_ + offset;
 }
 
 std::optional<uint32_t> ModuleImage::Word(uint32_t address) const {
-    const uint8_t* p = Record(address, 4, Access::kRead);
+    Result<const uint8_t*> p = Record(address, 4, Access::kRead);
     if (!p) return std::nullopt;
-    return WordAt(p);
+    return WordAt(*p);
 }
 
 std::optional<std::string> ModuleImage::Text(uint32_t address, size_t most) const {
-    const uint8_t* first = Record(address, 1, Access::kRead);
-    if (!first) return std::nullopt;
+    Result<const uint8_t*> record = Record(address, 1, Access::kRead);
+    if (!record) return std::nullopt;
+    const uint8_t* first = *record;
     const ImageSection* section = SectionAt(Offset(address));
     size_t room = section->start + section->size - Offset(address);
     std::string text;

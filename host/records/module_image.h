@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "result.h"
+
 namespace host {
 
 // A run of the image with one access, named by the section it belongs to.
@@ -36,8 +38,8 @@ public:
     uint32_t Offset(uint32_t address) const { return address - base_; }
 
     // The record of `size` bytes at `address`, whole inside one section with
-    // `access`; nullptr and, if asked, *why otherwise.
-    const uint8_t* Record(uint32_t address, uint32_t size, Access access, std::string* why = nullptr) const;
+    // `access`, or where it lies instead ("at +0x1A2B runs out of ...").
+    Result<const uint8_t*> Record(uint32_t address, uint32_t size, Access access) const;
     // A word of a readable section.
     std::optional<uint32_t> Word(uint32_t address) const;
     // A NUL-terminated text of a readable section, at most `most` characters;

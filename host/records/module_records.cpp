@@ -48,24 +48,24 @@ public:
                                     " is reached twice (the tree loops or shares an element); listed once");
                 return;
             }
-        std::string why;
-        const uint8_t* header = image_.Record(address, offsets::kElementHeaderSize, Access::kRead, &why);
+        Result<const uint8_t*> header = image_.Record(address, offsets::kElementHeaderSize, Access::kRead);
         if (!header) {
-            Note(problems_, "element " + why);
+            Note(problems_, "element " + header.message());
             return;
         }
         TreeElement e;
         e.address = address;
-        e.kind = WordAt(header + offsets::kElementKind);
+        e.kind = WordAt(*header + offsets::kElementKind);
         e.depth = depth;
         e.parent = parent;
         if (!ElementKindOf(e.kind))
             Note(problems_, "element " + image_.Where(address) + " is of unknown kind " + std::to_string(e.kind));
-        e.usable = image_.Record(address, ElementRecordSize(e.kind, generation_), Access::kWrite, &why);
-        if (!e.usable) Note(problems_, "element " + why + ": the host cannot keep its readings there");
+        Result<const uint8_t*> whole = image_.Record(address, ElementRecordSize(e.kind, generation_), Access::kWrite);
+        e.usable = whole.ok();
+        if (!e.usable) Note(problems_, "element " + whole.message() + ": the host cannot keep its readings there");
         int index = int(elements_.size());
         elements_.push_back(e);
-        Children(address, WordAt(header + offsets::kElementChildren), depth, index);
+        Children(address, WordAt(*header + offsets::kElementChildren), depth, index);
     }
 
 private:
@@ -92,53 +92,47 @@ private:
 
 }  // namespace
 
-bool FindModuleRecords(const ModuleImage& image, const PeHeaders& headers, ModuleRecords* records, std::string* why) {
-    auto fail = [&](const std::string& what) {
-        *why = what;
-        return false;
-    };
-    std::string problem;
-    std::optional<uint32_t> linkage = FindExport(image, headers, "Linkage", &problem);
-    if (!linkage) return fail("not a gauge module: " + problem);
-    std::optional<uint32_t> import_table = FindExport(image, headers, "ImportTable", &problem);
-    if (!import_table) return fail("not a gauge module: " + problem);
+Result<ModuleRecords> FindModuleRecords(const ModuleImage& image, const PeHeaders& headers) {
+    Result<uint32_t> linkage = FindExport(image, headers, "Linkage");
+    if (!linkage) return Failure("not a gauge module: " + linkage.message());
+    Result<uint32_t> import_table = FindExport(image, headers, "ImportTable");
+    if (!import_table) return Failure("not a gauge module: " + import_table.message());
 
-    const uint8_t* l = image.Record(*linkage, offsets::kLinkageSize, Access::kRead, &problem);
-    if (!l) return fail("Linkage " + problem);
-    if (WordAt(l + offsets::kLinkageModuleId) != kModuleId)
-        return fail("not a gauge module: Linkage.module_id is " + Hex(WordAt(l + offsets::kLinkageModuleId)) +
-                    ", not 0x13");
-    const uint8_t* t = image.Record(*import_table, offsets::kImportTableSize, Access::kRead, &problem);
-    if (!t) return fail("ImportTable " + problem);
-    if (WordAt(t + offsets::kImportTableId) != kImportId)
-        return fail("not a gauge module: ImportTable.import_id is " + Hex(WordAt(t + offsets::kImportTableId)) +
-                    ", not 0xF");
-    if (!image.Record(*import_table, offsets::kImportTableSize, Access::kWrite, &problem)) {
+    Result<const uint8_t*> l = image.Record(*linkage, offsets::kLinkageSize, Access::kRead);
+    if (!l) return Failure("Linkage " + l.message());
+    if (WordAt(*l + offsets::kLinkageModuleId) != kModuleId)
+        return Failure("not a gauge module: Linkage.module_id is " + Hex(WordAt(*l + offsets::kLinkageModuleId)) +
+                       ", not 0x13");
+    Result<const uint8_t*> t = image.Record(*import_table, offsets::kImportTableSize, Access::kRead);
+    if (!t) return Failure("ImportTable " + t.message());
+    if (WordAt(*t + offsets::kImportTableId) != kImportId)
+        return Failure("not a gauge module: ImportTable.import_id is " + Hex(WordAt(*t + offsets::kImportTableId)) +
+                       ", not 0xF");
+    if (!image.Record(*import_table, offsets::kImportTableSize, Access::kWrite)) {
         const ImageSection* section = image.SectionOf(*import_table);
-        return fail("ImportTable is in a read-only section (" + (section ? section->name : std::string("?")) +
-                    "): the host cannot store its services table there");
+        return Failure("ImportTable is in a read-only section (" + (section ? section->name : std::string("?")) +
+                       "): the host cannot store its services table there");
     }
 
-    uint32_t header = WordAt(l + offsets::kLinkageFirstHeader);
-    if (!header) return fail("not a gauge module: Linkage names no gauge header");
-    const uint8_t* h = image.Record(header, 4, Access::kRead, &problem);
-    if (!h) return fail("gauge header " + problem);
-    uint32_t version = WordAt(h + offsets::kHeaderVersion);
+    uint32_t header = WordAt(*l + offsets::kLinkageFirstHeader);
+    if (!header) return Failure("not a gauge module: Linkage names no gauge header");
+    Result<const uint8_t*> h = image.Record(header, 4, Access::kRead);
+    if (!h) return Failure("gauge header " + h.message());
+    uint32_t version = WordAt(*h + offsets::kHeaderVersion);
     if (version != kHeaderVersion610 && version != kHeaderVersion800)
-        return fail("gauge header version " + std::to_string(version) + " is neither 610 nor 800");
+        return Failure("gauge header version " + std::to_string(version) + " is neither 610 nor 800");
     int generation = version == kHeaderVersion800 ? 2 : 1;
-    h = image.Record(header, generation == 2 ? offsets::kHeader800Size : offsets::kHeaderSize, Access::kRead, &problem);
-    if (!h) return fail("gauge header " + problem);
+    h = image.Record(header, generation == 2 ? offsets::kHeader800Size : offsets::kHeaderSize, Access::kRead);
+    if (!h) return Failure("gauge header " + h.message());
 
-    uint32_t root_list = WordAt(h + offsets::kHeaderRootList);
+    uint32_t root_list = WordAt(*h + offsets::kHeaderRootList);
     std::optional<uint32_t> root = image.Word(root_list);
-    if (!root_list || !root || !*root) return fail("gauge header has no root element");
+    if (!root_list || !root || !*root) return Failure("gauge header has no root element");
     // The host hangs its image record on the root: a static image it can write.
-    const uint8_t* r = image.Record(*root, ElementRecordSize(kStaticImage, generation), Access::kWrite, &problem);
-    if (!r) return fail("root element " + problem);
+    Result<const uint8_t*> r = image.Record(*root, ElementRecordSize(kStaticImage, generation), Access::kWrite);
+    if (!r) return Failure("root element " + r.message());
 
-    *records = {*linkage, *import_table, header, generation, root_list, *root};
-    return true;
+    return ModuleRecords{*linkage, *import_table, header, generation, root_list, *root};
 }
 
 void WalkTree(const ModuleImage& image, uint32_t root, int generation, std::vector<TreeElement>* elements,
@@ -153,14 +147,14 @@ std::vector<FailureRow> ReadFailures(const ModuleImage& image, uint32_t element,
     std::optional<uint32_t> list = image.Word(element + offsets::kElementFailures);
     if (!list || !*list) return rows;
     for (int i = 0; i < kMostFailureRows; ++i) {
-        const uint8_t* row =
+        Result<const uint8_t*> row =
             image.Record(*list + i * offsets::kFailureRowSize, offsets::kFailureRowSize, Access::kRead);
         if (!row) {
             Note(problems, "failure list of element " + image.Where(element) + " runs out of the module");
             return rows;
         }
-        if (WordAt(row) == 0) return rows;
-        rows.push_back({WordAt(row), WordAt(row + 4)});
+        if (WordAt(*row) == 0) return rows;
+        rows.push_back({WordAt(*row), WordAt(*row + 4)});
     }
     Note(problems, "failure list of element " + image.Where(element) + " has no end row within " +
                        std::to_string(kMostFailureRows) + " rows");
@@ -177,31 +171,32 @@ void ReadTable(const ModuleImage& image, uint32_t needle, std::vector<TableRow>*
         Note(problems, "needle " + image.Where(needle) + " says its table has " + std::to_string(*count) +
                            " rows; the first " + std::to_string(kMostTableRows) + " are read");
     for (uint32_t i = 0; i < *count && i < kMostTableRows; ++i) {
-        const uint8_t* row = image.Record(*table + i * offsets::kTableRowSize, offsets::kTableRowSize, Access::kRead);
+        Result<const uint8_t*> row =
+            image.Record(*table + i * offsets::kTableRowSize, offsets::kTableRowSize, Access::kRead);
         if (!row) {
             Note(problems,
                  "table of needle " + image.Where(needle) + " lies outside the module from row " + std::to_string(i));
             return;
         }
-        rows->push_back({Signed(row), Signed(row + 4), RealAt(row + offsets::kTableRowValue)});
+        rows->push_back({Signed(*row), Signed(*row + 4), RealAt(*row + offsets::kTableRowValue)});
     }
 }
 
 void ReadAreaList(const ModuleImage& image, uint32_t list, std::vector<AreaRecord>* areas,
                   std::vector<std::string>* problems) {
     areas->clear();
-    std::string why;
-    if (!image.Record(list, offsets::kMouseAreaSize, Access::kRead, &why)) {
-        Note(problems, "mouse-area list " + why);
+    if (Result<const uint8_t*> first = image.Record(list, offsets::kMouseAreaSize, Access::kRead); !first) {
+        Note(problems, "mouse-area list " + first.message());
         return;
     }
     for (int i = 0; i < kMostAreas; ++i) {
         uint32_t address = list + i * offsets::kMouseAreaSize;
-        const uint8_t* a = image.Record(address, offsets::kMouseAreaSize, Access::kRead);
-        if (!a) {
+        Result<const uint8_t*> record = image.Record(address, offsets::kMouseAreaSize, Access::kRead);
+        if (!record) {
             Note(problems, "mouse-area list at " + image.Where(list) + " runs out of the module before its end record");
             return;
         }
+        const uint8_t* a = *record;
         areas->push_back({address, WordAt(a), Signed(a + 4), Signed(a + 8), Signed(a + 12), Signed(a + 16),
                           Signed(a + 20), WordAt(a + 24), WordAt(a + 28), WordAt(a + 32), WordAt(a + 36),
                           WordAt(a + 40)});
@@ -217,9 +212,8 @@ uint32_t HeaderAreaList(const ModuleImage& image, uint32_t header) {
 
 std::string GaugeName(const ModuleImage& image, uint32_t header, std::vector<std::string>* problems) {
     uint32_t name = image.Word(header + offsets::kHeaderGaugeName).value_or(0);
-    std::string why;
-    if (!image.Record(name, 1, Access::kRead, &why)) {
-        Note(problems, "gauge name " + why);
+    if (Result<const uint8_t*> first = image.Record(name, 1, Access::kRead); !first) {
+        Note(problems, "gauge name " + first.message());
         return {};
     }
     std::optional<std::string> text = image.Text(name, kLongestGaugeName);

@@ -10,6 +10,7 @@
 
 #include "module_image.h"
 #include "pe_image.h"
+#include "result.h"
 
 namespace host {
 
@@ -23,9 +24,9 @@ struct ModuleRecords {
     uint32_t root = 0;
 };
 
-// false and *why, the reason the module cannot be loaded, if a record is
+// The records, or the reason the module cannot be loaded: a record is
 // missing, misplaced or not what it says.
-bool FindModuleRecords(const ModuleImage& image, const PeHeaders& headers, ModuleRecords* records, std::string* why);
+Result<ModuleRecords> FindModuleRecords(const ModuleImage& image, const PeHeaders& headers);
 
 struct TreeElement {
     uint32_t address = 0;

@@ -21,5 +21,9 @@ constexpr uint32_t kMostExports = 4096;        // names or functions in the expo
 constexpr size_t kLongestExportName = 256;     // characters
 constexpr uint32_t kMostSections = 96;         // in the section table
 constexpr uint32_t kLargestImage = 64u << 20;  // bytes of a module's image
+constexpr uint32_t kMostImportedDlls = 1024;   // in the import directory
+constexpr uint32_t kMostImportsPerDll = 65536;
+constexpr size_t kLongestImportName = 4096;  // characters, of a DLL or a function
+constexpr uint32_t kMostTlsCallbacks = 64;
 
 }  // namespace host

@@ -14,7 +14,12 @@ MODE=$1
 OUT=$2/fuzz
 case $MODE in
   build)
-    cmake -S "$HERE" -B "$OUT" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    # What the host's reading libraries take, from the main build's link
+    # graph and objects (tests/layers).
+    mkdir -p "$OUT"
+    python3 "$HERE/../layers/layer_check.py" sources "$2/host_layers.json" "$OUT/host_sources.cmake" \
+      host_records host_layouts
+    cmake -S "$HERE" -B "$OUT" -DCMAKE_CXX_COMPILER=clang++ -DHOST_SOURCES="$OUT/host_sources.cmake" >/dev/null
     exec cmake --build "$OUT" -j 2
     ;;
 esac

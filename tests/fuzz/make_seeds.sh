@@ -1,6 +1,7 @@
 #!/bin/sh
-# Writes the fuzz targets' seed corpora from a build: the five modules and the
-# fixture gauges of both generations and with broken records, and every layout
+# Writes the fuzz targets' seed corpora from a build: the five modules, the
+# fixture gauges of both generations and with broken records, a DLL linked with
+# the C runtime (its TLS callbacks and longer import table), and every layout
 # of the repository. Usage: tests/fuzz/make_seeds.sh BUILD_FOLDER
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,6 +12,7 @@ cp "$BUILD"/modules/*.gau "$SEEDS/module_files/"
 for fixture in fixture_first_generation fixture_second_generation fixture_malformed fixture_limits; do
   cp "$BUILD/fixtures/$fixture.gau" "$SEEDS/module_files/"
 done
+cp "$BUILD/fixtures/not_a_gauge.dll" "$SEEDS/module_files/"
 cd "$ROOT"
 # every-setting.ini is written by hand to reach every setting
 git ls-files '*.ini' | while read -r layout; do
