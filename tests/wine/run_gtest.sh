@@ -33,7 +33,9 @@ program=$1
 shift
 name=$(basename "$program")
 if [ ! -f "$program" ]; then
-  echo "run_gtest: $program: not built (build its target: cmake --build BUILD_FOLDER --target ${name%.exe})" >&2
+  # CTest runs the tests in the build folder.
+  [ -f CMakeCache.txt ] && folder=$PWD || folder=BUILD_FOLDER
+  echo "run_gtest: $program: not built (build its target: cmake --build $folder --target ${name%.exe})" >&2
   exit 1
 fi
 export WINEDEBUG="${WINEDEBUG--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES-mscoree,mshtml=}"
