@@ -1,5 +1,5 @@
 #!/bin/sh
-# Takes the README's picture of the panel window, docs/panel-window.png: the
+# Takes the designers' guide's picture of the panel window, docs/panel-window.png: the
 # default panel on a private X display, after a turn of the COM knob so that
 # the strip lists a key event, cropped to the inside of the window.
 # Usage, after tools/build.sh or tools/test.sh: tools/window_screenshot.sh [BUILD_DIR]

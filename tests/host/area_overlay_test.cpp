@@ -25,7 +25,7 @@ struct Pixel {
     uint32_t colour;
 };
 
-// The outline colours a designer is told of (README: --areas), as 0xAABBGGRR.
+// The outline colours a designer is told of (docs/designers.md: --areas), as 0xAABBGGRR.
 constexpr uint32_t kOrange = 0xFF0099FF;   // #FF9900, a drag
 constexpr uint32_t kYellow = 0xFF00EEFF;   // #FFEE00, left and right clicks
 constexpr uint32_t kGreen = 0xFF33FF33;    // #33FF33, left clicks

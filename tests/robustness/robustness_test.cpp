@@ -3,7 +3,8 @@
 // panel_run.h for what is checked).
 //
 //   robustness_test.exe                 seeds 1 to 8, 30000 steps each
-//   robustness_test.exe --steps=2000    the same seeds, 2000 steps each: the run CTest makes
+//   robustness_test.exe --steps=2000    the same seeds, 2000 steps each; CTest runs
+//                                       each seed alone so (--seed=N --steps=2000)
 //   robustness_test.exe --seed=N        replays seed N alone
 //   robustness_test.exe --long          seeds 1 to 64, ten times the steps
 //   robustness_test.exe --steps=N       N steps for each seed

@@ -16,7 +16,12 @@ start)
   (cd "$build" && setsid wine wine_keeper.exe "$marker" </dev/null >/dev/null 2>&1 &)
   # wineboot returns once the prefix's services run, started with no output.
   timeout 300 wineboot </dev/null >/dev/null 2>&1
-  echo "Wine's server and background processes run for the tests"
+  # No crash debugger: a test program that crashes ends with a status that
+  # is not 0, at once, rather than waiting for winedbg, which has ended one
+  # with 0.
+  (cd "$(dirname "$0")" && timeout 300 wine regedit /S no_crash_debugger.reg </dev/null >/dev/null 2>&1) ||
+    { echo "wine_services.sh: could not turn the crash debugger off in the Wine prefix" >&2; exit 1; }
+  echo "Wine's server and background processes run for the tests, with no crash debugger"
   ;;
 stop)
   rm -f "$build/$marker"

@@ -64,6 +64,9 @@ cat >"$FONTCONFIG_FILE" <<CONFIG
 CONFIG
 timeout 600 wineboot -i >"$scratch/wineboot.log" 2>&1 || fail "wineboot could not make a prefix: $(cat "$scratch/wineboot.log")"
 timeout 120 wineserver -w || true
+# No crash debugger here either: a tool that crashes ends with a status that is not 0.
+(cd "$root/tests/wine" && timeout 300 wine regedit /S no_crash_debugger.reg) >"$scratch/regedit.log" 2>&1 ||
+  fail "the crash debugger could not be turned off: $(cat "$scratch/regedit.log")"
 rm -f "$WINEPREFIX/dosdevices/z:"
 ln -s "$drive" "$WINEPREFIX/dosdevices/d:"
 [ ! -e "$WINEPREFIX/dosdevices/z:" ] || fail "the prefix still has drive Z:"
