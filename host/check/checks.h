@@ -68,7 +68,7 @@ private:
 struct CheckDefinition {
     const char* name;
     int level;
-    const char* meaning;  // one line, for --list and the README
+    const char* meaning;  // one line, for --list and the gauge authors' guide
     // Adds its lines to run.lines: one PASS or FAIL, and any NOTE.
     void (*check)(CheckRun& run, const CheckDefinition& self);
 };

@@ -9,7 +9,7 @@ namespace host {
 
 std::string DescriptionText(const ModuleDescription& description);
 
-// The shape is documented in the README ("Describing a gauge").
+// The shape is documented in docs/gauge-authors.md ("Describing a gauge").
 std::string DescriptionJson(const ModuleDescription& description);
 
 }  // namespace host
