@@ -19,4 +19,10 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool SameFileName(const std::string& a, const std::string& b) {
+    std::wstring wide_a = Wide(a), wide_b = Wide(b);
+    return CompareStringOrdinal(wide_a.c_str(), int(wide_a.size()), wide_b.c_str(), int(wide_b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
 }  // namespace host

@@ -10,5 +10,8 @@ namespace host {
 bool Exists(const std::string& path);
 // A folder answers to the path.
 bool IsFolder(const std::string& path);
+// Two names the file system takes for the same: letters compared without
+// case, in any script, as Windows compares file names.
+bool SameFileName(const std::string& a, const std::string& b);
 
 }  // namespace host

@@ -69,7 +69,7 @@ Status Panel::Place(const std::string& module_path, int x, int y, int width, int
     Spot spot{FullPath(module_path), turns_++, x, y, width, height};
     GaugeModule* module = nullptr;
     for (LoadedModule& m : modules_)
-        if (lstrcmpiA(m.module_path.c_str(), spot.module_path.c_str()) == 0) module = m.module.get();
+        if (SameFileName(m.module_path, spot.module_path)) module = m.module.get();
     if (!module) {
         std::vector<Spot> spots{spot};
         Result<std::unique_ptr<GaugeModule>> loaded = Load(module_path, spots);
@@ -108,7 +108,7 @@ Status Panel::Put(GaugeModule& module, const Spot& spot, const std::string& show
 
 Status Panel::Replace(const std::string& module_path, const std::string& new_path) {
     std::string full = FullPath(module_path);
-    auto answers = [&](const Spot& p) { return lstrcmpiA(p.module_path.c_str(), full.c_str()) == 0; };
+    auto answers = [&](const Spot& p) { return SameFileName(p.module_path, full); };
     std::vector<Spot> spots;
     std::erase_if(placements_, [&](std::unique_ptr<Placement>& p) {
         if (!answers(p->spot)) return false;
@@ -142,7 +142,7 @@ PlacedGauge* Panel::FindGauge(const std::string& name) {
     long number = std::strtol(name.c_str(), &end, 10);
     if (!name.empty() && !*end) return number >= 1 && size_t(number) <= size() ? &gauge(size_t(number - 1)) : nullptr;
     for (auto& p : placements_)
-        if (lstrcmpiA(p->gauge.module().name().c_str(), name.c_str()) == 0) return &p->gauge;
+        if (SameFileName(p->gauge.module().name(), name)) return &p->gauge;
     return nullptr;
 }
 

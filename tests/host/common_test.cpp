@@ -1,5 +1,6 @@
 // The small pieces every tool shares: its command line read against a table
-// of options, a path's extension, and text trimmed of its blanks.
+// of options, a path's extension, file names compared, and text trimmed of
+// its blanks.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "file_system.h"
 #include "path_names.h"
 #include "text_utilities.h"
 
@@ -101,6 +103,23 @@ TEST(PathNames, TellsAnExtensionWhateverItsCase) {
         {"panel.png.txt", false}, {"panelpng", false},           {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(host::HasExtension(c.path, ".png"), c.png) << c.path;
+}
+
+// A module placed twice, or reloaded under another spelling of its name, is
+// one module: names compare as the file system compares them.
+TEST(FileSystem, TellsTwoSpellingsOfOneFileName) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"modules\\KAVORN_CHT.gau", "MODULES\\kavorn_cht.GAU", true},
+        {"ünï\\仪表_é.gau", "ÜNÏ\\仪表_É.GAU", true},
+        {"KAVORN_CHT.gau", "KAVORN_CHT.gau ", false},
+        {"仪表.gau", "仪器.gau", false},
+        {"", "", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(host::SameFileName(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
 TEST(TextUtilities, TrimsBlanksAtEitherEndOnly) {

@@ -35,7 +35,9 @@ TEST(RecordsOnly, ReadsWhatALoadedDescribeReads) {
         const host::ModuleDescription &loaded = *described, &file = *read;
         EXPECT_FALSE(file.elements.empty());
         EXPECT_EQ(RecordsPart(file), RecordsPart(loaded));
-        if (file.generation == 1) EXPECT_FALSE(file.area_list_offset);
+        if (file.generation == 1) {
+            EXPECT_FALSE(file.area_list_offset);
+        }
     }
 }
 
