@@ -129,12 +129,17 @@ TEST(RecordEdges, ExportCountsAndOrdinalsAtTheirLimit) {
     for (const ExportCase& c : cases) {
         SCOPED_TRACE(c.what);
         host::Result<uint32_t> found = Exports(c.functions, c.names, c.ordinal).Find("gauge");
+        // Every case is tried whatever the one before it gave.
         if (c.error) {
-            ASSERT_FALSE(found) << std::hex << *found;
-            EXPECT_EQ(found.message(), c.error);
+            EXPECT_FALSE(found) << "found at 0x" << std::hex << (found ? *found : 0);
+            if (!found) {
+                EXPECT_EQ(found.message(), c.error);
+            }
         } else {
-            ASSERT_TRUE(found) << found.message();
-            EXPECT_EQ(*found, kBase + kGauge);
+            EXPECT_TRUE(found) << found.message();
+            if (found) {
+                EXPECT_EQ(*found, kBase + kGauge);
+            }
         }
     }
 }
@@ -182,11 +187,15 @@ TEST(RecordEdges, ARecordEndsWithinItsSection) {
                 SCOPED_TRACE(std::to_string(size) + " bytes at +" + std::to_string(offset));
                 host::Result<const uint8_t*> record = image.Record(kBase + offset, size, host::Access::kRead);
                 if (past <= 0) {
-                    ASSERT_TRUE(record) << record.message();
-                    EXPECT_EQ(*record, bytes.data() + offset);
+                    EXPECT_TRUE(record) << record.message();
+                    if (record) {
+                        EXPECT_EQ(*record, bytes.data() + offset);
+                    }
                 } else {
-                    ASSERT_FALSE(record);
-                    EXPECT_NE(record.message().find(edge.refusal), std::string::npos) << record.message();
+                    EXPECT_FALSE(record);
+                    if (!record) {
+                        EXPECT_NE(record.message().find(edge.refusal), std::string::npos) << record.message();
+                    }
                 }
             }
         }
