@@ -344,6 +344,28 @@ TEST(Panelhost, StopsGaugesThatFaultOrHangAndStillDrawsThePanel) {
     EXPECT_TRUE(Contains(run.output, "--hang-limit: time limit '0' is not a number of seconds above 0")) << run.output;
 }
 
+// A hang limit is taken in fractions of a second as given, on the command
+// line and on a batch file's line alike.
+TEST(Panelhost, TakesTheHangLimitInFractionsOfASecond) {
+    ScratchFile alone("cli_hang", ".png"), batched("cli_hang", ".png");
+    ScratchFile batch("cli_hang_limit", ".txt",
+                      "fixtures/faulty_loop.gau -f 1 --hang-limit 2.5 -o " + batched.path() + "\n");
+    const struct {
+        std::string arguments;
+        const char* limit;
+    } cases[] = {
+        {"fixtures/faulty_loop.gau -f 1 --hang-limit 0.5 -o " + alone.path(), "0.5"},
+        {"--batch " + batch.path(), "2.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun run = Panelhost(c.arguments);
+        EXPECT_EQ(run.status, 1u) << run.output;
+        const std::string said = std::string("did not return within ") + c.limit + " s from the gauge callback";
+        EXPECT_TRUE(Contains(run.output, said)) << said << "\n" << run.output;
+    }
+}
+
 TEST(Panelhost, DrawsTheDefaultPanelOrNamesTheModulesNotYetBuilt) {
     const char* deliverables[] = {"NAVCOM1_ORNAK", "XPDR_ORNAK", "KAVORN_FUEL", "KAVORN_CHT", "LUNDAR_TRIM"};
     std::string absent;
@@ -455,6 +477,7 @@ TEST(PanelhostBatch, DrawsAndPrintsWhatSeparateRunsDoWithGaugesAfreshEachRun) {
         {"modules/NAVCOM1_ORNAK.gau -s 23=word:0x1830 -c 66,117", true},
         {"modules/NAVCOM1_ORNAK.gau", true},
         {"modules/LUNDAR_TRIM.gau --size 32x112 --areas -s 319=0..8000", true},
+        {"modules/KAVORN_CHT.gau\t-f\t2 \t--background\t203040", true},  // tabs part arguments as spaces do
         {layout.path() + " -c 5,5 --background transparent", true},
         {"--describe fixtures/fixture_second_generation.gau --json", false},
         {"modules/NO_SUCH_GAUGE.gau", true},
