@@ -48,7 +48,12 @@ const char kUsage[] =
     "                             is stopped (default: 5)\n"
     "      --print-to FILE        what the run prints (key events, sounds, warnings,\n"
     "                             faults, the description) goes to FILE instead\n"
-    "  -q, --quiet                print only warnings, errors and faults\n"
+    "  -q, --quiet                print only warnings, errors and faults (and what\n"
+    "                             --values asks for)\n"
+    "      --values               after the run, print every variable the gauges read\n"
+    "                             with its value in words (COM active 118.30 MHz,\n"
+    "                             transponder code 7700), and the key events sent, each\n"
+    "                             with its meaning and how often it came\n"
     "      --batch FILE           make the runs FILE lists in this one process, each with\n"
     "                             its gauges loaded afresh: a run a line, its input and\n"
     "                             options as on a command line, quoted as a shell quotes\n"
@@ -137,6 +142,7 @@ host::CommandLine OptionTable(Options* o) {
             host::Text({"--batch"}, "FILE", &o->batch),
             host::Text({"--modules"}, "FOLDER", &o->module_folder),
             host::Switch({"-q", "--quiet"}, &o->quiet),
+            host::Switch({"--values"}, &o->values),
             host::Switch({"--areas"}, &o->areas),
             host::Switch({"--describe"}, &o->describe),
             host::Switch({"--json"}, &o->json),
@@ -158,7 +164,7 @@ Status Contradiction(const Options& o) {
     if (o.json && !o.describe) return Failure("--json goes with --describe");
     if (o.records_only && !o.describe) return Failure("--records-only goes with --describe");
     if (o.describe &&
-        (o.areas || !o.frames_to.empty() || o.size || o.output != kDefaultOutput || o.overrides.frames ||
+        (o.areas || o.values || !o.frames_to.empty() || o.size || o.output != kDefaultOutput || o.overrides.frames ||
          o.overrides.bus || o.overrides.background || !o.overrides.variables.empty() || !o.overrides.clicks.empty()))
         return Failure(
             "--describe runs the module its own standard way; it takes only --json, --records-only, -q, "
