@@ -78,7 +78,9 @@ void ReportValues(host::Host& host) {
         std::string meaning = host::KeyEventMeaning(s.id);
         std::printf("  0x%X %s, %s, from %s\n", unsigned(s.id),
                     meaning.empty() ? "(not acted on by the simulation)" : meaning.c_str(),
-                    s.times == 1 ? "once" : (std::to_string(s.times) + " times").c_str(),
+                    s.times == 1   ? "once"
+                    : s.times == 2 ? "twice"
+                                   : (std::to_string(s.times) + " times").c_str(),
                     host::Printable(s.module).c_str());
     }
 }

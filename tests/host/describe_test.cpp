@@ -373,6 +373,7 @@ TEST(Describe, SummaryTellsWhatEachControlDoesInWords) {
         std::string path = test::ModulePath(c.module, "modules");
         test::ToolRun text = test::RunTool("panelhost", "--describe " + path);
         ASSERT_EQ(text.status, 0u) << text.output;
+        std::erase(text.output, '\r');
         Json d = test::ParseJson(test::RunTool("panelhost", "--describe " + path + " --json").output);
         const Json& run = d["run"];
         std::vector<int> order;

@@ -17,6 +17,14 @@ using test::ScratchFile;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// What the tool printed, its lines ended as "\n" whatever the console's way.
+std::string Printed(const std::string& arguments, DWORD* status) {
+    test::ToolRun run = test::RunTool("panelhost", arguments);
+    *status = run.status;
+    std::erase(run.output, '\r');
+    return run.output;
+}
+
 // The path made whole, as the host names a place it looked in.
 std::string Full(const std::string& path) {
     char full[MAX_PATH];
@@ -35,10 +43,11 @@ struct OutputCase {
 void ExpectOutputs(const std::vector<OutputCase>& cases) {
     for (const OutputCase& c : cases) {
         SCOPED_TRACE(c.what);
-        test::ToolRun run = test::RunTool("panelhost", c.arguments);
-        EXPECT_EQ(run.status, 0u) << run.output;
-        for (const std::string& part : c.present) EXPECT_TRUE(Contains(run.output, part)) << part << "\n" << run.output;
-        for (const std::string& part : c.absent) EXPECT_FALSE(Contains(run.output, part)) << part << "\n" << run.output;
+        DWORD status = 0;
+        std::string output = Printed(c.arguments, &status);
+        EXPECT_EQ(status, 0u) << output;
+        for (const std::string& part : c.present) EXPECT_TRUE(Contains(output, part)) << part << "\n" << output;
+        for (const std::string& part : c.absent) EXPECT_FALSE(Contains(output, part)) << part << "\n" << output;
     }
 }
 
@@ -122,11 +131,12 @@ TEST(Values, AMissingModuleIsSoughtInFullPathsAndTheNearestNamesOffered) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::ToolRun run = test::RunTool("panelhost", c.arguments);
-        EXPECT_EQ(run.status, 1u) << run.output;
-        for (const std::string& part : c.message) EXPECT_TRUE(Contains(run.output, part)) << part << "\n" << run.output;
-        EXPECT_EQ(Contains(run.output, "did you mean"), c.suggests) << run.output;
-        EXPECT_EQ(Contains(run.output, "build it first"), !c.suggests) << run.output;
+        DWORD status = 0;
+        std::string output = Printed(c.arguments, &status);
+        EXPECT_EQ(status, 1u) << output;
+        for (const std::string& part : c.message) EXPECT_TRUE(Contains(output, part)) << part << "\n" << output;
+        EXPECT_EQ(Contains(output, "did you mean"), c.suggests) << output;
+        EXPECT_EQ(Contains(output, "build it first"), !c.suggests) << output;
     }
 }
 
