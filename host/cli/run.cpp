@@ -153,10 +153,12 @@ bool PanelRun::succeeded() const {
 }
 
 host::Result<host::ModuleDescription> DescribeInput(const Options& options) {
-    if (host::Status fresh = FreshModules().Check(options.input); !fresh) return std::move(fresh).error();
+    // Sought as a run seeks a module named on the command line, and named the same way when missing.
+    host::Result<std::string> path = host::Panel::FindModule(options.input, "", options.module_folder);
+    if (!path) return std::move(path).error();
+    if (host::Status fresh = FreshModules().Check(*path); !fresh) return std::move(fresh).error();
     // The JSON is all the output: what the gauge prints while it runs is dropped.
     OutputToFile gauge_output;
     if (options.json) (void)gauge_output.Open("NUL");
-    return options.records_only ? host::ReadRecordsOnly(options.input)
-                                : host::DescribeModule(options.input, options.hang_seconds);
+    return options.records_only ? host::ReadRecordsOnly(*path) : host::DescribeModule(*path, options.hang_seconds);
 }

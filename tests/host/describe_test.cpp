@@ -325,7 +325,8 @@ TEST(Describe, RefusesWhatItCannotDescribe) {
         DWORD status;
         const char* message;
     } cases[] = {
-        {"missing module", "--describe modules/NO_SUCH.gau", 1, "modules/NO_SUCH.gau: no such file"},
+        {"missing module", "--describe modules/NO_SUCH.gau", 1, "module 'modules/NO_SUCH.gau' not found (looked for "},
+        {"a module's name mistyped", "--describe modules/KAVORN_CHTT.gau", 1, "did you mean 'modules/KAVORN_CHT.gau'?"},
         {"DLL that is no gauge", "--describe fixtures/not_a_gauge.dll", 1, "not a gauge module"},
         {"a layout", "--describe any_panel.ini", 2, "--describe takes a module file"},
         {"with run options", "--describe modules/KAVORN_CHT.gau -s 146=300", 2, "takes only --json"},
