@@ -12,6 +12,27 @@ namespace {
 
 using enum KeyAction;
 
+// How the model's value of a variable reads in words.
+enum class ValueForm {
+    kNumber,     // a plain real: "elevator trim 1800"
+    kDegreesF,   // "cylinder-head temperature 385 degrees F"
+    kGallons,    // "fuel quantity 31 gallons"
+    kCode,       // a BCD word, "transponder code 4521"
+    kFrequency,  // a BCD word, "COM active 118.30 MHz"
+    kOnOff,      // 0 off, anything else on: "electrical bus on"
+};
+
+// A variable the model keeps: what it is, how its value reads, and where
+// the model starts it (a real, or a BCD word).
+struct StartingValue {
+    uint32_t token;
+    const char* name;
+    ValueForm form;
+    bool is_word;
+    double real;
+    uint32_t word;
+};
+
 // Frequencies are four BCD digits after a leading 1 (0x1850 is 118.50 MHz);
 // each radio tunes within its band.
 constexpr KeyRule kKeyRules[] = {
@@ -41,6 +62,7 @@ constexpr KeyRule kKeyRules[] = {
 
 using enum ValueForm;
 
+// Every variable the gauges read, in a typical in-flight state.
 constexpr StartingValue kStartingValues[] = {
     {kCylinderHead, "cylinder-head temperature", kDegreesF, false, 385.0, 0},
     {kFuelQuantity, "fuel quantity", kGallons, false, 31.0, 0},
@@ -101,11 +123,6 @@ WordKind WordKindOf(uint32_t token) {
     case kNavStandby: return WordKind::kFrequency;
     default: return WordKind::kNotAWord;
     }
-}
-
-const StartingValue* StartingValues(size_t* count) {
-    *count = std::size(kStartingValues);
-    return kStartingValues;
 }
 
 std::string DescribeKeyEvent(uint32_t key_event) {

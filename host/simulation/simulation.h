@@ -54,30 +54,6 @@ struct KeyRule {
 // The rule for a key event, or nullptr when the model does not know it.
 const KeyRule* RuleFor(uint32_t key_event);
 
-// How the model's value of a variable reads in words.
-enum class ValueForm {
-    kNumber,     // a plain real: "elevator trim 1800"
-    kDegreesF,   // "cylinder-head temperature 385 degrees F"
-    kGallons,    // "fuel quantity 31 gallons"
-    kCode,       // a BCD word, "transponder code 4521"
-    kFrequency,  // a BCD word, "COM active 118.30 MHz"
-    kOnOff,      // 0 off, anything else on: "electrical bus on"
-};
-
-// A variable the model keeps: what it is, how its value reads, and where
-// the model starts it (a real, or a BCD word).
-struct StartingValue {
-    uint32_t token;
-    const char* name;
-    ValueForm form;
-    bool is_word;
-    double real;
-    uint32_t word;
-};
-
-// Every variable the gauges read, in a typical in-flight state.
-const StartingValue* StartingValues(size_t* count);
-
 // "cylinder-head temperature, degrees F", "COM active, BCD": what the
 // variable is and how it is coded; "" for a variable the model does not keep.
 std::string VariableMeaning(uint32_t token);
