@@ -2,6 +2,7 @@
 
 #include "area_overlay.h"
 #include "file_system.h"
+#include "nearest_names.h"
 #include "path_names.h"
 #include "picture_limits.h"
 #include "stopped_mark.h"
@@ -18,12 +19,6 @@ namespace {
 
 bool IsAbsolute(const std::string& path) {
     return (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
-}
-
-std::string FullPath(const std::string& path) {
-    wchar_t full[MAX_PATH];
-    DWORD length = GetFullPathNameW(Wide(path).c_str(), MAX_PATH, full, nullptr);
-    return length && length < MAX_PATH ? Utf8(full) : path;
 }
 
 // Offers a panel point to the gauges under it, topmost first, in each one's
@@ -57,12 +52,25 @@ Result<std::string> Panel::FindModule(const std::string& written, const std::str
         if (!FolderOf(layout_path).empty()) candidates.push_back(FolderOf(layout_path) + "\\" + written);
         if (!module_folder.empty()) candidates.push_back(module_folder + "\\" + written);
     }
-    std::string looked;
+    std::vector<std::string> looked;        // full paths, each once
+    std::vector<std::string> module_files;  // in the folders looked in
     for (const std::string& candidate : candidates) {
         if (Exists(candidate)) return candidate;
-        looked += (looked.empty() ? "" : ", ") + candidate;
+        std::string full = FullPath(candidate);
+        if (std::find(looked.begin(), looked.end(), full) != looked.end()) continue;
+        looked.push_back(full);
+        for (const std::string& name : FilesIn(FolderOf(candidate)))
+            if (HasExtension(name, ".gau") || HasExtension(name, ".dll")) module_files.push_back(name);
     }
-    return Failure("module '" + written + "' not found (looked for " + looked + ")");
+    std::string message = "module '" + written + "' not found (looked for ";
+    for (size_t i = 0; i < looked.size(); ++i) message += (i ? ", " : "") + looked[i];
+    message += ")";
+    // Written as the layout wrote it, in the same folder, so that it can replace the name as it stands.
+    std::string folder = written.substr(0, written.size() - FileName(written).size());
+    std::vector<std::string> nearest = NearestNames(FileName(written), module_files, ".gau");
+    for (size_t i = 0; i < nearest.size(); ++i)
+        message += (i == 0 ? "; did you mean '" : i + 1 == nearest.size() ? "' or '" : "', '") + folder + nearest[i];
+    return Failure(nearest.empty() ? message : message + "'?");
 }
 
 Status Panel::Place(const std::string& module_path, int x, int y, int width, int height) {

@@ -77,7 +77,7 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
         {"missing module",
          "modules/NO_SUCH_GAUGE.gau",
          1,
-         {"module 'modules/NO_SUCH_GAUGE.gau' not found (looked for modules/NO_SUCH_GAUGE.gau, ", "build it first"}},
+         {"module 'modules/NO_SUCH_GAUGE.gau' not found (looked for ", "NO_SUCH_GAUGE.gau, ", "build it first"}},
         {"not a DLL", text_module.path(), 1, {text_module.path() + ": not a 32-bit Windows DLL"}},
         {"DLL that is no gauge", "fixtures/not_a_gauge.dll", 1, {"fixtures/not_a_gauge.dll: not a gauge module"}},
         {"malformed layout line", bad_line.path(), 1, {bad_line.path() + ":3: expected 'module file, x, y'"}},

@@ -1,6 +1,6 @@
 // The small pieces every tool shares: its command line read against a table
-// of options, a path's extension, file names compared, and text trimmed of
-// its blanks.
+// of options, a path's extension, file names compared, text trimmed of its
+// blanks, and the names nearest to one mistyped.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,6 +9,7 @@
 
 #include "command_line.h"
 #include "file_system.h"
+#include "nearest_names.h"
 #include "path_names.h"
 #include "text_utilities.h"
 
@@ -130,3 +131,28 @@ TEST(TextUtilities, TrimsBlanksAtEitherEndOnly) {
 }
 
 }  // namespace
+
+TEST(NearestNames, OffersTheNamesAtTheLeastEditDistanceWhenNearEnough) {
+    const std::vector<std::string> modules = {"KAVORN_CHT.gau", "KAVORN_FUEL.gau", "LUNDAR_TRIM.gau", "XPDR_ORNAK.gau",
+                                              "NAVCOM1_ORNAK.gau"};
+    const struct {
+        const char* wanted;
+        std::vector<std::string> names;
+        std::vector<std::string> nearest;
+    } cases[] = {
+        {"KAVORN_CHTT.gau", modules, {"KAVORN_CHT.gau"}},
+        {"KAVORN_CHT", modules, {"KAVORN_CHT.gau"}},  // the extension added
+        {"xpdr_ornak.GAU", modules, {"XPDR_ORNAK.gau"}},
+        {"LUDNAR_TRIM.gau", modules, {"LUNDAR_TRIM.gau"}},
+        {"NO_SUCH_GAUGE.gau", modules, {}},
+        {"A.gau", {"B.gau", "C.gau", "AB.gau"}, {"B.gau", "C.gau", "AB.gau"}},  // every one as near
+        {"KAVORN_CHT.gau", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        EXPECT_EQ(host::NearestNames(c.wanted, c.names, ".gau"), c.nearest);
+    }
+    EXPECT_EQ(host::EditDistance("kitten", "sitting"), 3);
+    EXPECT_EQ(host::EditDistance("", "abc"), 3);
+    EXPECT_EQ(host::EditDistance("GAUGE", "gauge"), 0);
+}
