@@ -524,6 +524,25 @@ TEST(PanelhostBatch, DrawsAndPrintsWhatSeparateRunsDoWithGaugesAfreshEachRun) {
 // A batch whose lines are not all good runs none of them and names each bad
 // one by file and line; a run that fails does not stop the others, and the
 // batch ends with the highest status of its runs.
+// An option on the command line replaces the layout's setting: --bus off
+// over a layout whose bus is on draws what a layout with the bus off draws,
+// the radio switched on but dark.
+TEST(Panelhost, TheCommandLinesBusReplacesTheLayouts) {
+    const std::string gauges = "[gauges]\nmodules/NAVCOM1_ORNAK.gau, 0, 0\n[clicks]\n66, 117\n";
+    ScratchFile bus_on("cli_bus_on", ".ini", "[panel]\nbus = on\n" + gauges);
+    ScratchFile bus_off("cli_bus_off", ".ini", "[panel]\nbus = off\n" + gauges);
+    ScratchFile on("cli_bus", ".png"), replaced("cli_bus", ".png"), off("cli_bus", ".png");
+    for (const std::string& arguments :
+         {bus_on.path() + " -o " + on.path(), bus_on.path() + " --bus off -o " + replaced.path(),
+          bus_off.path() + " -o " + off.path()}) {
+        ToolRun run = Panelhost(arguments);
+        EXPECT_EQ(run.status, 0u) << arguments << "\n" << run.output;
+    }
+    ASSERT_FALSE(Bytes(off.path()).empty());
+    EXPECT_TRUE(Bytes(replaced.path()) == Bytes(off.path())) << "--bus off did not replace the layout's bus";
+    EXPECT_FALSE(Bytes(on.path()) == Bytes(off.path())) << "the bus changes nothing on the radio's face";
+}
+
 TEST(PanelhostBatch, NamesBadLinesAndEndsWithTheWorstStatus) {
     const struct {
         const char* what;
