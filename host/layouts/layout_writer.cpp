@@ -37,7 +37,10 @@ std::vector<Field> CutFields(const std::string& content) {
 
 std::string JoinFields(const std::vector<Field>& fields) {
     std::string text;
-    for (size_t i = 0; i < fields.size(); ++i) text += (i ? "," : "") + fields[i].Text();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) text += ',';
+        text += fields[i].Text();
+    }
     return text;
 }
 

@@ -1,0 +1,101 @@
+#!/bin/sh
+# Laying a panel out by hand in the window, in one session: edit mode on,
+# a gauge dragged to a new place, another scaled by its corner keeping its
+# shape, a nudge of three pixels and one of ten, the last undone, the layout
+# saved. The saved file must equal the expected one (its comments, blank
+# line and spacing kept), the window must show what panelhost draws from
+# it, and panelhost must draw the saved file as it draws the expected one.
+# Usage: edit_window_test.sh BUILD_DIR SOURCE_DIR
+. "$(dirname "$0")/x_session.sh"
+
+cp "$BUILD_DIR/fixtures/fixture_first_generation.gau" "$SCRATCH/first.gau"
+cp "$BUILD_DIR/fixtures/fixture_second_generation.gau" "$SCRATCH/second.gau"
+cat >"$SCRATCH/panel.ini" <<'LAYOUT'
+; a panel laid out by hand
+[panel]
+size = 400, 200          ; fixed, so that the window keeps its size
+
+[gauges]
+; the first fixture at its own size, 80 x 80
+first.gau, 10, 10
+second.gau,  200, 20, 120, 60   ; scaled by a corner below
+LAYOUT
+cat >"$SCRATCH/expected.ini" <<'LAYOUT'
+; a panel laid out by hand
+[panel]
+size = 400, 200          ; fixed, so that the window keeps its size
+
+[gauges]
+; the first fixture at its own size, 80 x 80
+first.gau, 43, 30
+second.gau,  200, 20, 180, 90   ; scaled by a corner below
+LAYOUT
+reference expected "$SCRATCH/expected.ini"
+draw_references
+
+start_display
+start_window "$SCRATCH/panel.ini"
+out="$SCRATCH/window.out"
+
+# await_said TEXT COUNT: waits up to a minute until the window has said TEXT COUNT times.
+await_said() {
+  deadline=$(($(date +%s) + 60))
+  while [ "$(grep -c -- "$1" "$out" || true)" -lt "$2" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || fail "the window did not say '$1' ($2 times)"
+    sleep 0.2
+  done
+}
+# drag_panel X Y DX DY: the left button pressed at panel pixels, moved, released.
+drag_panel() {
+  move_pointer $((PANEL_X + $1)) $((PANEL_Y + $2))
+  timeout 10 xdotool mousedown 1 || fail "xdotool could not press at $1,$2"
+  move_pointer $((PANEL_X + $1 + $3 / 2)) $((PANEL_Y + $2 + $4 / 2))
+  move_pointer $((PANEL_X + $1 + $3)) $((PANEL_Y + $2 + $4))
+  timeout 10 xdotool mouseup 1 || fail "xdotool could not release at $(($1 + $3)),$(($2 + $4))"
+}
+key() {
+  timeout 10 xdotool key "$1" || fail "xdotool could not press $1"
+}
+
+key e
+await_said "edit mode on" 1
+timeout 20 xdotool search --name "^panelwindow - panel.ini - edit mode" >/dev/null ||
+  fail "the title does not say edit mode"
+echo "ok: E turns edit mode on, and the title says so"
+
+drag_panel 50 50 30 20
+await_said "gauge 1 moved to 40, 30" 1
+echo "ok: a gauge dragged to a new place"
+
+click_panel 260 50
+drag_panel 320 80 60 31
+await_said "gauge 2 scaled to 200, 20, 180 x 90" 1
+echo "ok: a gauge scaled by its corner, keeping its shape"
+
+click_panel 60 60
+for _ in 1 2 3; do key Right; done
+await_said "gauge 1 at 43, 30" 1
+key shift+Down
+await_said "gauge 1 at 43, 40" 1
+key ctrl+z
+await_said "undone" 1
+echo "ok: nudged by arrows, one pixel and ten, and the last step undone"
+
+key ctrl+s
+await_said "layout saved to" 1
+diff "$SCRATCH/expected.ini" "$SCRATCH/panel.ini" || fail "the saved layout differs from the expected one"
+echo "ok: the saved layout is the expected one, comments and spacing kept"
+
+key e
+await_said "edit mode off" 1
+await_region expected 0 0 400 200 "the edited panel as panelhost draws the expected layout"
+echo "ok: the window shows the edited panel as panelhost draws it"
+
+reference saved "$SCRATCH/panel.ini"
+draw_references
+count=$(compare -metric AE "$SCRATCH/saved.png" "$SCRATCH/expected.png" null: 2>&1 | sed 's/ .*//' || true)
+[ "$count" = 0 ] || fail "panelhost draws the saved layout otherwise than the expected one"
+echo "ok: panelhost draws the saved layout as the expected one"
+
+close_window
+echo "window edit mode: all checks passed"
