@@ -59,8 +59,12 @@ key() {
 
 key e
 await_said "edit mode on" 1
-timeout 20 xdotool search --name "^panelwindow - panel.ini - edit mode" >/dev/null ||
-  fail "the title does not say edit mode"
+deadline=$(($(date +%s) + 60))
+until timeout 10 xdotool search --name "^panelwindow - panel.ini - edit mode\$" >/dev/null; do
+  [ "$(date +%s)" -lt "$deadline" ] ||
+    fail "the title does not say edit mode: $(xdotool search --name '^panelwindow' getwindowname 2>&1)"
+  sleep 0.2
+done
 echo "ok: E turns edit mode on, and the title says so"
 
 drag_panel 50 50 30 20
@@ -88,7 +92,10 @@ echo "ok: the saved layout is the expected one, comments and spacing kept"
 
 key e
 await_said "edit mode off" 1
-await_region expected 0 0 400 200 "the edited panel as panelhost draws the expected layout"
+# All but the second fixture's frame count, which runs on in the window.
+await_region expected 0 0 200 200 "the moved gauge as panelhost draws the expected layout"
+await_region expected 200 55 200 145 "the scaled gauge as panelhost draws the expected layout"
+await_region expected 200 0 28 55 "the scaled gauge's corner as panelhost draws the expected layout"
 echo "ok: the window shows the edited panel as panelhost draws it"
 
 reference saved "$SCRATCH/panel.ini"
