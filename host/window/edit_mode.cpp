@@ -60,6 +60,18 @@ HMENU AddEditMenu(HWND frame) {
 
 bool Held(int key) { return GetKeyState(key) < 0; }
 
+// The menu command a key stands for, 0 for none.
+WORD CommandOfKey(WPARAM key, bool control) {
+    if (control) return key == 'Z' ? kUndo : key == 'Y' ? kRedo : key == 'S' ? kSaveLayout : 0;
+    switch (key) {
+    case 'E': return kEditMode;
+    case 'G': return kSnap;
+    case VK_DELETE: return kRemoveGauge;
+    case VK_INSERT: return kAddGauge;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void PanelEditor::Attach(HWND frame, HWND view, std::function<POINT(LPARAM)> panel_point) {
@@ -74,29 +86,24 @@ void PanelEditor::Attach(HWND frame, HWND view, std::function<POINT(LPARAM)> pan
 }
 
 bool PanelEditor::TakeKey(const MSG& message) {
-    bool repeat = message.lParam & (1 << 30), control = Held(VK_CONTROL);
     if (Held(VK_MENU)) return false;
     WPARAM key = message.wParam;
-    if (key == 'E' && !control) return repeat || (Toggle(), true);
-    if (!active_) return false;
-    if (control) {
-        if (repeat && key == 'S') return true;
-        if (key == 'Z' || key == 'Y') return Undo(key == 'Z'), true;
-        if (key == 'S') return Save(), true;
-        return false;
-    }
+    bool control = Held(VK_CONTROL), repeat = message.lParam & (1 << 30);
     int step = Held(VK_SHIFT) ? kLongNudge : 1;
-    switch (key) {
-    case 'G': return repeat || (ToggleSnap(), true);
-    case VK_LEFT: return Nudge(-step, 0), true;
-    case VK_RIGHT: return Nudge(step, 0), true;
-    case VK_UP: return Nudge(0, -step), true;
-    case VK_DOWN: return Nudge(0, step), true;
-    case VK_DELETE: return repeat || (Remove(), true);
-    case VK_INSERT: return repeat || (Add(), true);
-    case VK_ESCAPE: selected_ = -1; return true;
+    if (active_ && !control) {
+        switch (key) {
+        case VK_LEFT: Nudge(-step, 0); return true;
+        case VK_RIGHT: Nudge(step, 0); return true;
+        case VK_UP: Nudge(0, -step); return true;
+        case VK_DOWN: Nudge(0, step); return true;
+        case VK_ESCAPE: selected_ = -1; return true;
+        }
     }
-    return false;
+    WORD command = CommandOfKey(key, control);
+    if (!command || (!active_ && command != kEditMode)) return false;
+    // A key held down acts once, but for the arrows and undo and redo.
+    if (!repeat || command == kUndo || command == kRedo) TakeCommand(command);
+    return true;
 }
 
 bool PanelEditor::TakeCommand(WORD id) {
@@ -242,6 +249,14 @@ void PanelEditor::Save() {
     history_.MarkSaved();
     Say("layout saved to " + session_.layout().path);
     ShowState();
+}
+
+bool PanelEditor::MayClose() {
+    if (!history_.unsaved() || !text_) return true;
+    std::wstring question = L"Save the changes to " + host::Wide(host::FileName(session_.layout().path)) + L"?";
+    int answer = MessageBoxW(frame_, question.c_str(), L"panelwindow", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES) Save();
+    return answer == IDNO || (answer == IDYES && !history_.unsaved());
 }
 
 void PanelEditor::Press(LPARAM point) {

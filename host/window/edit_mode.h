@@ -38,6 +38,9 @@ public:
     bool TakeKey(const MSG& message);
     bool TakeViewMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
     bool TakeCommand(WORD id);
+    // Whether the window may close: changes not saved are offered for
+    // saving first, and closing can be called off.
+    bool MayClose();
     // The outlines and handles, over the panel as drawn, in edit mode.
     void DrawOverlay(host::Canvas& canvas);
 

@@ -471,6 +471,9 @@ LRESULT PanelWindow::HandleFrame(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_COMMAND:
         if (edit_.TakeCommand(LOWORD(wparam))) return 0;
         break;
+    case WM_CLOSE:
+        if (!edit_.MayClose()) return 0;
+        break;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY: frame_ = nullptr; break;
     }

@@ -5,6 +5,7 @@
 # saved. The saved file must equal the expected one (its comments, blank
 # line and spacing kept), the window must show what panelhost draws from
 # it, and panelhost must draw the saved file as it draws the expected one.
+# Closing with a change not saved asks whether to save it.
 # Usage: edit_window_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/x_session.sh"
 
@@ -104,5 +105,20 @@ count=$(compare -metric AE "$SCRATCH/saved.png" "$SCRATCH/expected.png" null: 2>
 [ "$count" = 0 ] || fail "panelhost draws the saved layout otherwise than the expected one"
 echo "ok: panelhost draws the saved layout as the expected one"
 
-close_window
+# A change not saved when the window closes: asked about, and left unsaved on No.
+key e
+await_said "edit mode on" 2
+click_panel 60 60
+key Right
+await_said "gauge 1 at 44, 30" 1
+timeout 10 xdotool key alt+F4
+deadline=$(($(date +%s) + 60))
+until timeout 10 xdotool search --name "^panelwindow\$" >/dev/null; do
+  [ "$(date +%s)" -lt "$deadline" ] || fail "closing with a change not saved did not ask about it"
+  sleep 0.2
+done
+key n
+await_said "frames in" 1
+diff "$SCRATCH/expected.ini" "$SCRATCH/panel.ini" || fail "the change not saved was written on closing"
+echo "ok: closing with a change not saved asks, and No leaves the file as saved"
 echo "window edit mode: all checks passed"
