@@ -16,14 +16,16 @@ namespace panelwindow {
 
 namespace {
 
+// The window menu's commands: Windows keeps the low four bits of a system
+// command for itself.
 enum Command : WORD {
     kEditMode = 0x4500,
-    kSnap,
-    kUndo,
-    kRedo,
-    kAddGauge,
-    kRemoveGauge,
-    kSaveLayout,
+    kSnap = 0x4510,
+    kUndo = 0x4520,
+    kRedo = 0x4530,
+    kAddGauge = 0x4540,
+    kRemoveGauge = 0x4550,
+    kSaveLayout = 0x4560,
 };
 
 // The side of a gauge whose size is not known: one whose module was not found.
@@ -31,30 +33,19 @@ constexpr int kUnknownSide = 64;
 // What Shift adds to a nudge.
 constexpr int kLongNudge = 10;
 
-// An Edit menu on the frame's menu bar, the frame grown so that its inside
-// keeps its size.
-HMENU AddEditMenu(HWND frame) {
-    RECT inside;
-    GetClientRect(frame, &inside);
-    HMENU bar = GetMenu(frame);
-    if (!bar) bar = CreateMenu();
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, kEditMode, L"&Edit mode\tE");
-    AppendMenuW(menu, MF_STRING, kSnap, L"&Snap to grid and gauges\tG");
+// The commands in the window menu (the title bar's icon, or Alt+Space): a
+// menu bar would take room from the panel, and Wine sized it wildly in a
+// prefix without fonts.
+HMENU AddEditEntries(HWND frame) {
+    HMENU menu = GetSystemMenu(frame, FALSE);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kEditMode, L"&Edit mode\tE");
+    AppendMenuW(menu, MF_STRING, kSnap, L"S&nap to grid and gauges\tG");
     AppendMenuW(menu, MF_STRING, kUndo, L"&Undo\tCtrl+Z");
     AppendMenuW(menu, MF_STRING, kRedo, L"&Redo\tCtrl+Y");
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kAddGauge, L"&Add gauge...\tInsert");
-    AppendMenuW(menu, MF_STRING, kRemoveGauge, L"Re&move gauge\tDelete");
-    AppendMenuW(menu, MF_STRING, kSaveLayout, L"&Save layout\tCtrl+S");
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), L"&Edit");
-    SetMenu(frame, bar);
-    DrawMenuBar(frame);
-    RECT outer = inside;
-    AdjustWindowRect(&outer, DWORD(GetWindowLongPtrW(frame, GWL_STYLE)), TRUE);
-    SetWindowPos(frame, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    AppendMenuW(menu, MF_STRING, kRemoveGauge, L"Remo&ve gauge\tDelete");
+    AppendMenuW(menu, MF_STRING, kSaveLayout, L"Save &layout\tCtrl+S");
     return menu;
 }
 
@@ -81,7 +72,7 @@ void PanelEditor::Attach(HWND frame, HWND view, std::function<POINT(LPARAM)> pan
     wchar_t title[512];
     GetWindowTextW(frame_, title, 512);
     title_ = title;
-    menu_ = AddEditMenu(frame_);
+    menu_ = AddEditEntries(frame_);
     ShowState();
 }
 

@@ -5,7 +5,7 @@
 // G snaps to a grid and to the other gauges' edges; Ctrl+Z and Ctrl+Y undo
 // and redo; Ctrl+S saves the layout to its file, its comments and order
 // kept. Every change rebuilds the panel from the edited layout, as panelhost
-// builds it from the file. E, or the Edit menu, turns the mode on and off.
+// builds it from the file. E, or the window menu, turns the mode on and off.
 #pragma once
 
 #include <windows.h>
@@ -29,7 +29,7 @@ public:
     PanelEditor(const PanelEditor&) = delete;
     PanelEditor& operator=(const PanelEditor&) = delete;
 
-    // The window's frame (its menu bar gets the Edit menu; its title tells
+    // The window's frame (its window menu gets the commands; its title tells
     // the mode) and view (mouse), and how a view point maps to the panel.
     void Attach(HWND frame, HWND view, std::function<POINT(LPARAM)> panel_point);
     bool active() const { return active_; }

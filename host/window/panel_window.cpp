@@ -468,8 +468,8 @@ LRESULT PanelWindow::HandleFrame(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_TIMER:
         if (wparam == kMoveTimer) RunDueFrames();
         return 0;
-    case WM_COMMAND:
-        if (edit_.TakeCommand(LOWORD(wparam))) return 0;
+    case WM_SYSCOMMAND:
+        if (edit_.TakeCommand(WORD(wparam & 0xFFF0))) return 0;
         break;
     case WM_CLOSE:
         if (!edit_.MayClose()) return 0;
