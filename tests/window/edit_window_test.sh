@@ -6,6 +6,7 @@
 # line and spacing kept), the window must show what panelhost draws from
 # it, and panelhost must draw the saved file as it draws the expected one.
 # Closing with a change not saved asks whether to save it.
+# A gauge deleted and brought back by undo in between leaves no trace.
 # Usage: edit_window_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/x_session.sh"
 
@@ -32,6 +33,8 @@ first.gau, 43, 30
 second.gau,  200, 20, 180, 90   ; scaled by a corner below
 LAYOUT
 reference expected "$SCRATCH/expected.ini"
+grep -v second.gau "$SCRATCH/expected.ini" >"$SCRATCH/removed.ini"
+reference removed "$SCRATCH/removed.ini"
 draw_references
 
 start_display
@@ -85,6 +88,14 @@ await_said "gauge 1 at 43, 40" 1
 key ctrl+z
 await_said "undone" 1
 echo "ok: nudged by arrows, one pixel and ten, and the last step undone"
+
+click_panel 260 80
+key Delete
+await_said "gauge 2 (second.gau) removed" 1
+await_region removed 200 55 200 145 "the place of the removed gauge left empty"
+key ctrl+z
+await_said "undone" 2
+echo "ok: Delete removes a gauge, and undo brings it back"
 
 key ctrl+s
 await_said "layout saved to" 1
