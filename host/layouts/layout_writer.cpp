@@ -61,7 +61,7 @@ Result<std::string> RewriteGaugeLine(const std::string& line, const GaugePlaceme
         return Failure("line " + std::to_string(gauge.line) + " is not a gauge line: '" + line + "'");
     std::string padding = fields.back().after;
     fields.back().after.clear();
-    std::string separator_blanks = fields[1].before;
+    std::string separator_blanks = fields[2].before;  // the blanks after the module may align a column
     bool sized = gauge.width > 0 && gauge.height > 0;
     if (!sized && fields.size() == 5) fields.resize(3);
     if (sized && fields.size() == 3) {
@@ -130,10 +130,12 @@ Result<std::string> WithGauges(const std::string& text, const std::vector<GaugeP
 
     std::vector<std::string> lines = Lines(text);
     std::string line_end = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    // The new lines go after the last gauge line, in its separator's style.
+    // The new lines go after the last gauge line, their fields parted as
+    // its x and y are: the blanks after the module may align a column.
     int last_gauge_line = original->gauges.back().line;
     std::vector<Field> model = CutFields(SplitEnd(lines[size_t(last_gauge_line - 1)]).first);
-    std::string separator = "," + model[1].before;
+    std::string separator = ",";
+    separator += model[2].before;
 
     std::string written;
     for (int number = 1; number <= int(lines.size()); ++number) {

@@ -16,7 +16,8 @@ namespace {
 using Gauges = std::vector<host::GaugePlacement>;
 
 // The layout every case but the line-end ones starts from: comments, a blank
-// line, odd spacing, a sized gauge and a comment aligned in a column.
+// line, odd spacing (a module column padded), a sized gauge and a comment
+// aligned in a column.
 const char kLayout[] =
     "; my panel\n"
     "[panel]\n"
@@ -26,7 +27,7 @@ const char kLayout[] =
     "KAVORN_CHT.gau, 20, 20          ; engine\n"
     "  ; the trim, half size\n"
     "LUNDAR_TRIM.gau,180,+20,32,112\n"
-    "XPDR_ORNAK.gau, 300, 20\n"
+    "XPDR_ORNAK.gau,    300, 20\n"
     "[clicks]\n"
     "2: 16, 20\n";
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    g[2].width = 69;
                                    g[2].height = 70;
                                },
-                               Replaced("XPDR_ORNAK.gau, 300, 20", "XPDR_ORNAK.gau, 300, 20, 69, 70")},
+                               Replaced("XPDR_ORNAK.gau,    300, 20", "XPDR_ORNAK.gau,    300, 20, 69, 70")},
                     WriterCase{"back to its natural size: the size dropped", kLayout,
                                [](Gauges& g) { g[1].width = g[1].height = 0; },
                                Replaced("LUNDAR_TRIM.gau,180,+20,32,112", "LUNDAR_TRIM.gau,180,+20")},
@@ -99,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    g.push_back(
                                        {.module = "KAVORN_FUEL.gau", .x = -5, .y = 210, .width = 50, .height = 60});
                                },
-                               Replaced("XPDR_ORNAK.gau, 300, 20\n",
-                                        "XPDR_ORNAK.gau, 300, 20\n"
+                               Replaced("XPDR_ORNAK.gau,    300, 20\n",
+                                        "XPDR_ORNAK.gau,    300, 20\n"
                                         "NAVCOM1_ORNAK.gau, 10, 200\n"
                                         "KAVORN_FUEL.gau, -5, 210, 50, 60\n")},
                     WriterCase{"the last gauge removed and one added: the new line takes its place", kLayout,
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    g.pop_back();
                                    g.push_back({.module = "NEW.gau", .x = 1, .y = 2});
                                },
-                               Replaced("XPDR_ORNAK.gau, 300, 20\n", "NEW.gau, 1, 2\n")},
+                               Replaced("XPDR_ORNAK.gau,    300, 20\n", "NEW.gau, 1, 2\n")},
                     WriterCase{"Notepad's byte-order mark and CRLF, no line end at the end",
                                "\xEF\xBB\xBF[gauges]\r\nA.gau, 1, 2\t# first\r\nB.gau,3,4",
                                [](Gauges& g) {

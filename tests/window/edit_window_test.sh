@@ -5,7 +5,8 @@
 # saved. The saved file must equal the expected one (its comments, blank
 # line and spacing kept), the window must show what panelhost draws from
 # it, and panelhost must draw the saved file as it draws the expected one.
-# Closing with a change not saved asks whether to save it.
+# A gauge is added through the open dialog. Closing with a change not saved
+# asks whether to save it.
 # A gauge deleted and brought back by undo in between leaves no trace.
 # Usage: edit_window_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/x_session.sh"
@@ -116,9 +117,28 @@ count=$(compare -metric AE "$SCRATCH/saved.png" "$SCRATCH/expected.png" null: 2>
 [ "$count" = 0 ] || fail "panelhost draws the saved layout otherwise than the expected one"
 echo "ok: panelhost draws the saved layout as the expected one"
 
-# A change not saved when the window closes: asked about, and left unsaved on No.
+# A gauge added from a module file chosen in the open dialog, where the
+# panel was last clicked, gets a line of its own after the last gauge line.
 key e
 await_said "edit mode on" 2
+click_panel 100 115
+key Insert
+deadline=$(($(date +%s) + 60))
+until timeout 10 xdotool search --name "^Add a gauge to the panel\$" >/dev/null; do
+  [ "$(date +%s)" -lt "$deadline" ] || fail "Insert did not open the dialog to choose a module"
+  sleep 0.2
+done
+timeout 20 xdotool type --delay 20 "Z:$(printf '%s' "$SCRATCH" | tr / '\\')\\first.gau" ||
+  fail "xdotool could not type the module's path"
+key Return
+await_said "first.gau added at 100, 115" 1
+key ctrl+s
+await_said "layout saved to" 2
+{ cat "$SCRATCH/expected.ini"; echo "first.gau, 100, 115"; } >"$SCRATCH/expected-added.ini"
+diff "$SCRATCH/expected-added.ini" "$SCRATCH/panel.ini" || fail "the saved layout with a gauge added differs"
+echo "ok: a gauge added from the open dialog is saved on a line of its own"
+
+# A change not saved when the window closes: asked about, and left unsaved on No.
 click_panel 60 60
 key Right
 await_said "gauge 1 at 44, 30" 1
@@ -130,6 +150,6 @@ until timeout 10 xdotool search --name "^panelwindow\$" >/dev/null; do
 done
 key n
 await_said "frames in" 1
-diff "$SCRATCH/expected.ini" "$SCRATCH/panel.ini" || fail "the change not saved was written on closing"
+diff "$SCRATCH/expected-added.ini" "$SCRATCH/panel.ini" || fail "the change not saved was written on closing"
 echo "ok: closing with a change not saved asks, and No leaves the file as saved"
 echo "window edit mode: all checks passed"
