@@ -1,13 +1,13 @@
 #!/bin/sh
 # Laying a panel out by hand in the window, in one session: edit mode on,
 # a gauge dragged to a new place, another scaled by its corner keeping its
-# shape, a nudge of three pixels and one of ten, the last undone, the layout
-# saved. The saved file must equal the expected one (its comments, blank
-# line and spacing kept), the window must show what panelhost draws from
-# it, and panelhost must draw the saved file as it draws the expected one.
-# A gauge is added through the open dialog. Closing with a change not saved
-# asks whether to save it.
-# A gauge deleted and brought back by undo in between leaves no trace.
+# shape, a nudge of three pixels and one of ten, the last undone, a gauge
+# deleted and brought back by undo, the layout saved. The saved file must
+# equal the expected one (its comments, blank line and spacing kept), the
+# window must show what panelhost draws from it, and panelhost must draw the
+# saved file as it draws the expected one. Then a gauge is added through the
+# open dialog and saved on a line of its own, and closing with a change not
+# saved asks whether to save it.
 # Usage: edit_window_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/x_session.sh"
 
