@@ -117,6 +117,7 @@ host::Status PanelWindow::Create(const std::string& title) {
         return host::Failure("cannot create the window (error " + std::to_string(GetLastError()) + ")");
     strip_.on_show_areas = [this](bool on) { ShowAreas(on); };
     strip_.on_fit = [this](bool on) { SetViewMode(on ? ViewMode::kFit : ViewMode::kScroll); };
+    edit_.Attach(frame_, view_, [this](LPARAM point) { return PanelPoint(point); });
     SetViewMode(panel_view_.mode());
     if (!buffer_)
         return host::Failure("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
@@ -207,6 +208,7 @@ SIZE PanelWindow::ClientSize() const { return {view_width_ + kStripWidth, view_h
 // The view's keys, wherever the focus is but in an entry being typed in.
 bool PanelWindow::TakeKey(const MSG& message) {
     if (message.message != WM_KEYDOWN || IsEditControl(GetFocus())) return false;
+    if (edit_.TakeKey(message)) return true;
     if (message.lParam & (1 << 30)) return message.wParam == 'A' || message.wParam == 'F';  // held: once is enough
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
     if (message.wParam == 'A') {
@@ -292,6 +294,7 @@ void PanelWindow::Draw() {
     canvas_.Reset(panel_view_.panel_width(), panel_view_.panel_height(), session_.background() | 0xFF000000u);
     session_.panel().Draw(canvas_);
     if (areas_shown_) session_.panel().DrawAreaOverlay(canvas_);
+    edit_.DrawOverlay(canvas_);
     ViewRect shown = panel_view_.Shown(), part = panel_view_.ShownPart();
     if (shown.width == part.width && shown.height == part.height) {
         Show(canvas_.width, canvas_.height, canvas_.pixels.data());
@@ -406,6 +409,7 @@ void PanelWindow::Wheel(UINT message, WPARAM wparam) {
 }
 
 LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (LRESULT result; edit_.TakeViewMessage(message, wparam, lparam, &result)) return result;
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
@@ -464,6 +468,12 @@ LRESULT PanelWindow::HandleFrame(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_TIMER:
         if (wparam == kMoveTimer) RunDueFrames();
         return 0;
+    case WM_SYSCOMMAND:
+        if (edit_.TakeCommand(WORD(wparam & 0xFFF0))) return 0;
+        break;
+    case WM_CLOSE:
+        if (!edit_.MayClose()) return 0;
+        break;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY: frame_ = nullptr; break;
     }

@@ -13,6 +13,7 @@
 
 #include "canvas.h"
 #include "control_strip.h"
+#include "edit_mode.h"
 #include "frame_clock.h"
 #include "panel_session.h"
 #include "panel_view.h"
@@ -78,6 +79,7 @@ private:
 
     PanelSession& session_;
     ControlStrip strip_;
+    PanelEditor edit_{session_, strip_};
     FrameClock clock_{kFramesPerSecond};
     HWND frame_ = nullptr, view_ = nullptr;
     HFONT font_ = nullptr;
