@@ -48,13 +48,17 @@ std::string WindowText(HWND hwnd) {
     return std::string(text, std::max(length, 0));
 }
 
+host::Error Refused(const std::string& what) {
+    return host::Failure(what + " (error " + std::to_string(GetLastError()) + ")");
+}
+
 // Texts that name files or gauges are UTF-8, shown in any script.
 void SetText(HWND hwnd, const std::string& text) { SetWindowTextW(hwnd, host::Wide(text).c_str()); }
 
 }  // namespace
 
 int ControlStrip::MinimumHeight() const {
-    return kMargin + 12 * kRow + (kPointerAreaLines + FailureLines(session_.failures().size())) * kTextHeight +
+    return kMargin + 12 * kRow + (kPointerAreaLines + FailureLines(session_->failures().size())) * kTextHeight +
            kBelowGaugesLines + kLeastLogHeight + kMargin;
 }
 
@@ -69,7 +73,7 @@ HWND ControlStrip::Add(const char* window_class, const char* text, DWORD style, 
     return control;
 }
 
-bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
+host::Status ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
     static bool registered = [] {
         WNDCLASSA window_class{};
         window_class.lpfnWndProc = Procedure;
@@ -79,11 +83,11 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
         window_class.lpszClassName = kClassName;
         return RegisterClassA(&window_class) != 0;
     }();
-    if (!registered) return false;
+    if (!registered) return Refused("cannot register the strip's window class");
     font_ = font;
     hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, 0,
                             kStripWidth, height, parent, nullptr, GetModuleHandleA(nullptr), this);
-    if (!hwnd_) return false;
+    if (!hwnd_) return Refused("cannot create the strip");
 
     // Top to bottom, which is also the order the tab key goes in.
     const int left = kMargin, right = kStripWidth - kMargin;
@@ -101,7 +105,16 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
     ShowGaugesRunning();
     ShowPointerArea("");
     Refresh();
-    return true;
+    return {};
+}
+
+void ControlStrip::ShowSession(PanelSession& session) {
+    session_ = &session;
+    for (Slider& s : sliders_) s.has_shown = false;
+    for (Entry& e : entries_) e.has_shown = false;
+    replies_shown_ = -1;
+    ShowGaugesRunning();
+    Refresh();
 }
 
 int ControlStrip::AddSliders(int y) {
@@ -171,12 +184,13 @@ void ControlStrip::AddGaugesAndLog(int y, int height) {
     height_ = height;
     all_running_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kTextHeight);
     failures_ = Add("EDIT", "", ES_MULTILINE | ES_READONLY | WS_VSCROLL, left, y, right - left, kTextHeight);
-    log_label_ = Add("STATIC", "Key events and sounds, latest last:", SS_LEFT, left, y, right - left, kTextHeight);
+    log_label_ =
+        Add("STATIC", "Messages, key events and sounds, latest last:", SS_LEFT, left, y, right - left, kTextHeight);
     log_ = Add("LISTBOX", "", WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, left, y, right - left, kLeastLogHeight);
 }
 
 void ControlStrip::Refresh() {
-    host::Panel& panel = session_.panel();
+    host::Panel& panel = session_->panel();
     host::VariableStore& store = panel.host().variables();
     for (Slider& s : sliders_) {
         double value = store.Real(s.token);
@@ -202,7 +216,7 @@ void ControlStrip::Refresh() {
         if ((SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != on)
             SendMessageA(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     };
-    if (session_.panel().StoppedCount() != stopped_shown_) ShowGaugesRunning();
+    if (session_->panel().StoppedCount() != stopped_shown_) ShowGaugesRunning();
     check(bus_, panel.simulation().bus());
     check(ident_, store.Real(host::kNavIdent) != 0.0);
     check(sound_, panel.host().pass_sounds_on);
@@ -240,15 +254,15 @@ void ControlStrip::Say(const std::string& text) { SetText(message_, text); }
 // keeps its least height; past that it scrolls.
 void ControlStrip::ShowGaugesRunning() {
     const int left = kMargin, width = kStripWidth - 2 * kMargin;
-    stopped_shown_ = session_.panel().StoppedCount();
-    size_t not_running = session_.not_running();
+    stopped_shown_ = session_->panel().StoppedCount();
+    size_t not_running = session_->not_running();
     bool all = not_running == 0;
     int room = (height_ - kMargin - kLeastLogHeight - kBelowGaugesLines - gauges_top_) / kTextHeight;
     int lines = std::clamp(FailureLines(not_running), 1, std::max(room, 2));
     if (all) {
-        SetText(all_running_, session_.RunningText());
+        SetText(all_running_, session_->RunningText());
     } else {
-        SetText(failures_, session_.RunningText());
+        SetText(failures_, session_->RunningText());
         MoveWindow(failures_, left, gauges_top_, width, lines * kTextHeight + 6, TRUE);
     }
     ShowWindow(all_running_, all ? SW_SHOW : SW_HIDE);
@@ -274,7 +288,7 @@ void ControlStrip::ShowViewChoices(bool areas_shown, bool fitted) {
 
 void ControlStrip::SliderMoved(Slider& slider) {
     int position = int(SendMessageA(slider.bar, TBM_GETPOS, 0, 0));
-    session_.panel().host().variables().SetReal(slider.token, position);
+    session_->panel().host().variables().SetReal(slider.token, position);
     slider.has_shown = false;  // the next refresh writes the value beside it
     Refresh();
 }
@@ -285,7 +299,7 @@ void ControlStrip::ApplyEntry(Entry& entry) {
     std::optional<uint32_t> word =
         entry.kind == EntryKind::kCode ? ParseCode(text, &why) : ParseFrequency(text, *entry.band, &why);
     if (word) {
-        session_.panel().host().variables().SetWord(entry.token, *word);
+        session_->panel().host().variables().SetWord(entry.token, *word);
         Say(std::string(entry.label) + " set to " +
             (entry.kind == EntryKind::kCode ? CodeText(*word) : FrequencyText(*word)));
     } else {
@@ -297,7 +311,7 @@ void ControlStrip::ApplyEntry(Entry& entry) {
 }
 
 void ControlStrip::Command(int id, int code, HWND control) {
-    host::Panel& panel = session_.panel();
+    host::Panel& panel = session_->panel();
     host::VariableStore& store = panel.host().variables();
     if (id == IDOK) {  // Enter, passed on by the dialog keys of the message loop
         for (Entry& e : entries_)
@@ -325,7 +339,7 @@ void ControlStrip::Command(int id, int code, HWND control) {
         if (on_fit) on_fit(checked);
         break;
     case kResetButton:
-        session_.ResetValues();
+        session_->ResetValues();
         Say("Every value back where the simulation starts it.");
         break;
     }

@@ -1,6 +1,7 @@
 // The strip beside the panel: controls that set the variables the gauges
 // read, how the panel is shown, the mouse area under the pointer, which
-// gauges are not running and why, and the last key events and sounds. It shows the store's values as they change (a
+// gauges are not running and why, and the log: the window's messages, the
+// last key events and sounds. It shows the store's values as they change (a
 // knob turned on a gauge moves its control too), except in the entry the user is typing in.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "panel_session.h"
+#include "result.h"
 
 namespace panelwindow {
 
@@ -19,14 +21,17 @@ constexpr int kStripWidth = 340;
 
 class ControlStrip {
 public:
-    explicit ControlStrip(PanelSession& session) : session_(session) {}
+    explicit ControlStrip(PanelSession& session) : session_(&session) {}
     ControlStrip(const ControlStrip&) = delete;
     ControlStrip& operator=(const ControlStrip&) = delete;
 
     // The least height the strip needs; more goes to the list of events.
     int MinimumHeight() const;
-    // Creates the strip as a child of parent, at x, full height.
-    bool Create(HWND parent, int x, int height, HFONT font);
+    // Creates the strip as a child of parent, at x, full height; an Error
+    // says what Windows refused.
+    host::Status Create(HWND parent, int x, int height, HFONT font);
+    // Shows and sets another session's values from now on: a layout read again.
+    void ShowSession(PanelSession& session);
     HWND hwnd() const { return hwnd_; }
 
     // Brings every control the user is not busy with up to the store's value.
@@ -81,7 +86,7 @@ private:
     void ApplyEntry(Entry& entry);
     void Command(int id, int code, HWND control);
 
-    PanelSession& session_;
+    PanelSession* session_;
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
     std::vector<Slider> sliders_;

@@ -2,18 +2,21 @@
 // placed sizes, run at the simulator's gauge rate, clicked with the mouse
 // (with each mouse area's cursor), and the control strip beside it. A panel
 // larger than the screen scrolls or is scaled to fit, as the user chooses;
-// rebuilt modules are reloaded in place.
+// rebuilt modules are reloaded in place, a changed layout file brings a new
+// panel, and the panel's picture can be saved as panelhost draws it.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "canvas.h"
 #include "control_strip.h"
 #include "frame_clock.h"
+#include "layout_follower.h"
 #include "panel_session.h"
 #include "panel_view.h"
 #include "result.h"
@@ -22,7 +25,7 @@ namespace panelwindow {
 
 // The simulator updates its gauges 18 times a second.
 constexpr double kFramesPerSecond = 18.0;
-// How often the module files are looked at for a rebuild.
+// How often the module and layout files are looked at for a change.
 constexpr double kRebuildLooksPerSecond = 2.0;
 
 class PanelWindow {
@@ -34,6 +37,10 @@ public:
 
     // Creates and shows the window; an Error says what Windows refused.
     host::Status Create(const std::string& title);
+    // From now on the window follows the follower's layout file, and keeps
+    // the session it shows (opened by the follower) to replace it when the
+    // file changes.
+    void Follow(LayoutFollower& follower, std::unique_ptr<PanelSession> shown);
 
     // Runs every frame that is due by now; returns how long until the next.
     DWORD RunDueFrames();
@@ -53,6 +60,11 @@ public:
     // The user's choices, by the strip's boxes or a key (A, F).
     void ShowAreas(bool on);
     void SetViewMode(ViewMode mode);
+    // F12, Ctrl+P or the window menu: the panel's picture beside the layout
+    // file (see SavePicture), and where it went in the log and the status.
+    void SavePictureFile();
+    // How the view shows the panel: "its 2400 x 1500 pixels shrunk to 1054 x 331".
+    std::string HowShown() const;
 
 private:
     static LRESULT CALLBACK FrameProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -62,6 +74,9 @@ private:
     void TakeLog();
     void Frame();
     void ReloadRebuiltModules();
+    void FollowLayout();
+    // A line for the log and the strip's status line.
+    void Tell(const std::string& line);
     void Draw();
     void Show(int width, int height, const uint32_t* pixels);
     bool MakeBuffer(int width, int height);
@@ -76,7 +91,9 @@ private:
     void SetViewCursor();
     void Wheel(UINT message, WPARAM wparam);
 
-    PanelSession& session_;
+    PanelSession* session_;
+    LayoutFollower* follower_ = nullptr;
+    std::unique_ptr<PanelSession> owned_;  // the session shown, once following
     ControlStrip strip_;
     FrameClock clock_{kFramesPerSecond};
     HWND frame_ = nullptr, view_ = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "message_log.h"
 #include "panel_session.h"
 #include "panel_window.h"
 
@@ -13,14 +14,13 @@ namespace panelwindow {
 
 inline const host::ToolMessages kSay("panelwindow");
 
-// "panelwindow: TEXT" on the standard output, at once.
-void Say(const std::string& text);
 // "INPUT: 3 of 4 gauges running", then each gauge not running with the reason.
 void ReportGauges(const std::string& input, PanelSession& session);
 // Every warning about the layout, known once the session has started.
 void ReportWarnings(const PanelSession& session);
-// Where the panel is on the screen, its size and the window's.
-void ReportWindow(PanelWindow& window, PanelSession& session);
+// Where the panel is on the screen, its size and how the view shows it,
+// where the strip begins and the window's size.
+void ReportWindow(PanelWindow& window);
 // How many frames ran in how long, and the work each took.
 void ReportFrames(const PanelWindow& window);
 

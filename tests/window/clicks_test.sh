@@ -75,7 +75,7 @@ start_window "$SCRATCH/panel.ini" --modules modules
   expect_changed "$first" "$last" $NAV_WINDOW "NAV window"
   expect_changed "$first" "$last" $TRIM_GAUGE "trim ball"
 
-  strip_x=$(sed -n 's/.*on the screen, \([0-9]*\) x .*/\1/p' "$SCRATCH/window.out")
+  strip_x=$(sed -n 's/.*the strip at x \([0-9]*\) .*/\1/p' "$SCRATCH/window.out")
   set -- $COM_ACTIVE_ENTRY_IN_STRIP
   click_panel $((strip_x + $1)) "$2"
   timeout 10 xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace

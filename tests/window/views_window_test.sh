@@ -4,7 +4,9 @@
 # pixels it scrolls, and a click in the far corner, reached through the
 # scroll bars, lands on the gauge there. A toggles the mouse-area overlay,
 # drawn as panelhost --areas draws it. Every check compares the panel's own
-# pixels with what panelhost draws for the same clicks.
+# pixels with what panelhost draws for the same clicks. F12 and Ctrl+P save
+# the picture beside the layout, each to a new file: the panel's own pixels
+# as panelhost draws them, not the shrunk view nor the overlay.
 # Usage: views_window_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/x_session.sh"
 
@@ -30,6 +32,7 @@ NAVCOM1_ORNAK: 66, 117      ; power on
 LAYOUT
 reference clicked "$SCRATCH/large.ini" --modules modules -c XPDR_ORNAK:181,55 -c NAVCOM1_ORNAK:196,100
 reference areas "$SCRATCH/large.ini" --modules modules -c XPDR_ORNAK:181,55 --areas
+reference saved "$SCRATCH/large.ini" --modules modules -c XPDR_ORNAK:181,55
 draw_references
 
 start_display
@@ -54,6 +57,19 @@ shrunk_width=$1 shrunk_height=$2
 [ "$shrunk_width" -lt "$PANEL_WIDTH" ] || fail "a panel of $PANEL_WIDTH pixels is not shrunk on a $SCREEN_WIDTH screen"
 set -- $THOUSANDS_KNOB_RIGHT_HALF
 click_panel $(( $1 * shrunk_width / PANEL_WIDTH )) $(( $2 * shrunk_height / PANEL_HEIGHT ))
+
+# Saved with the overlay on: the picture holds the gauges alone.
+timeout 10 xdotool key a F12 ctrl+p a
+for saved in large large-2; do
+  deadline=$(($(date +%s) + 60))
+  until grep -q "picture saved: .*$saved.png" "$out"; do
+    [ "$(date +%s)" -lt "$deadline" ] || fail "the window did not say it saved $saved.png"
+    sleep 0.1
+  done
+  count=$(compare -metric AE "$SCRATCH/$saved.png" "$SCRATCH/saved.png" null: 2>&1 | sed 's/ .*//' || true)
+  [ "$count" = 0 ] || fail "the picture saved as $saved.png: $count pixels differ from panelhost's (or sizes differ)"
+done
+echo "ok: F12 and Ctrl+P save the panel's own pixels as panelhost draws them, each to a file of its own"
 
 # F: the panel's own pixels, scrolled to the top left.
 timeout 10 xdotool key f
