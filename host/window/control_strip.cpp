@@ -39,6 +39,8 @@ constexpr int kLeastLogHeight = 150;
 
 int FailureLines(size_t failures) { return failures ? std::min<int>(1 + 3 * int(failures), 10) : 1; }
 constexpr int kPointerAreaLines = 3;
+// The status line wraps, so that a layout's error shows whole with its line.
+constexpr int kStatusLines = 3;
 // From the top of the gauges' line to the top of the event list, less the lines.
 constexpr int kBelowGaugesLines = 8 + 6 + kTextHeight + 4;
 
@@ -58,7 +60,8 @@ void SetText(HWND hwnd, const std::string& text) { SetWindowTextW(hwnd, host::Wi
 }  // namespace
 
 int ControlStrip::MinimumHeight() const {
-    return kMargin + 12 * kRow + (kPointerAreaLines + FailureLines(session_->failures().size())) * kTextHeight +
+    return kMargin + 12 * kRow +
+           (kStatusLines - 1 + kPointerAreaLines + FailureLines(session_->failures().size())) * kTextHeight +
            kBelowGaugesLines + kLeastLogHeight + kMargin;
 }
 
@@ -168,8 +171,8 @@ int ControlStrip::AddEntries(int y) {
 int ControlStrip::AddStatusLines(int y) {
     const int left = kMargin, right = kStripWidth - kMargin;
     message_ =
-        Add("STATIC", "Enter applies a typed value.", SS_LEFT | SS_ENDELLIPSIS, left, y, right - left, kTextHeight);
-    y += kRow - 6;
+        Add("STATIC", "Enter applies a typed value.", SS_LEFT, left, y, right - left, kStatusLines * kTextHeight);
+    y += kRow - 6 + (kStatusLines - 1) * kTextHeight;
     rate_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kTextHeight);
     y += kRow - 6;
     pointer_area_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kPointerAreaLines * kTextHeight);
@@ -186,7 +189,8 @@ void ControlStrip::AddGaugesAndLog(int y, int height) {
     failures_ = Add("EDIT", "", ES_MULTILINE | ES_READONLY | WS_VSCROLL, left, y, right - left, kTextHeight);
     log_label_ =
         Add("STATIC", "Messages, key events and sounds, latest last:", SS_LEFT, left, y, right - left, kTextHeight);
-    log_ = Add("LISTBOX", "", WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, left, y, right - left, kLeastLogHeight);
+    log_ = Add("LISTBOX", "", WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, left, y, right - left,
+               kLeastLogHeight);
 }
 
 void ControlStrip::Refresh() {
@@ -232,8 +236,20 @@ void ControlStrip::Refresh() {
 void ControlStrip::AddLog(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     SendMessageA(log_, WM_SETREDRAW, FALSE, 0);
-    for (const std::string& line : lines)
-        SendMessageW(log_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(host::Wide(line).c_str()));
+    // Long lines (a path, a layout's error) scroll sideways.
+    HDC dc = GetDC(log_);
+    HGDIOBJ was = SelectObject(dc, font_);
+    for (const std::string& line : lines) {
+        std::wstring wide = host::Wide(line);
+        SendMessageW(log_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        SIZE size{};
+        if (GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size) && size.cx + 8 > log_width_) {
+            log_width_ = size.cx + 8;
+            SendMessageA(log_, LB_SETHORIZONTALEXTENT, WPARAM(log_width_), 0);
+        }
+    }
+    SelectObject(dc, was);
+    ReleaseDC(log_, dc);
     LRESULT count = SendMessageA(log_, LB_GETCOUNT, 0, 0);
     for (; count > kLogLinesKept; --count) SendMessageA(log_, LB_DELETESTRING, 0, 0);
     SendMessageA(log_, LB_SETTOPINDEX, WPARAM(count - 1), 0);

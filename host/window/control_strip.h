@@ -40,7 +40,8 @@ public:
     void AddLog(const std::vector<std::string>& lines);
     // "frame 1234, 18.0 frames/s, 2.1 ms each"
     void ShowRate(uint64_t frame, double rate, double milliseconds_per_frame);
-    // The line for what the strip last did or what happened (a reload).
+    // The status line: what the strip last did or what happened (a reload);
+    // it wraps to a few lines.
     void Say(const std::string& text);
     // Which gauges run and which do not, as the session now says. Refresh
     // calls it when a gauge stops; a front end that reloads modules, after.
@@ -98,6 +99,7 @@ private:
     std::string pointer_area_shown_;
     size_t stopped_shown_ = 0;  // the panel's count of stopped gauges when the gauges' lines were last shown
     double replies_shown_ = -1;
+    int log_width_ = 0;  // the widest line of the log pane, in pixels
 };
 
 }  // namespace panelwindow

@@ -36,7 +36,6 @@ void ShowInBox(const std::string& text, UINT icon) {
 
 int Failed(const std::string& why) {
     kSay.Failed(why);
-    panelwindow::WriteToLogFile(why);
     if (!HasStandardHandle(STD_ERROR_HANDLE)) ShowInBox(why, MB_ICONERROR);
     return kRunFailed;
 }
@@ -69,12 +68,13 @@ void RunUntilClosed(panelwindow::PanelWindow& window) {
             window.Dispatch(message);
         }
         DWORD wait = window.RunDueFrames();
-        if (wait) MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (wait) window.WaitForNextFrame(wait);
     }
 }
 
-// The log file beside the input, or where it could go; the first line of
-// the log pane says which.
+// The log file beside the input, or where it could go, once the window is
+// up: a failure before shows on the standard error or in a message box, and
+// leaves no file behind. The log pane says where it is.
 void StartLog(const std::string& input) {
     std::string path = panelwindow::LogFileFor(input);
     if (host::Status opened = panelwindow::OpenLogFile(path); !opened)
@@ -84,7 +84,6 @@ void StartLog(const std::string& input) {
 }
 
 int Run(const panelwindow::Options& o, const std::string& input) {
-    StartLog(input);
     panelwindow::LayoutFollower follower(input, {o.module_folder, o.hang_seconds, o.sound});
     host::Result<std::unique_ptr<panelwindow::PanelSession>> session = follower.Open();
     if (!session) return Failed(session.message());
@@ -94,6 +93,7 @@ int Run(const panelwindow::Options& o, const std::string& input) {
         return Failed(WithoutWindow(made.message()));
     window.Follow(follower, std::move(*session));
     panelwindow::ReportWindow(window);
+    StartLog(input);
     RunUntilClosed(window);
     panelwindow::ReportFrames(window);
     return 0;

@@ -16,6 +16,7 @@ namespace {
 struct Log {
     std::FILE* file = nullptr;
     std::vector<std::string> unshown;
+    std::vector<std::string> before_file;  // said before the file was open
 
     ~Log() {
         if (file) std::fclose(file);
@@ -25,6 +26,11 @@ struct Log {
 Log& TheLog() {
     static Log log;
     return log;
+}
+
+void WriteToLogFile(std::FILE* file, const std::string& text) {
+    std::fprintf(file, "panelwindow: %s\n", host::Printable(text).c_str());
+    std::fflush(file);
 }
 
 bool CanWrite(const std::string& path) {
@@ -52,6 +58,8 @@ host::Status OpenLogFile(const std::string& path) {
     if (!file) return host::Failure("cannot write the log file " + path);
     if (log.file) std::fclose(log.file);
     log.file = file;
+    for (const std::string& text : log.before_file) WriteToLogFile(file, text);
+    log.before_file.clear();
     return {};
 }
 
@@ -63,19 +71,16 @@ std::string ClockTime() {
     return text;
 }
 
-void WriteToLogFile(const std::string& text) {
-    Log& log = TheLog();
-    if (!log.file) return;
-    std::fprintf(log.file, "panelwindow: %s\n", host::Printable(text).c_str());
-    std::fflush(log.file);
-}
-
 void Say(const std::string& text) {
     // A windowed program started without an output has none: the write fails, unseen.
     std::printf("panelwindow: %s\n", host::Printable(text).c_str());
     std::fflush(stdout);
-    WriteToLogFile(text);
-    TheLog().unshown.push_back(text);
+    Log& log = TheLog();
+    if (log.file)
+        WriteToLogFile(log.file, text);
+    else
+        log.before_file.push_back(text);
+    log.unshown.push_back(text);
 }
 
 std::vector<std::string> TakeSaid() {

@@ -16,15 +16,13 @@ namespace panelwindow {
 // temporary folder when that folder cannot be written.
 std::string LogFileFor(const std::string& input);
 
-// Starts the log file afresh at `path`; an Error when it cannot be written.
+// Starts the log file afresh at `path` with what was said so far; an Error
+// when it cannot be written.
 host::Status OpenLogFile(const std::string& path);
 
 // "panelwindow: TEXT" on the standard output and in the log file, at once,
 // and TEXT kept for the log pane.
 void Say(const std::string& text);
-// TEXT in the log file alone: a failure the standard error tells already.
-void WriteToLogFile(const std::string& text);
-
 // The time of day messages begin with, "17:42:05".
 std::string ClockTime();
 

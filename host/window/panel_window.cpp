@@ -210,6 +210,16 @@ void PanelWindow::Tell(const std::string& line) {
     strip_.Say(line);
 }
 
+// A layout that cannot be shown: in the log with its full path, and in the
+// status line by the file's name, the line and reason first, so it fits.
+void PanelWindow::TellNotReloaded(const std::string& time, const std::string& why, const std::string& outcome) {
+    const std::string& input = follower_->input();
+    std::string file = host::FileName(input), named = why;
+    if (named.compare(0, input.size(), input) == 0) named.replace(0, input.size(), file);
+    Say(time + " " + file + " not reloaded, " + outcome + ": " + why);
+    strip_.Say(time + " " + named + " (not reloaded, " + outcome + ")");
+}
+
 // Scroll bars where scrolling needs them, then the view's inside as it is
 // left beside them.
 void PanelWindow::FitViewToPanel() {
@@ -278,6 +288,12 @@ DWORD PanelWindow::RunDueFrames() {
     return clock_.MillisecondsToNext();
 }
 
+void PanelWindow::WaitForNextFrame(DWORD milliseconds) {
+    double start = clock_.Now();
+    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    waiting_seconds_ += clock_.Now() - start;
+}
+
 // The log pane shows the window's messages and everything the gauges did; a
 // gauge that stopped is a message, also in the log file, where a designer
 // looks for errors.
@@ -339,12 +355,12 @@ void PanelWindow::FollowLayout() {
     if (!follower_ || !follower_->Changed()) return;
     std::string time = ClockTime(), file = host::FileName(follower_->input());
     host::Result<host::PanelLayout> layout = follower_->Read();
-    if (!layout) return Tell(time + " " + file + " not reloaded, the last good panel stays: " + layout.message());
+    if (!layout) return TellNotReloaded(time, layout.message(), "the last good panel stays");
     host::PanelLayout last_good = session_->layout();
     owned_.reset();
     host::Result<std::unique_ptr<PanelSession>> started = follower_->Start(*layout);
     if (!started) {
-        Tell(time + " " + file + " not reloaded, the last good panel starts again: " + started.message());
+        TellNotReloaded(time, started.message(), "the last good panel starts again");
         started = follower_->Start(last_good);
     }
     if (!started) {

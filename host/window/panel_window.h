@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,14 @@ public:
     double seconds_running() const { return clock_.SecondsRunning(); }
     // Frames a second from the first frame to the last.
     double rate() const { return frames_ > 1 ? double(frames_ - 1) / (last_frame_at_ - first_frame_at_) : 0.0; }
+    // Waits for the next frame or a message, whichever comes first.
+    void WaitForNextFrame(DWORD milliseconds);
+    // The share of the time running that was not spent waiting: frames, and
+    // the messages between them (painting, input), 0 to 1.
+    double busy_share() const {
+        double running = seconds_running();
+        return running > 0 ? std::max(0.0, 1.0 - waiting_seconds_ / running) : 0.0;
+    }
     // Milliseconds of work a frame takes on average: running, drawing, the strip.
     double milliseconds_per_frame() const { return frames_ ? 1000.0 * working_seconds_ / double(frames_) : 0.0; }
     // The panel picture's top-left corner in screen pixels.
@@ -77,6 +86,7 @@ private:
     void FollowLayout();
     // A line for the log and the strip's status line.
     void Tell(const std::string& line);
+    void TellNotReloaded(const std::string& time, const std::string& why, const std::string& outcome);
     void Draw();
     void Show(int width, int height, const uint32_t* pixels);
     bool MakeBuffer(int width, int height);
@@ -118,6 +128,7 @@ private:
     double rate_since_ = 0;
     double first_frame_at_ = 0, last_frame_at_ = 0;
     double working_seconds_ = 0;
+    double waiting_seconds_ = 0;
 };
 
 }  // namespace panelwindow

@@ -26,10 +26,11 @@ void ReportWindow(PanelWindow& window) {
 }
 
 void ReportFrames(const PanelWindow& window) {
-    char summary[128];
-    std::snprintf(summary, sizeof summary, "%llu frames in %.1f s (%.1f frames/s, %.1f ms of work each)",
+    char summary[160];
+    std::snprintf(summary, sizeof summary,
+                  "%llu frames in %.1f s (%.1f frames/s, %.1f ms of work each, busy %.0f%% of the time)",
                   static_cast<unsigned long long>(window.frames()), window.seconds_running(), window.rate(),
-                  window.milliseconds_per_frame());
+                  window.milliseconds_per_frame(), 100.0 * window.busy_share());
     Say(summary);
 }
 

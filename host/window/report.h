@@ -1,4 +1,4 @@
-// What panelwindow prints while it runs, each line after its name: the
+// What panelwindow says while it runs (see Say), each line after its name: the
 // gauges running and those not, what is doubtful in the layout, where the
 // panel is on the screen, and how the frames went.
 #pragma once
@@ -21,7 +21,8 @@ void ReportWarnings(const PanelSession& session);
 // Where the panel is on the screen, its size and how the view shows it,
 // where the strip begins and the window's size.
 void ReportWindow(PanelWindow& window);
-// How many frames ran in how long, and the work each took.
+// How many frames ran in how long, the work each took, and how much of the
+// time the window was busy (frames and the messages between them).
 void ReportFrames(const PanelWindow& window);
 
 }  // namespace panelwindow
