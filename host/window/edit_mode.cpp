@@ -134,7 +134,7 @@ void PanelEditor::Toggle() {
     if (!active_ && !text_ && why_not_saved_.empty()) {
         // The file as it is now is the text saves rewrite; its gauge lines
         // must be the ones the panel was built from.
-        const host::PanelLayout& layout = session_.layout();
+        const host::PanelLayout& layout = session_->layout();
         history_ = EditHistory(layout.gauges);
         host::Result<std::string> text = layout.path.empty()
                                              ? host::Failure("a module opened alone has no layout file to save to")
@@ -158,6 +158,20 @@ void PanelEditor::Toggle() {
     ShowState();
 }
 
+void PanelEditor::SessionReplaced() {
+    if (history_.unsaved()) Say("the layout changed on disk: the edits not saved are dropped");
+    bool was_active = active_;
+    active_ = false;
+    text_.reset();
+    why_not_saved_.clear();
+    selected_ = -1;
+    drag_.reset();
+    if (was_active)
+        Toggle();
+    else
+        ShowState();
+}
+
 void PanelEditor::ToggleSnap() {
     snap_ = !snap_;
     Say(snap_ ? "snapping on: to an 8-pixel grid and to the other gauges' edges" : "snapping off");
@@ -171,7 +185,7 @@ std::vector<Box> PanelEditor::Boxes() {
         const host::GaugePlacement& g = gauges[i];
         Box box{g.x, g.y, g.width, g.height};
         if (!box.width || !box.height) {
-            const host::PlacedGauge* placed = session_.PlacedGaugeOf(i);
+            const host::PlacedGauge* placed = session_->PlacedGaugeOf(i);
             box.width = placed ? placed->width() : kUnknownSide;
             box.height = placed ? placed->height() : kUnknownSide;
         }
@@ -188,9 +202,9 @@ void PanelEditor::Commit(Gauges next, const std::string& what) {
 
 // The panel built again from the layout as edited, as panelhost would build it.
 void PanelEditor::Apply(const std::string& what) {
-    host::PanelLayout layout = session_.layout();
+    host::PanelLayout layout = session_->layout();
     layout.gauges = history_.now();
-    session_.Rebuild(layout);
+    session_->Rebuild(layout);
     if (selected_ >= int(layout.gauges.size())) selected_ = -1;
     strip_.ShowGaugesRunning();
     Say(what);
@@ -218,10 +232,10 @@ void PanelEditor::Remove() {
 }
 
 void PanelEditor::Add() {
-    std::optional<std::string> file = ChooseModuleFile(frame_, session_.module_folder());
+    std::optional<std::string> file = ChooseModuleFile(frame_, session_->module_folder());
     if (!file) return;
     Gauges next = history_.now();
-    std::string module = ModuleAsWritten(*file, session_.layout().path, session_.module_folder());
+    std::string module = ModuleAsWritten(*file, session_->layout().path, session_->module_folder());
     next.push_back({.module = module, .x = last_press_.x, .y = last_press_.y});
     selected_ = int(next.size()) - 1;
     Commit(next, module + " added at " + std::to_string(last_press_.x) + ", " + std::to_string(last_press_.y));
@@ -235,16 +249,17 @@ void PanelEditor::Undo(bool back) {
 void PanelEditor::Save() {
     if (!text_) return Say("not saved: " + why_not_saved_);
     host::Result<std::string> text = host::WithGauges(*text_, history_.now());
-    host::Status saved = text ? WriteLayoutFile(session_.layout().path, *text) : host::Status(text.error());
+    host::Status saved = text ? WriteLayoutFile(session_->layout().path, *text) : host::Status(text.error());
     if (!saved) return Say("not saved: " + saved.message());
     history_.MarkSaved();
-    Say("layout saved to " + session_.layout().path);
+    if (on_saved) on_saved();
+    Say("layout saved to " + session_->layout().path);
     ShowState();
 }
 
 bool PanelEditor::MayClose() {
     if (!history_.unsaved() || !text_) return true;
-    std::wstring question = L"Save the changes to " + host::Wide(host::FileName(session_.layout().path)) + L"?";
+    std::wstring question = L"Save the changes to " + host::Wide(host::FileName(session_->layout().path)) + L"?";
     int answer = MessageBoxW(frame_, question.c_str(), L"panelwindow", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) Save();
     return answer == IDNO || (answer == IDYES && !history_.unsaved());

@@ -25,7 +25,9 @@ namespace panelwindow {
 
 class PanelEditor {
 public:
-    PanelEditor(PanelSession& session, ControlStrip& strip) : session_(session), strip_(strip) {}
+    // `session` is the window's own pointer to the session it shows, which a
+    // layout changed on disk replaces.
+    PanelEditor(PanelSession* const& session, ControlStrip& strip) : session_(session), strip_(strip) {}
     PanelEditor(const PanelEditor&) = delete;
     PanelEditor& operator=(const PanelEditor&) = delete;
 
@@ -43,6 +45,12 @@ public:
     bool MayClose();
     // The outlines and handles, over the panel as drawn, in edit mode.
     void DrawOverlay(host::Canvas& canvas);
+    // The window shows a new session, started from the layout file as it now
+    // is on disk: the text saves rewrite and the steps to undo start again.
+    void SessionReplaced();
+    // Called once the layout is saved, so the window does not take its own
+    // save for a change made by someone else.
+    std::function<void()> on_saved;
 
 private:
     struct Drag {
@@ -68,7 +76,7 @@ private:
     void ShowState();
     void Say(const std::string& line);
 
-    PanelSession& session_;
+    PanelSession* const& session_;
     ControlStrip& strip_;
     HWND frame_ = nullptr, view_ = nullptr;
     HMENU menu_ = nullptr;

@@ -1,27 +1,13 @@
 #include "panel_session.h"
 
-#include <windows.h>
-
 #include <algorithm>
-#include <cstdio>
 
 #include "file_names.h"
+#include "message_log.h"
 #include "path_names.h"
 #include "simulation.h"
 
 namespace panelwindow {
-
-namespace {
-
-std::string ClockTime() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u", now.wHour, now.wMinute, now.wSecond);
-    return text;
-}
-
-}  // namespace
 
 PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& module_folder, double hang_seconds)
     : module_folder_(module_folder), hang_seconds_(hang_seconds) {
@@ -141,7 +127,7 @@ std::vector<std::string> PanelSession::ReloadRebuiltModules() {
     for (const ReloadOutcome& outcome : reloader_->ReloadRebuilt(panel_->panel())) {
         std::string time = ClockTime(), file = host::FileName(outcome.module_file);
         NoteReload(outcome, time);
-        switch (outcome.result) {
+        switch (outcome.happened) {
         case ReloadOutcome::kReloaded: lines.push_back(time + " " + file + " reloaded"); break;
         case ReloadOutcome::kNotLoaded:
             lines.push_back(time + " " + file + " did not reload, its gauges are not running: " + outcome.error);
@@ -155,12 +141,12 @@ std::vector<std::string> PanelSession::ReloadRebuiltModules() {
 }
 
 void PanelSession::NoteReload(const ReloadOutcome& outcome, const std::string& time) {
-    if (outcome.result == ReloadOutcome::kNotCopied) return;
+    if (outcome.happened == ReloadOutcome::kNotCopied) return;
     for (size_t i = 0; i < layout().gauges.size(); ++i) {
         if (module_files_[i].empty() || !SameFile(module_files_[i], outcome.module_file)) continue;
         const host::GaugePlacement& g = layout().gauges[i];
         std::erase_if(failures_, [&](const GaugeFailure& f) { return f.line == g.line && f.module == g.module; });
-        if (outcome.result == ReloadOutcome::kNotLoaded)
+        if (outcome.happened == ReloadOutcome::kNotLoaded)
             failures_.push_back(
                 {g.module, g.line,
                  host::GaugeLocation(layout(), g) + "did not reload at " + time + ": " + outcome.error});

@@ -69,6 +69,8 @@ public:
     // The size of the panel picture and what shows between the gauges.
     std::pair<int, int> PictureSize() { return panel_->PictureSize(); }
     uint32_t background() const { return panel_->background(); }
+    // The picture as panelhost draws it for the panel as it stands.
+    void Draw(host::Canvas& canvas) { panel_->Draw(canvas); }
 
     // The warnings once, then key events, sounds, host faults and stopped
     // gauges since the last call, oldest first; a fault that repeats is told
