@@ -200,6 +200,17 @@ TEST(StoppedGauge, TheFrameGoesOnAtTheNextGauge) {
     }
 }
 
+// The module alone on a panel, started and run a frame: what was stopped.
+std::vector<std::string> StoppedAfterOneFrame(const std::string& module) {
+    host::Host host;
+    host.pass_sounds_on = false;
+    host::Panel panel(host);
+    EXPECT_TRUE(test::Ok(panel.Place(module, 0, 0, 0, 0)));
+    panel.Start();
+    panel.Frame();
+    return host.stopped();
+}
+
 // A report names an element by the number --describe gives it.
 TEST(StoppedGauge, NamesTheElementAsDescribeNumbersIt) {
     const std::string path = test::ModulePath("faulty_divide", "fixtures");
@@ -209,15 +220,10 @@ TEST(StoppedGauge, NamesTheElementAsDescribeNumbersIt) {
     for (const host::ElementDescription& e : described->elements)
         if (e.kind == kIcon) icon = e.index;
     ASSERT_GE(icon, 0) << "the fixture has an icon";
-    host::Host host;
-    host.pass_sounds_on = false;
-    host::Panel panel(host);
-    ASSERT_TRUE(test::Ok(panel.Place(path, 0, 0, 0, 0)));
-    panel.Start();
-    panel.Frame();
-    ASSERT_EQ(host.stopped().size(), 1u);
+    std::vector<std::string> stopped = StoppedAfterOneFrame(path);
+    ASSERT_EQ(stopped.size(), 1u);
     const std::string named = "in the update callback of element " + std::to_string(icon) + " (icon)";
-    EXPECT_NE(host.stopped()[0].find(named), std::string::npos) << named << "\nin: " << host.stopped()[0];
+    EXPECT_NE(stopped[0].find(named), std::string::npos) << named << "\nin: " << stopped[0];
 }
 
 // A module whose file name is not ASCII is named as it is where it faulted.
@@ -231,14 +237,9 @@ TEST(StoppedGauge, IsNamedInAnyScript) {
     ASSERT_TRUE(
         CopyFileW(host::Wide(test::ModulePath("faulty_divide", "fixtures")).c_str(), host::Wide(module).c_str(), FALSE))
         << GetLastError();
-    host::Host host;
-    host.pass_sounds_on = false;
-    host::Panel panel(host);
-    ASSERT_TRUE(test::Ok(panel.Place(module, 0, 0, 0, 0)));
-    panel.Start();
-    panel.Frame();
-    ASSERT_EQ(host.stopped().size(), 1u);
-    EXPECT_NE(host.stopped()[0].find("at faulty_仪表_é.gau+0x"), std::string::npos) << host.stopped()[0];
+    std::vector<std::string> stopped = StoppedAfterOneFrame(module);
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_NE(stopped[0].find("at faulty_仪表_é.gau+0x"), std::string::npos) << stopped[0];
 }
 
 // Once stopped, a module is called no more: not for frames, clicks or
