@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Checks a gauge's own bitmaps before they become its resources: each file
-of the folder must be named by its resource number (1 to 65535, e.g.
+"""Checks a gauge's own bitmaps before they become its resources: each .bmp
+file of the folder must be named by its resource number (1 to 65535, e.g.
 4096.bmp) and be a BMP the host draws: a 40-byte or longer info header,
 uncompressed, 8 bits per pixel with a palette of at most 256 colours or 24
 bits per pixel, 1 to 4096 pixels wide and high, its pixels right after the
@@ -27,13 +27,14 @@ class Refused(Exception):
 
 def header(data):
     """(width, height, bits, colours, offset) of a BMP the host draws, or Refused with the reason."""
-    if len(data) < 54:
-        raise Refused("truncated: %d bytes, shorter than the file and info headers" % len(data))
     if data[:2] != b"BM":
         raise Refused("not a BMP file (it does not start with 'BM')")
-    offset, info_size, width, height, _, bits, compression, _, _, _, used = struct.unpack_from("<I I i i H H I I i i I", data, 10)
-    if info_size < 40:
-        raise Refused("an old-style %d-byte info header: save it with a 40-byte (Windows 3) header" % info_size)
+    if len(data) >= 18 and struct.unpack_from("<I", data, 14)[0] < 40:
+        raise Refused("an old-style %d-byte info header: save it with a 40-byte (Windows 3) header"
+                      % struct.unpack_from("<I", data, 14)[0])
+    if len(data) < 54:
+        raise Refused("truncated: %d bytes, shorter than the file and info headers" % len(data))
+    offset, info_size, width, height, _, bits, compression, _, _, _, used = struct.unpack_from("<IIiiHHIIiiI", data, 10)
     if not 1 <= width <= MAX_SIDE or not 1 <= abs(height) <= MAX_SIDE:
         raise Refused("%d x %d pixels: each side must be 1 to %d" % (width, abs(height), MAX_SIDE))
     if compression != 0:
@@ -115,7 +116,7 @@ def main():
     failed = False
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
-        if not os.path.isfile(path):
+        if not os.path.isfile(path) or not name.lower().endswith(".bmp"):
             continue
         error, warning = check(path)
         if error:

@@ -5,7 +5,9 @@
 #   - shows its variable: drawn with the variable at the value its click
 #     asks the host for, it is what it draws after that click, and it is
 #     not what it draws as loaded;
-#   - passes gaugecheck at level 10.
+#   - passes gaugecheck at level 10;
+# and a bitmap the host cannot draw, dropped into a gauge's bitmaps/, stops
+# its build with the file and the reason.
 # The first is built by new-gauge.sh; the second is only written, then built
 # by its target, with no cmake run: the build finds the new folder itself.
 # Usage: new_gauge_test.sh BUILD_FOLDER SOURCE_FOLDER  (BUILD_FOLDER holds
@@ -59,4 +61,15 @@ check_gauge() {
 }
 check_gauge NEEDLE_DIAL "128 x 96" 319 0 "0x100E6 trim set" 64,48
 check_gauge CODE_BOX "160 x 60" 38 word:0x4522 "0x10076 transponder ones up" 132,30
+
+# A bitmap the host cannot draw, added to the folder, stops the next build
+# before the module is linked, naming the file and why.
+cp "$tree/gauges/code_box/bitmaps/256.bmp" "$tree/gauges/code_box/bitmaps/300.bmp"
+printf '\040' | dd of="$tree/gauges/code_box/bitmaps/300.bmp" bs=1 seek=28 conv=notrunc 2>/dev/null
+if cmake --build "$scratch/build" --target CODE_BOX >"$scratch/bad-bitmap.out" 2>&1; then
+  fail "a 32-bit bitmap in bitmaps/ did not stop the build"
+fi
+grep -q "bitmaps/300.bmp: error: 32 bits per pixel" "$scratch/bad-bitmap.out" ||
+  fail "the build's refusal does not name the file and the depth: $(cat "$scratch/bad-bitmap.out")"
+echo "ok: a 32-bit bitmaps/300.bmp stops the build: $(grep -o "300.bmp: error: .*" "$scratch/bad-bitmap.out")"
 echo "new gauges of both generations pass, in $(($(date +%s) - start)) s"
