@@ -1,7 +1,8 @@
 #!/bin/sh
 # A gauge built in an author's own folder outside the repository, on the
 # frame found as a CMake package (find_package(GaugeFrame)), draws exactly
-# as the same gauge built in gauges/: as loaded and after its click.
+# as the same gauge built in gauges/: as loaded and after its click; and the
+# package refuses a compiler that does not make 32-bit Windows DLLs.
 # Usage: outside_tree_test.sh BUILD_FOLDER SOURCE_FOLDER  (BUILD_FOLDER holds panelhost.exe)
 set -eu
 build=$(cd "$1" && pwd)
@@ -20,7 +21,7 @@ mkdir "$scratch/author"
 cp -R "$tree/gauges/far_box" "$scratch/author/far_box"
 cat >"$scratch/author/CMakeLists.txt" <<'AUTHOR'
 cmake_minimum_required(VERSION 3.25)
-project(my_gauges C CXX RC)
+project(my_gauges C CXX)
 find_package(GaugeFrame REQUIRED)
 add_subdirectory(far_box)
 AUTHOR
@@ -42,3 +43,11 @@ cmp "$scratch/in-tree-clicked.png" "$scratch/outside-clicked.png" ||
   fail "built outside, the gauge clicked draws otherwise than built in the tree"
 cmp -s "$scratch/in-tree.png" "$scratch/in-tree-clicked.png" && fail "the click changed nothing: the comparison shows little"
 echo "ok: built outside the tree, the gauge draws as built in it, as loaded and clicked ($(($(date +%s) - start)) s)"
+
+# Configured for the machine's own compiler, the package says what it needs.
+if cmake -S "$scratch/author" -B "$scratch/native" -DGaugeFrame_DIR="$tree/frame" >"$scratch/native.out" 2>&1; then
+  fail "the package took a build that does not make 32-bit Windows DLLs"
+fi
+grep -q "GaugeFrame: modules are 32-bit Windows DLLs built by MinGW-w64's i686 g++" "$scratch/native.out" ||
+  fail "configured natively, the package does not say what it needs: $(cat "$scratch/native.out")"
+echo "ok: configured without the cross compiler, the package says it needs MinGW-w64's i686 g++"
