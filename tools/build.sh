@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the five gauge modules into build/modules and the stand-in host's
+# Builds the gauge modules into build/modules and the stand-in host's
 # tools, build/panelhost.exe and build/gaugecheck.exe, then draws the whole panel in flight to
 # build/panel-preview.png (installing what the build needs first).
 # Usage, as root on Debian 12: tools/build.sh

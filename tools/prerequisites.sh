@@ -14,11 +14,14 @@ export DEBIAN_FRONTEND=noninteractive
 # commit with git and draws the reference and packs the archive with Python;
 # the workbench's reference pages are written with Python-Markdown and loaded
 # in headless Chromium by their test.
+# The kit's test builds a new gauge with Ninja, whose build file is reloaded
+# as soon as a new gauge folder has changed it.
 # The fuzz targets build natively with clang and its libFuzzer and sanitizer
 # runtimes.
 PREREQUISITES="
 cmake:/usr/bin/cmake
 make:/usr/bin/make
+ninja-build:/usr/bin/ninja
 g++:/usr/bin/g++
 g++-mingw-w64-i686-posix:/usr/bin/i686-w64-mingw32-g++-posix
 gcc-mingw-w64-i686-posix:/usr/bin/i686-w64-mingw32-gcc-posix

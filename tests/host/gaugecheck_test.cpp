@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "built_gauges.h"
 #include "json_reader.h"
 #include "tool_run.h"
 
@@ -67,11 +68,12 @@ TEST(GaugeCheck, EachMisbehaviourFailsTheCheckThatNamesItAndNoOther) {
 }
 
 TEST(GaugeCheck, WellBehavedGaugesPassAtTheHighestLevel) {
-    const char* const modules[] = {"fixtures/well_behaved.gau", "modules/KAVORN_CHT.gau", "modules/KAVORN_FUEL.gau",
-                                   "modules/LUNDAR_TRIM.gau",   "modules/XPDR_ORNAK.gau", "modules/NAVCOM1_ORNAK.gau"};
-    for (const char* module : modules) {
+    std::vector<std::string> modules = {"fixtures/well_behaved.gau"};
+    for (const std::string& built : test::BuiltGaugeModules()) modules.push_back("modules/" + built + ".gau");
+    ASSERT_GT(modules.size(), 1u) << "no gauge_modules.txt in the build folder";
+    for (const std::string& module : modules) {
         SCOPED_TRACE(module);
-        test::ToolRun run = test::RunTool("gaugecheck", std::string(module) + " --level 10");
+        test::ToolRun run = test::RunTool("gaugecheck", module + " --level 10");
         EXPECT_EQ(run.status, 0u) << run.output;
         EXPECT_EQ(LinesStarting(run.output, "PASS ").size(), 9u) << run.output;
         EXPECT_NE(run.output.find("9 passed, 0 failed"), std::string::npos) << run.output;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "built_gauges.h"
 #include "loaded_module.h"
 #include "x87_precision.h"
 
@@ -26,7 +27,7 @@ const uint8_t* MouseAreas(LoadedModule& loaded) {
     return nullptr;
 }
 
-class X87StateKept : public ::testing::TestWithParam<const char*> {};
+class X87StateKept : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(X87StateKept, ByEveryRoutineAtEveryPrecision) {
     for (const Precision& precision : kPrecisions) {
@@ -65,8 +66,7 @@ TEST_P(X87StateKept, ByEveryRoutineAtEveryPrecision) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, X87StateKept,
-                         ::testing::Values("KAVORN_CHT", "KAVORN_FUEL", "LUNDAR_TRIM", "XPDR_ORNAK", "NAVCOM1_ORNAK"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Modules, X87StateKept, ::testing::ValuesIn(test::BuiltGaugeModules()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -13,7 +13,7 @@
 #   - without its fonts folder, each missing face is named once, with what is
 #     drawn instead;
 #   - every tool carries a version resource naming VERSION;
-#   - gaugecheck passes the five modules;
+#   - gaugecheck passes every module the build lists;
 #   - panelwindow, started with no arguments as a double-click starts it,
 #     shows the same panel (check-workbench-window.sh).
 # Usage: tools/release/check-workbench.sh BUILD_FOLDER VERSION
@@ -127,7 +127,7 @@ run versions 'D:\module_version.exe' "$version" panelhost.exe panelwindow.exe ga
   fail "the tools' version resources do not all name $version: $(cat "$scratch/versions.out")"
 echo "ok: every tool's version resource names $version"
 
-for module in KAVORN_CHT KAVORN_FUEL LUNDAR_TRIM XPDR_ORNAK NAVCOM1_ORNAK; do
+for module in $(cut -f1 "$build/gauge_modules.txt"); do
   run gaugecheck gaugecheck.exe "modules\\$module.gau" ||
     fail "gaugecheck does not pass $module.gau: $(cat "$scratch/gaugecheck.out" "$scratch/gaugecheck.err")"
   printf 'ok: gaugecheck passes %s.gau: %s\n' "$module" "$(tail -n 1 "$scratch/gaugecheck.out")"

@@ -14,12 +14,17 @@ import tempfile
 import zipfile
 
 from gauge_notes import GAUGES
-from package import MODULES
+from built_gauges import built_modules, noted_modules
 from panelhost_batch import panelhost_runs
 from wine_run import wine
 
-EXPECTED = ["LICENSE", "INSTALL", "CHANGES", "SHA256SUMS", "reference/README.md"] + \
-    [m + ".gau" for m in MODULES] + ["reference/%s.md" % m for m in MODULES]
+
+
+def expected_files(build):
+    """Every built module, and a reference page for each one with notes."""
+    return ["LICENSE", "INSTALL", "CHANGES", "SHA256SUMS", "reference/README.md"] + \
+        [m + ".gau" for m in built_modules(build)] + \
+        ["reference/%s.md" % m for m in noted_modules(build, GAUGES, "check_archive")]
 
 
 def fail(why):
@@ -44,7 +49,8 @@ def verify_checksums(folder):
 
 def check_drawings(build, folder, scratch):
     """Each unpacked module draws its reference's first picture without clicks, byte for byte."""
-    pictures = {m: next(p for p in GAUGES[m]["pictures"] if not any("AREA:" in o for o in p[2])) for m in MODULES}
+    pictures = {m: next(p for p in GAUGES[m]["pictures"] if not any("AREA:" in o for o in p[2]))
+                for m in noted_modules(build, GAUGES, "check_archive")}
     runs = [[os.path.join(folder, m + ".gau"), "-q", "-o", os.path.join(scratch, stem + ".png"), *options]
             for m, (_, stem, options) in pictures.items()]
     panelhost_runs(build, runs, "check_archive")
@@ -65,12 +71,12 @@ def main():
                 fail("entries outside %s/, such as %s" % (top, next(n for n in names if not n.startswith(top + "/"))))
             unpacked.extractall(scratch)
         folder = os.path.join(scratch, top)
-        missing = [f for f in EXPECTED if not os.path.isfile(os.path.join(folder, f))]
+        missing = [f for f in expected_files(build) if not os.path.isfile(os.path.join(folder, f))]
         if missing:
             fail("the archive lacks " + ", ".join(missing))
         verify_checksums(folder)
         check_drawings(build, folder, scratch)
-        done = wine(build, "module_version.exe", version, *[os.path.join(folder, m + ".gau") for m in MODULES])
+        done = wine(build, "module_version.exe", version, *[os.path.join(folder, m + ".gau") for m in built_modules(build)])
         if done.returncode != 0:
             fail("version resources:\n" + done.stdout + done.stderr)
     print("%s: unpacks, checksums verify, every module draws its reference picture and carries version %s"

@@ -15,8 +15,9 @@ import tempfile
 import time
 import zipfile
 
+from built_gauges import built_modules
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-MODULES = ["KAVORN_CHT", "KAVORN_FUEL", "LUNDAR_TRIM", "XPDR_ORNAK", "NAVCOM1_ORNAK"]
 TAG_PATTERN = "v[0-9]*"
 
 
@@ -39,7 +40,7 @@ def changes(version):
 
 
 def stage(build, version, reference, folder):
-    for module in MODULES:
+    for module in built_modules(build):
         shutil.copyfile(os.path.join(build, "modules", module + ".gau"), os.path.join(folder, module + ".gau"))
     shutil.copyfile(os.path.join(ROOT, "LICENSE"), os.path.join(folder, "LICENSE"))
     shutil.copyfile(os.path.join(ROOT, "tools", "release", "INSTALL"), os.path.join(folder, "INSTALL"))

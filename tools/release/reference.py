@@ -16,10 +16,10 @@ import os
 import re
 import sys
 
+from built_gauges import noted_modules
 from gauge_notes import GAUGES, VARIABLES
 from panelhost_batch import panelhost_runs
 
-MODULES = ["KAVORN_CHT", "KAVORN_FUEL", "LUNDAR_TRIM", "XPDR_ORNAK", "NAVCOM1_ORNAK"]
 KEY_EVENT_LINE = re.compile(r"^key event (0x[0-9A-F]+) (.*), value (-?\d+), from ")
 PANEL_LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "panels", "in_flight.ini")
 
@@ -183,8 +183,7 @@ def index_page(descriptions):
              "| gauge | module file | gauge name to place | size (pixels) | areas that take clicks | "
              "variables it reads | key events it sends |",
              "|---|---|---|---|---|---|---|"]
-    for module in MODULES:
-        d, rows = descriptions[module]
+    for module, (d, rows) in descriptions.items():
         areas = sum(1 for r in d["mouse_areas"]["records"] if r["kind"] == "child")
         events = len({r[1][0] for r in rows})
         lines.append("| [%s](%s.md) | `%s.gau` | `%s` | %d x %d | %s | %s | %s |" % (
@@ -195,8 +194,8 @@ def index_page(descriptions):
               "## Variables the gauges read", "",
               "| variable | what it is | unit or coding | read by | set in a layout |", "|---|---|---|---|---|"]
     readers = {}
-    for module in MODULES:
-        for token in variable_tokens(descriptions[module][0]):
+    for module, (d, _) in descriptions.items():
+        for token in variable_tokens(d):
             readers.setdefault(token, []).append("[%s](%s.md)" % (module, module))
     for token, modules in sorted(readers.items()):
         meaning, unit, setting = variable_notes(token)
@@ -210,17 +209,19 @@ def main():
     images = os.path.join(out, "images")
     os.makedirs(images, exist_ok=True)
     scratch = os.path.join(images, ".scratch.png")
-    described = panelhost_runs(build, [["--describe", "modules/%s.gau" % m, "--json"] for m in MODULES], "reference")
-    described = dict(zip(MODULES, map(json.loads, described)))
-    points = {m: click_points(described[m]) for m in MODULES}
+    # The gauges with notes; an author's own gauge has none and no page.
+    modules = noted_modules(build, GAUGES, "reference")
+    described = panelhost_runs(build, [["--describe", "modules/%s.gau" % m, "--json"] for m in modules], "reference")
+    described = dict(zip(modules, map(json.loads, described)))
+    points = {m: click_points(described[m]) for m in modules}
     pictures = [draw(m, os.path.join(images, stem + ".png"), expand_clicks(options, points[m]))
-                for m in MODULES for _, stem, options in GAUGES[m]["pictures"]]
-    pictures += [draw(m, os.path.join(images, m.lower() + "-areas.png"), ["--areas"]) for m in MODULES if points[m]]
+                for m in modules for _, stem, options in GAUGES[m]["pictures"]]
+    pictures += [draw(m, os.path.join(images, m.lower() + "-areas.png"), ["--areas"]) for m in modules if points[m]]
     pictures.append([os.path.abspath(PANEL_LAYOUT), "-q", "-o", os.path.join(images, "panel.png")])
     # Each gauge that takes clicks has its areas clicked as loaded and, if it
     # has a working order, once in it.
-    orders = {(m, "fresh"): [] for m in MODULES if points[m]}
-    orders.update({(m, "working"): GAUGES[m]["working_order"] for m in MODULES if GAUGES[m]["working_order"]})
+    orders = {(m, "fresh"): [] for m in modules if points[m]}
+    orders.update({(m, "working"): GAUGES[m]["working_order"] for m in modules if GAUGES[m]["working_order"]})
     runs = {key: area_runs(key[0], points[key[0]], order, scratch) for key, order in orders.items()}
     printed = iter(panelhost_runs(build, pictures + [r for group in runs.values() for r in group],
                                   "reference")[len(pictures):])
@@ -230,7 +231,7 @@ def main():
     if os.path.exists(scratch):
         os.remove(scratch)
     descriptions = {}
-    for module in MODULES:
+    for module in modules:
         d, notes = described[module], GAUGES[module]
         fresh = found.get((module, "fresh"), {})
         check_fresh_events(module, d, fresh)

@@ -15,7 +15,7 @@ import markdown
 from markdown.treeprocessors import Treeprocessor
 
 from gauge_notes import GAUGES
-from package import MODULES, ROOT
+from package import ROOT
 
 LAYOUT_FORMAT = os.path.join(ROOT, "docs", "layout-format.md")
 STYLESHEET = os.path.join(ROOT, "tools", "release", "reference.css")
@@ -40,7 +40,8 @@ PAGE = """<!DOCTYPE html>
 def pages(reference):
     """(Markdown source, HTML file name, label in the bar) of every page, in the bar's order."""
     return ([(os.path.join(reference, "README.md"), "index.html", "All gauges")] +
-            [(os.path.join(reference, m + ".md"), m + ".html", GAUGES[m]["title"]) for m in MODULES] +
+            [(os.path.join(reference, m + ".md"), m + ".html", GAUGES[m]["title"]) for m in GAUGES
+             if os.path.isfile(os.path.join(reference, m + ".md"))] +
             [(LAYOUT_FORMAT, "layout-format.html", "Layout format")])
 
 

@@ -11,7 +11,8 @@ import shutil
 import sys
 import tempfile
 
-from package import MODULES, ROOT, git, write_checksums, write_zip
+from built_gauges import built_modules
+from package import ROOT, git, write_checksums, write_zip
 from reference_html import write_pages
 
 TOOLS = ["panelhost.exe", "panelwindow.exe", "gaugecheck.exe"]
@@ -39,7 +40,7 @@ def stage(build, version, reference, folder):
     for tool in TOOLS:
         shutil.copyfile(os.path.join(build, tool), os.path.join(folder, tool))
     os.mkdir(os.path.join(folder, "modules"))
-    for module in MODULES:
+    for module in built_modules(build):
         shutil.copyfile(os.path.join(build, "modules", module + ".gau"),
                         os.path.join(folder, "modules", module + ".gau"))
     os.mkdir(os.path.join(folder, "fonts"))
