@@ -9,7 +9,7 @@ set -- "${1:-$ROOT/build}" "$ROOT"
 
 start_display
 start_window
-inside=$(sed -n 's/.*in a window \([0-9]*\) x \([0-9]*\) inside.*/\1x\2/p' "$SCRATCH/window.out")
+inside=$(sed -n 's/.*a window \([0-9]*\) x \([0-9]*\) inside.*/\1x\2/p' "$SCRATCH/window.out")
 click_panel $((20 + 196)) $((30 + 100))  # COM outer knob, right side: standby up a MHz
 sleep 2  # the strip's rate line comes once a second
 shoot window

@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <synchapi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "element_kinds.h"
@@ -89,10 +90,13 @@ uint32_t CyclesSince(uint64_t start) {
     return cycles < UINT32_MAX ? uint32_t(cycles) : UINT32_MAX;
 }
 
+// The cycles it spent watching, in units of 1024, rounded up.
 template <typename Answered>
-void SpinBriefly(Answered answered, uint32_t limit) {
+uint32_t SpinBriefly(Answered answered, uint32_t limit) {
+    if (limit == 0) return 0;
     uint64_t start = __rdtsc();
     while (!answered() && __rdtsc() - start < limit) YieldProcessor();
+    return uint32_t(std::min<uint64_t>((__rdtsc() - start + 1023) / 1024, UINT32_MAX));
 }
 
 }  // namespace
@@ -161,7 +165,7 @@ DWORD WINAPI CallGuard::ThreadMain(void* parameter) {
     delete start;
     for (;;) {
         LONG posted;
-        SpinBriefly([&] { return guard.posted_ != seen; }, SpinLimit(guard.gap_cycles_));
+        guard.spun_kilocycles_ += SpinBriefly([&] { return guard.posted_ != seen; }, SpinLimit(guard.gap_cycles_));
         while ((posted = guard.posted_) == seen)
             WaitOnAddress(const_cast<LONG*>(&guard.posted_), &seen, sizeof seen, INFINITE);
         seen = posted;
@@ -245,7 +249,7 @@ Status CallGuard::RunErased(void (*work)(void*), void* context) {
 
 Status CallGuard::WaitForCompletion(LONG target) {
     constexpr DWORD kSliceMilliseconds = 50;
-    SpinBriefly([&] { return done_ == target; }, SpinLimit(work_cycles_));
+    spun_kilocycles_ += SpinBriefly([&] { return done_ == target; }, SpinLimit(work_cycles_));
     for (;;) {
         LONG done = done_;
         if (done == target) return {};

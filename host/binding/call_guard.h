@@ -111,6 +111,12 @@ public:
 
     bool OnGuardThread() const { return GetCurrentThreadId() == thread_id_.load(); }
 
+    // The time-stamp cycles, in units of 1024, the host and the guard's
+    // thread have spent watching for each other since the guard was made:
+    // what waiting costs a processor beyond the calls' own work. 32 bits: a
+    // 64-bit atomic goes through the x87 unit, which a gauge may leave full.
+    uint32_t spun_kilocycles() const { return spun_kilocycles_; }
+
     // Ends the call running on the guard's thread as a fault would: `what`
     // the module did ("called abort"), at `caller`, its place in the module.
     [[noreturn]] void EndCall(const std::string& what, const void* caller);
@@ -162,6 +168,7 @@ private:
     std::atomic<uint32_t> work_cycles_{UINT32_MAX};
     std::atomic<uint32_t> gap_cycles_{UINT32_MAX};
     uint64_t last_answer_ = 0;  // when the host last had its answer
+    std::atomic<uint32_t> spun_kilocycles_{0};
 
     // Written by the guard's thread, read by the waiting host thread.
     std::atomic<bool> in_module_{false};

@@ -61,9 +61,23 @@ void WINAPI EndProcess(UINT status) {
     RefuseModuleCall("called ExitProcess(" + std::to_string(status) + ")", __builtin_return_address(0));
 }
 
-// Another process may be ended; the host's own may not.
+// The id of a handle's process. A handle opened to terminate alone may not
+// query its process, so a duplicate that may is asked; 0 if neither can.
+DWORD ProcessIdOf(HANDLE process) {
+    if (DWORD id = GetProcessId(process)) return id;
+    HANDLE query = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &query, PROCESS_QUERY_LIMITED_INFORMATION,
+                         FALSE, 0))
+        return 0;
+    DWORD id = GetProcessId(query);
+    CloseHandle(query);
+    return id;
+}
+
+// Another process may be ended; the host's own may not, through the
+// pseudo-handle or any real handle to it.
 BOOL WINAPI EndAProcess(HANDLE process, UINT status) {
-    if (process != GetCurrentProcess() && GetProcessId(process) != GetCurrentProcessId())
+    if (process != GetCurrentProcess() && ProcessIdOf(process) != GetCurrentProcessId())
         return TerminateProcess(process, status);
     RefuseModuleCall("called TerminateProcess on the host's process", __builtin_return_address(0));
 }

@@ -47,6 +47,7 @@ public:
     // default: a panel that runs for long pays nothing for it.
     void NoteReads(bool on) { noting_reads_ = on; }
     bool WasRead(uint32_t token) const { return read_.count(token) != 0; }
+    const std::set<uint32_t>& read() const { return read_; }
 
 private:
     std::map<uint32_t, uint64_t> values_;

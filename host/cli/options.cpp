@@ -34,9 +34,11 @@ const char kUsage[] =
     "                             right, yellow both, orange drag, white other) and\n"
     "                             labelled with its position in the area list\n"
     "      --frames-to FOLDER     also write every frame as FOLDER/frame-0001.png...\n"
-    "      --describe             print what the module's records say and what a short\n"
-    "                             run of it observes (tokens, what each area's click\n"
-    "                             sends, a gauge stopped); --json prints it as JSON.\n"
+    "      --describe             print the module's controls in words (each area's\n"
+    "                             number, box and what a click does), what its records\n"
+    "                             say and what a short run of it observes (tokens, what\n"
+    "                             each area's click sends, a gauge stopped); --json\n"
+    "                             prints it as JSON.\n"
     "                             Describing runs the module's start-up and a short run\n"
     "                             under the guard\n"
     "      --records-only         with --describe: read only the records, from the file,\n"
@@ -48,7 +50,12 @@ const char kUsage[] =
     "                             is stopped (default: 5)\n"
     "      --print-to FILE        what the run prints (key events, sounds, warnings,\n"
     "                             faults, the description) goes to FILE instead\n"
-    "  -q, --quiet                print only warnings, errors and faults\n"
+    "  -q, --quiet                print only warnings, errors and faults (and what\n"
+    "                             --values asks for)\n"
+    "      --values               after the run, print every variable the gauges read\n"
+    "                             with its value in words (COM active 118.30 MHz,\n"
+    "                             transponder code 7700), and the key events sent, each\n"
+    "                             with its meaning and how often it came\n"
     "      --batch FILE           make the runs FILE lists in this one process, each with\n"
     "                             its gauges loaded afresh: a run a line, its input and\n"
     "                             options as on a command line, quoted as a shell quotes\n"
@@ -137,6 +144,7 @@ host::CommandLine OptionTable(Options* o) {
             host::Text({"--batch"}, "FILE", &o->batch),
             host::Text({"--modules"}, "FOLDER", &o->module_folder),
             host::Switch({"-q", "--quiet"}, &o->quiet),
+            host::Switch({"--values"}, &o->values),
             host::Switch({"--areas"}, &o->areas),
             host::Switch({"--describe"}, &o->describe),
             host::Switch({"--json"}, &o->json),
@@ -158,7 +166,7 @@ Status Contradiction(const Options& o) {
     if (o.json && !o.describe) return Failure("--json goes with --describe");
     if (o.records_only && !o.describe) return Failure("--records-only goes with --describe");
     if (o.describe &&
-        (o.areas || !o.frames_to.empty() || o.size || o.output != kDefaultOutput || o.overrides.frames ||
+        (o.areas || o.values || !o.frames_to.empty() || o.size || o.output != kDefaultOutput || o.overrides.frames ||
          o.overrides.bus || o.overrides.background || !o.overrides.variables.empty() || !o.overrides.clicks.empty()))
         return Failure(
             "--describe runs the module its own standard way; it takes only --json, --records-only, -q, "

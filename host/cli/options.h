@@ -24,6 +24,7 @@ struct Options {
     std::optional<std::pair<int, int>> size;
     double hang_seconds = host::kDefaultHangSeconds;
     bool quiet = false;
+    bool values = false;  // the variables read and key events sent, in words, after the run
     bool areas = false;
     std::string frames_to;
     bool describe = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,48 @@ void ReportGaugeOutput(host::Host& host, bool quiet) {
                      times > 1 ? (" (" + std::to_string(times) + " times)").c_str() : "");
     for (const std::string& stopped : host.stopped())
         std::fprintf(stderr, "stopped: %s\n", host::Printable(stopped).c_str());
+}
+
+void ReportValues(host::Host& host) {
+    const host::VariableStore& store = host.variables();
+    std::printf("Variables the gauges read, after the run:\n");
+    for (uint32_t token : store.read()) {
+        uint64_t raw = store.Raw(token);
+        std::string words = host::ValueInWords(token, raw);
+        if (words.empty()) {
+            double real;
+            std::memcpy(&real, &raw, sizeof real);
+            std::printf("  %u: raw 0x%016llX (as a real %.10g); not kept by the simulation\n", unsigned(token),
+                        static_cast<unsigned long long>(raw), real);
+        } else {
+            std::printf("  %u: %s\n", unsigned(token), words.c_str());
+        }
+    }
+    // Told once each, with how often, in the order first sent.
+    struct Sent {
+        uint32_t id;
+        std::string module;
+        int times;
+    };
+    std::vector<Sent> sent;
+    for (const host::KeyEvent& e : host.key_events()) {
+        auto same =
+            std::find_if(sent.begin(), sent.end(), [&](const Sent& s) { return s.id == e.id && s.module == e.module; });
+        if (same == sent.end())
+            sent.push_back({e.id, e.module, 1});
+        else
+            ++same->times;
+    }
+    std::printf("Key events the gauges sent:%s\n", sent.empty() ? " none" : "");
+    for (const Sent& s : sent) {
+        std::string meaning = host::KeyEventMeaning(s.id);
+        std::printf("  0x%X %s, %s, from %s\n", unsigned(s.id),
+                    meaning.empty() ? "(not acted on by the simulation)" : meaning.c_str(),
+                    s.times == 1   ? "once"
+                    : s.times == 2 ? "twice"
+                                   : (std::to_string(s.times) + " times").c_str(),
+                    host::Printable(s.module).c_str());
+    }
 }
 
 void PrintDescription(const host::ModuleDescription& description, bool json) {

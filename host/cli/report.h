@@ -15,5 +15,10 @@ inline const host::ToolMessages kSay(kTool);
 // then each host fault once with how often it came, and every stopped gauge.
 void ReportGaugeOutput(host::Host& host, bool quiet);
 
+// Every variable the gauges read, by token, its value in words where the
+// simulation keeps it and raw otherwise; then each key event the gauges sent,
+// with its meaning where known and how often it came.
+void ReportValues(host::Host& host);
+
 // The description as text, or as JSON.
 void PrintDescription(const host::ModuleDescription& description, bool json);

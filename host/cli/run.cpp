@@ -1,8 +1,10 @@
 #include "run.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "frame_files.h"
+#include "nearest_names.h"
 #include "fresh_modules.h"
 #include "output_to_file.h"
 #include "png_file.h"
@@ -35,8 +37,10 @@ bool PanelRun::PlaceGauges() {
     };
     bool found = true, placed_any = false;
     for (const host::GaugeOutcome& outcome : panel_.PlaceGauges(options_.module_folder, place)) {
+        // A message that ends asking "did you mean" has its answer; the others get the usual ways out.
         if (outcome.state == host::GaugeOutcome::kNotFound)
-            kSay.Failed(outcome.message + "; build it first, or give --modules FOLDER");
+            kSay.Failed(outcome.message.back() == '?' ? outcome.message
+                                                      : outcome.message + "; build it first, or give --modules FOLDER");
         else if (outcome.state == host::GaugeOutcome::kNotLoaded)
             kSay.Failed(outcome.message);
         found = found && outcome.state != host::GaugeOutcome::kNotFound;
@@ -53,18 +57,34 @@ std::string PanelRun::UnknownGauge(const std::vector<host::ClickRequest>& clicks
     return {};
 }
 
+std::string PanelRun::OnThePanel(const std::string& unknown) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < panel_.panel().size(); ++i) {
+        std::string name = panel_.panel().gauge(i).module().name();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    if (names.empty()) return {};
+    std::string out;
+    std::vector<std::string> nearest = host::NearestNames(unknown, names);
+    if (!nearest.empty()) out += "; did you mean '" + nearest.front() + "'?";
+    out += " (it holds ";
+    for (size_t i = 0; i < names.size(); ++i) out += (i ? ", " : "") + names[i];
+    return out + "; or name a gauge by its number, 1 to " + std::to_string(panel_.panel().size()) + ")";
+}
+
 host::Status PanelRun::CheckLayoutClicks() {
     const std::vector<host::ClickRequest>& all = panel_.layout().clicks;
     std::vector<host::ClickRequest> own(all.begin(), all.end() - options_.overrides.clicks.size());
     std::string unknown = UnknownGauge(own);
     if (unknown.empty()) return {};
-    return host::Failure(panel_.layout().path + ": a click names gauge '" + unknown + "', which is not on the panel");
+    return host::Failure(panel_.layout().path + ": a click names gauge '" + unknown + "', which is not on the panel" +
+                         OnThePanel(unknown));
 }
 
 host::Status PanelRun::CheckCommandLineClicks() {
     std::string unknown = UnknownGauge(options_.overrides.clicks);
     if (unknown.empty()) return {};
-    return host::Failure("-c: gauge '" + unknown + "' is not on the panel");
+    return host::Failure("-c: gauge '" + unknown + "' is not on the panel" + OnThePanel(unknown));
 }
 
 host::Status PanelRun::SetUp() {
@@ -115,6 +135,7 @@ host::Status PanelRun::Run() {
     Draw();
     host::Status written = host::WritePng(canvas_, options_.output);
     ReportGaugeOutput(panel_.host(), options_.quiet);
+    if (options_.values) ReportValues(panel_.host());
     if (!frames_written_) return frames_written_;
     if (!written) return written;
     if (!options_.quiet && !options_.frames_to.empty())
@@ -132,10 +153,12 @@ bool PanelRun::succeeded() const {
 }
 
 host::Result<host::ModuleDescription> DescribeInput(const Options& options) {
-    if (host::Status fresh = FreshModules().Check(options.input); !fresh) return std::move(fresh).error();
+    // Sought as a run seeks a module named on the command line, and named the same way when missing.
+    host::Result<std::string> path = host::Panel::FindModule(options.input, "", options.module_folder);
+    if (!path) return std::move(path).error();
+    if (host::Status fresh = FreshModules().Check(*path); !fresh) return std::move(fresh).error();
     // The JSON is all the output: what the gauge prints while it runs is dropped.
     OutputToFile gauge_output;
     if (options.json) (void)gauge_output.Open("NUL");
-    return options.records_only ? host::ReadRecordsOnly(options.input)
-                                : host::DescribeModule(options.input, options.hang_seconds);
+    return options.records_only ? host::ReadRecordsOnly(*path) : host::DescribeModule(*path, options.hang_seconds);
 }

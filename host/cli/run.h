@@ -40,6 +40,9 @@ public:
 private:
     // The first click of these that names a gauge not on the panel: "" when none does.
     std::string UnknownGauge(const std::vector<host::ClickRequest>& clicks);
+    // "; did you mean 'NAME'? (it holds A, B; or name a gauge by its number,
+    // 1 to 2)": what a click could name instead of `unknown`.
+    std::string OnThePanel(const std::string& unknown);
     // The picture as the panel stands, with its mouse areas when asked for.
     void Draw();
     // The folder for --frames-to made ready, and every frame from then on written there.

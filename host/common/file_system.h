@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -10,5 +11,14 @@ namespace host {
 bool Exists(const std::string& path);
 // A folder answers to the path.
 bool IsFolder(const std::string& path);
+// Two names the file system takes for the same: letters compared without
+// case, in any script, as Windows compares file names.
+bool SameFileName(const std::string& a, const std::string& b);
+// The names of the files (not folders) in the folder, in the order the
+// system lists them; none when it is no folder or cannot be read.
+std::vector<std::string> FilesIn(const std::string& folder);
+// The path made whole: from the drive, with the current folder's part
+// filled in and each slash a backslash; as given when it cannot be.
+std::string FullPath(const std::string& path);
 
 }  // namespace host

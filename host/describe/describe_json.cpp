@@ -1,7 +1,9 @@
+#include "control_words.h"
 #include "describe_output.h"
 #include "element_kinds.h"
 #include "interface_names.h"
 #include "json_writer.h"
+#include "simulation.h"
 
 namespace host {
 
@@ -119,14 +121,35 @@ void Click(JsonWriter& j, const AreaClick& c) {
     j.Key("clicked").Bool(true).Key("kind").Text(c.kind);
     Point(j, "at", c.x, c.y);
     j.Key("key_events").BeginArray();
-    for (const ObservedKeyEvent& e : c.key_events)
-        j.BeginObject().Key("id").Number(e.id).Key("value").Number(e.value).EndObject();
+    for (const ObservedKeyEvent& e : c.key_events) {
+        j.BeginObject().Key("id").Number(e.id).Key("value").Number(e.value).Key("meaning");
+        std::string meaning = KeyEventMeaning(e.id);
+        if (meaning.empty())
+            j.Null();
+        else
+            j.Text(meaning);
+        j.EndObject();
+    }
     j.EndArray().Key("sounds").BeginArray();
     for (const ObservedSound& s : c.sounds)
         j.BeginObject().Key("file").Text(s.file).Key("flags").Number(s.flags).EndObject();
     j.EndArray();
     Texts(j, "faults", c.faults);
+    j.Key("changes_picture").Bool(c.changes_picture);
     j.EndObject();
+}
+
+// Each child area with what one click did, in words, as the text's summary tells it.
+void Controls(JsonWriter& j, const ModuleDescription& d) {
+    j.Key("controls").BeginArray();
+    for (const AreaDescription& a : d.areas) {
+        if (a.kind != kChild) continue;
+        j.BeginObject().Key("area").Number(a.index);
+        j.Key("box").BeginObject().Key("x").Number(a.box_x).Key("y").Number(a.box_y);
+        j.Key("width").Number(a.box_width).Key("height").Number(a.box_height).EndObject();
+        j.Key("does").Text(ClickInWords(d, a.index)).EndObject();
+    }
+    j.EndArray();
 }
 
 }  // namespace
@@ -157,6 +180,12 @@ std::string DescriptionJson(const ModuleDescription& d) {
     j.Key("clicks").BeginArray();
     for (const AreaClick& c : d.clicks) Click(j, c);
     j.EndArray();
+    j.Key("working_order").BeginArray();
+    for (int area : d.working_order) j.Number(area);
+    j.EndArray().Key("working_clicks").BeginArray();
+    for (const AreaClick& c : d.working_clicks) Click(j, c);
+    j.EndArray();
+    Controls(j, d);
     Texts(j, "stopped", d.stopped);
     j.EndObject();
     j.EndObject();

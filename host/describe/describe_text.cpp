@@ -1,6 +1,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "control_words.h"
 #include "describe_output.h"
 #include "element_kinds.h"
 #include "interface_names.h"
@@ -22,11 +23,8 @@ std::string Format(const char* format, ...) {
 // "146 (cylinder-head temperature, degrees F)" for a variable the simulation
 // model knows, the number alone otherwise.
 std::string Token(uint32_t token) {
-    size_t count = 0;
-    const StartingValue* values = StartingValues(&count);
-    for (size_t i = 0; i < count; ++i)
-        if (values[i].token == token) return Format("%u (%s)", unsigned(token), values[i].meaning);
-    return std::to_string(token);
+    std::string meaning = VariableMeaning(token);
+    return meaning.empty() ? std::to_string(token) : Format("%u (%s)", unsigned(token), meaning.c_str());
 }
 
 std::string Tokens(const std::vector<uint32_t>& tokens) {
@@ -113,17 +111,39 @@ void Area(std::string& out, const AreaDescription& a) {
                   Takes(a.event_flags).c_str(), unsigned(a.key_event), a.function ? "function" : "no function");
 }
 
+// Each child area: where, the clicks it takes and what one did, in words.
+void Controls(std::string& out, const ModuleDescription& d) {
+    bool any = false;
+    for (const AreaDescription& a : d.areas) {
+        if (a.kind != kChild) continue;
+        if (!any) {
+            out +=
+                "\nControls: each child mouse area, its box in gauge pixels (x,y width x height), the clicks it\n"
+                "takes, and what one click did in the standard run";
+            if (!d.working_order.empty())
+                out += ",\nas loaded and after its working order, " + WorkingOrderWords(d) + ", was clicked first";
+            out += ":\n";
+        }
+        any = true;
+        out += Format("  area %d, box %d,%d %d x %d, %s: %s\n", a.index, a.box_x, a.box_y, a.box_width, a.box_height,
+                      Takes(a.event_flags).c_str(), ClickInWords(d, a.index).c_str());
+    }
+    if (!any) out += "\nControls: none; it takes no clicks.\n";
+}
+
 void Click(std::string& out, const AreaClick& c) {
     if (c.kind.empty()) {
         out += Format("    area %d: not clicked: %s\n", c.area, c.not_clicked.c_str());
         return;
     }
     out += Format("    area %d, %s click at %d,%d:", c.area, c.kind.c_str(), c.x, c.y);
-    if (c.key_events.empty() && c.sounds.empty()) out += " nothing sent";
+    if (c.key_events.empty() && c.sounds.empty())
+        out += c.changes_picture ? " nothing sent, but what the gauge shows changed" : " nothing sent";
     for (const ObservedKeyEvent& e : c.key_events)
         out += Format(" key event %s value %d;", DescribeKeyEvent(e.id).c_str(), int(e.value));
     for (const ObservedSound& s : c.sounds)
         out += Format(" sound \"%s\" (flags 0x%X);", s.file.c_str(), unsigned(s.flags));
+    if (c.SentSomething() && c.changes_picture) out += " what the gauge shows changed;";
     if (out.back() == ';') out.pop_back();
     out += "\n";
     for (const std::string& f : c.faults) out += "      host fault: " + f + "\n";
@@ -135,6 +155,7 @@ std::string DescriptionText(const ModuleDescription& d) {
     std::string out = Format("%s: gauge \"%s\", %s generation (header version %u), %u mm, %d x %d pixels\n",
                              d.path.c_str(), d.gauge_name.c_str(), d.generation == 2 ? "second" : "first",
                              unsigned(d.header_version), unsigned(d.size_mm), d.width, d.height);
+    if (!d.records_only) Controls(out, d);
     out += "\nElements, in drawing order, each over the one before (offsets from the module's load address):\n";
     for (const ElementDescription& e : d.elements) Element(out, e);
     if (d.area_list_offset)
@@ -158,6 +179,11 @@ std::string DescriptionText(const ModuleDescription& d) {
             "  one click on each child area, each in a freshly loaded and started gauge\n"
             "  (its own state, such as a radio's power, as after loading):\n";
     for (const AreaClick& c : d.clicks) Click(out, c);
+    if (!d.working_order.empty()) {
+        out += "  then one click on each child area after " + WorkingOrderWords(d) +
+               ", each in a freshly loaded and started gauge with that clicked first:\n";
+        for (const AreaClick& c : d.working_clicks) Click(out, c);
+    }
     for (const std::string& s : d.stopped) out += "  stopped: " + s + "\n";
     return out;
 }

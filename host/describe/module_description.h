@@ -77,7 +77,8 @@ struct ObservedSound {
     uint32_t flags = 0;
 };
 
-// One click on a child area in a freshly started gauge.
+// One click on a child area in a freshly started gauge, or in one whose
+// working order was clicked first.
 struct AreaClick {
     int area = 0;             // its list position
     std::string kind;         // "left", "right", "middle", "drag"; "" when not clicked
@@ -86,6 +87,10 @@ struct AreaClick {
     std::vector<ObservedKeyEvent> key_events;
     std::vector<ObservedSound> sounds;
     std::vector<std::string> faults;
+    // The gauge drawn after the click and a frame differs from the gauge
+    // drawn after a frame without it: the click changed the gauge's own state.
+    bool changes_picture = false;
+    bool SentSomething() const { return !key_events.empty() || !sounds.empty(); }
 };
 
 struct ModuleDescription {
@@ -111,6 +116,12 @@ struct ModuleDescription {
     std::vector<uint32_t> looked_up_tokens;
     std::vector<std::string> run_faults;
     std::vector<AreaClick> clicks;
+    // Areas clicked first (each followed by a frame) that make other areas
+    // do more than as loaded: a power switch, or a mode knob turned to ON.
+    // One control, once or more; empty when none does. Then each child area
+    // clicked once after them.
+    std::vector<int> working_order;
+    std::vector<AreaClick> working_clicks;
     // What the host said of the gauge when it stopped it (a fault, a hang,
     // a call that would have ended the process), as panelhost says it. Once
     // stopped, the gauge is clicked no more.

@@ -40,55 +40,150 @@ std::optional<PlacedGauge::Point> PointReaching(PlacedGauge& gauge, const AreaDe
     return std::nullopt;
 }
 
-AreaClick ClickOnce(const std::string& path, double hang_seconds, const AreaDescription& area, ModuleDescription* d) {
-    AreaClick click;
-    click.area = area.index;
-    const ClickKind* kind = nullptr;
+// The gauge as drawn now, alone on a canvas of its size.
+Canvas Picture(OneGaugeRun& run) {
+    Canvas canvas;
+    canvas.Reset(run.gauge().width(), run.gauge().height(), 0);
+    run.panel().Draw(canvas);
+    return canvas;
+}
+
+const std::string kStoppedBefore = "the gauge was stopped before it (see stopped)";
+
+// The first kind of click the area takes, or nullptr with the reason it
+// cannot be clicked at all.
+const ClickKind* KindFor(const AreaDescription& area, std::string* why_not) {
     for (const ClickKind& k : ClickKinds())
         if (area.event_flags & k.flag) {
-            kind = &k;
-            break;
+            if (area.function) return &k;
+            *why_not = "it has no mouse function";
+            return nullptr;
         }
-    if (!kind) {
-        click.not_clicked = "its event flags take no click";
-        return click;
+    *why_not = "its event flags take no click";
+    return nullptr;
+}
+
+// Clicks the area with the first kind of click it takes, at a point that
+// reaches it, noting where and how in *click; false, with the reason in
+// click->not_clicked, when it cannot be clicked.
+bool ClickArea(OneGaugeRun& run, const AreaDescription& area, AreaClick* click) {
+    const ClickKind* kind = KindFor(area, &click->not_clicked);
+    if (!kind) return false;
+    std::optional<PlacedGauge::Point> point = PointReaching(run.gauge(), area, kind->flag);
+    if (!point) {
+        click->not_clicked = "no point of its box on the gauge reaches it (off the gauge, or under earlier areas)";
+        return false;
     }
-    if (!area.function) {
-        click.not_clicked = "it has no mouse function";
-        return click;
-    }
-    if (!d->stopped.empty()) {
-        click.not_clicked = "the gauge was stopped before it (see stopped)";
-        return click;
-    }
-    OneGaugeRun run(path, hang_seconds);
-    if (!run.placed()) {
-        click.not_clicked = run.placed().message();
-        return click;
-    }
+    click->kind = kind->name;
+    click->x = point->x;
+    click->y = point->y;
+    run.panel().Click(click->x, click->y, kind->flag);
+    return true;
+}
+
+// A freshly loaded gauge, started, one frame, then each area of `order`
+// clicked and followed by a frame. An Error when it cannot be made so.
+Status Prepare(OneGaugeRun& run, const std::vector<const AreaDescription*>& order, ModuleDescription* d) {
+    if (!run.placed()) return run.placed();
     run.host().record_calls = false;
     run.panel().Start();
     run.panel().Frame();
+    for (const AreaDescription* area : order) {
+        AreaClick first;
+        if (!ClickArea(run, *area, &first))
+            return Failure("area " + std::to_string(area->index) + ", clicked first: " + first.not_clicked);
+        run.panel().Frame();
+    }
     NoteStopped(run.host(), d);
+    if (!d->stopped.empty()) return Failure(kStoppedBefore);
+    return {};
+}
+
+// The picture a prepared gauge shows a frame later with no further click:
+// what a click's picture is held against. Empty when it cannot be drawn.
+Canvas Unclicked(const std::string& path, double hang_seconds, const std::vector<const AreaDescription*>& order,
+                 ModuleDescription* d) {
+    if (!d->stopped.empty()) return {};
+    OneGaugeRun run(path, hang_seconds);
+    if (!Prepare(run, order, d)) return {};
+    run.panel().Frame();
+    return Picture(run);
+}
+
+AreaClick ClickOnce(const std::string& path, double hang_seconds, const AreaDescription& area,
+                    const std::vector<const AreaDescription*>& order, const Canvas& unclicked, ModuleDescription* d) {
+    AreaClick click;
+    click.area = area.index;
+    if (!KindFor(area, &click.not_clicked)) return click;
     if (!d->stopped.empty()) {
-        click.not_clicked = "the gauge was stopped before it (see stopped)";
+        click.not_clicked = kStoppedBefore;
         return click;
     }
-    std::optional<PlacedGauge::Point> point = PointReaching(run.gauge(), area, kind->flag);
-    if (!point) {
-        click.not_clicked = "no point of its box on the gauge reaches it (off the gauge, or under earlier areas)";
+    OneGaugeRun run(path, hang_seconds);
+    if (Status prepared = Prepare(run, order, d); !prepared) {
+        click.not_clicked = prepared.message();
         return click;
     }
     run.host().ClearLogs();
-    click.kind = kind->name;
-    click.x = point->x;
-    click.y = point->y;
-    run.panel().Click(click.x, click.y, kind->flag);
+    if (!ClickArea(run, area, &click)) return click;
     for (const KeyEvent& e : run.host().key_events()) click.key_events.push_back({e.id, e.value});
     for (const SoundCall& s : run.host().sounds()) click.sounds.push_back({s.file, s.flags});
     click.faults = run.host().faults();
+    run.panel().Frame();
     NoteStopped(run.host(), d);
+    click.changes_picture = d->stopped.empty() && !unclicked.pixels.empty() && Picture(run).pixels != unclicked.pixels;
     return click;
+}
+
+std::vector<AreaClick> ClickEach(const std::string& path, double hang_seconds,
+                                 const std::vector<const AreaDescription*>& order, ModuleDescription* d) {
+    Canvas unclicked = Unclicked(path, hang_seconds, order, d);
+    std::vector<AreaClick> clicks;
+    for (const AreaDescription& area : d->areas)
+        if (area.kind == kChild) clicks.push_back(ClickOnce(path, hang_seconds, area, order, unclicked, d));
+    return clicks;
+}
+
+// Whether a click does more after the working order than as loaded: a key
+// event where there was none, anything sent where there was nothing, or a
+// change to what the gauge shows where there was none.
+bool Woken(const AreaClick& as_loaded, const AreaClick& after) {
+    return (as_loaded.key_events.empty() && !after.key_events.empty()) ||
+           (!as_loaded.SentSomething() && after.SentSomething()) ||
+           (!as_loaded.changes_picture && after.changes_picture);
+}
+
+// A knob turned further may wake more (a transponder's mode knob: OFF, SBY,
+// ON); this many clicks of one control are the most tried.
+constexpr int kMostRepeats = 4;
+
+// A control that, clicked as loaded, sends no key event but changes the
+// gauge (a power knob, a mode knob) is tried as the working order, clicked
+// once and then again while each more click wakes more of the other areas;
+// the order after which most other areas do more is kept.
+void FindWorkingOrder(const std::string& path, double hang_seconds, ModuleDescription* d) {
+    size_t best = 0;
+    for (const AreaClick& candidate : d->clicks) {
+        if (candidate.kind.empty() || !candidate.key_events.empty() || !candidate.changes_picture) continue;
+        auto area = std::find_if(d->areas.begin(), d->areas.end(),
+                                 [&](const AreaDescription& a) { return a.index == candidate.area; });
+        std::vector<const AreaDescription*> order;
+        size_t woken_before = 0;
+        while (order.size() < kMostRepeats) {
+            order.push_back(&*area);
+            std::vector<AreaClick> after = ClickEach(path, hang_seconds, order, d);
+            size_t woken = 0;
+            for (size_t i = 0; i < after.size() && i < d->clicks.size(); ++i)
+                if (after[i].area != candidate.area && Woken(d->clicks[i], after[i])) ++woken;
+            if (woken <= woken_before) break;
+            woken_before = woken;
+            if (woken > best) {
+                best = woken;
+                d->working_order.assign(order.size(), candidate.area);
+                d->working_clicks = std::move(after);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -115,8 +210,8 @@ Result<ModuleDescription> DescribeModule(const std::string& path, double hang_se
                 d.run_faults.push_back(fault);
         NoteStopped(run.host(), &d);
     }
-    for (const AreaDescription& area : d.areas)
-        if (area.kind == kChild) d.clicks.push_back(ClickOnce(path, hang_seconds, area, &d));
+    d.clicks = ClickEach(path, hang_seconds, {}, &d);
+    FindWorkingOrder(path, hang_seconds, &d);
     return d;
 }
 

@@ -27,7 +27,8 @@ struct GaugePlacement {
     std::string module;  // as written; resolved against the layout's folder and the module folder
     int x = 0, y = 0;
     int width = 0, height = 0;  // 0: the background bitmap's size
-    int line = 0;               // where it was written, for messages
+    int line = 0;               // where it was written, for messages; 0 for one not read from a file
+    bool operator==(const GaugePlacement&) const = default;
 };
 
 struct VariableSetting {

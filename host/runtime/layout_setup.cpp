@@ -98,14 +98,6 @@ std::string WordMeant(WordKind kind, double real) {
     return text;
 }
 
-std::string Meaning(uint32_t token) {
-    size_t count = 0;
-    const StartingValue* values = StartingValues(&count);
-    for (size_t i = 0; i < count; ++i)
-        if (values[i].token == token) return values[i].meaning;
-    return {};
-}
-
 }  // namespace
 
 std::vector<std::string> VariableWarnings(Panel& panel, const PanelLayout& layout) {
@@ -132,7 +124,7 @@ std::vector<std::string> VariableWarnings(Panel& panel, const PanelLayout& layou
                                             : "the digits after the leading 1, as word:0x1850 for 118.50";
         std::snprintf(text, sizeof text, "the real %.10g reads as the word 0x%X; write ", v.real,
                       unsigned(uint32_t(raw)));
-        warnings.push_back("variable " + std::to_string(v.token) + " (" + Meaning(v.token) +
+        warnings.push_back("variable " + std::to_string(v.token) + " (" + VariableMeaning(v.token) +
                            ") is a BCD word: " + text + meant);
     }
     return warnings;

@@ -2,6 +2,7 @@
 
 #include "area_overlay.h"
 #include "file_system.h"
+#include "nearest_names.h"
 #include "path_names.h"
 #include "picture_limits.h"
 #include "stopped_mark.h"
@@ -18,12 +19,6 @@ namespace {
 
 bool IsAbsolute(const std::string& path) {
     return (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
-}
-
-std::string FullPath(const std::string& path) {
-    wchar_t full[MAX_PATH];
-    DWORD length = GetFullPathNameW(Wide(path).c_str(), MAX_PATH, full, nullptr);
-    return length && length < MAX_PATH ? Utf8(full) : path;
 }
 
 // Offers a panel point to the gauges under it, topmost first, in each one's
@@ -57,19 +52,32 @@ Result<std::string> Panel::FindModule(const std::string& written, const std::str
         if (!FolderOf(layout_path).empty()) candidates.push_back(FolderOf(layout_path) + "\\" + written);
         if (!module_folder.empty()) candidates.push_back(module_folder + "\\" + written);
     }
-    std::string looked;
+    std::vector<std::string> looked;        // full paths, each once
+    std::vector<std::string> module_files;  // in the folders looked in
     for (const std::string& candidate : candidates) {
         if (Exists(candidate)) return candidate;
-        looked += (looked.empty() ? "" : ", ") + candidate;
+        std::string full = FullPath(candidate);
+        if (std::find(looked.begin(), looked.end(), full) != looked.end()) continue;
+        looked.push_back(full);
+        for (const std::string& name : FilesIn(FolderOf(candidate)))
+            if (HasExtension(name, ".gau") || HasExtension(name, ".dll")) module_files.push_back(name);
     }
-    return Failure("module '" + written + "' not found (looked for " + looked + ")");
+    std::string message = "module '" + written + "' not found (looked for ";
+    for (size_t i = 0; i < looked.size(); ++i) message += (i ? ", " : "") + looked[i];
+    message += ")";
+    // Written as the layout wrote it, in the same folder, so that it can replace the name as it stands.
+    std::string folder = written.substr(0, written.size() - FileName(written).size());
+    std::vector<std::string> nearest = NearestNames(FileName(written), module_files, ".gau");
+    for (size_t i = 0; i < nearest.size(); ++i)
+        message += (i == 0 ? "; did you mean '" : i + 1 == nearest.size() ? "' or '" : "', '") + folder + nearest[i];
+    return Failure(nearest.empty() ? message : message + "'?");
 }
 
 Status Panel::Place(const std::string& module_path, int x, int y, int width, int height) {
     Spot spot{FullPath(module_path), turns_++, x, y, width, height};
     GaugeModule* module = nullptr;
     for (LoadedModule& m : modules_)
-        if (lstrcmpiA(m.module_path.c_str(), spot.module_path.c_str()) == 0) module = m.module.get();
+        if (SameFileName(m.module_path, spot.module_path)) module = m.module.get();
     if (!module) {
         std::vector<Spot> spots{spot};
         Result<std::unique_ptr<GaugeModule>> loaded = Load(module_path, spots);
@@ -108,7 +116,7 @@ Status Panel::Put(GaugeModule& module, const Spot& spot, const std::string& show
 
 Status Panel::Replace(const std::string& module_path, const std::string& new_path) {
     std::string full = FullPath(module_path);
-    auto answers = [&](const Spot& p) { return lstrcmpiA(p.module_path.c_str(), full.c_str()) == 0; };
+    auto answers = [&](const Spot& p) { return SameFileName(p.module_path, full); };
     std::vector<Spot> spots;
     std::erase_if(placements_, [&](std::unique_ptr<Placement>& p) {
         if (!answers(p->spot)) return false;
@@ -142,7 +150,7 @@ PlacedGauge* Panel::FindGauge(const std::string& name) {
     long number = std::strtol(name.c_str(), &end, 10);
     if (!name.empty() && !*end) return number >= 1 && size_t(number) <= size() ? &gauge(size_t(number - 1)) : nullptr;
     for (auto& p : placements_)
-        if (lstrcmpiA(p->gauge.module().name().c_str(), name.c_str()) == 0) return &p->gauge;
+        if (SameFileName(p->gauge.module().name(), name)) return &p->gauge;
     return nullptr;
 }
 

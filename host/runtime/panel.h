@@ -43,7 +43,9 @@ public:
 
     // Finds a layout line's module file: as written (absolute, or relative to
     // the current folder), beside the layout file, or in the module folder.
-    // An Error "module 'NAME' not found (looked for A, B)" when none exists.
+    // An Error "module 'NAME' not found (looked for A, B)" when none exists,
+    // every place as a full path, then "; did you mean 'NEAR.gau'?" with the
+    // module files of those folders nearest to the name, if any is near.
     // A folder of that name counts as found, so that it is named for what it is.
     static Result<std::string> FindModule(const std::string& written, const std::string& layout_path,
                                           const std::string& module_folder);

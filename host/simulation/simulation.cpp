@@ -1,6 +1,7 @@
 #include "simulation.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "bcd_words.h"
@@ -10,6 +11,27 @@ namespace host {
 namespace {
 
 using enum KeyAction;
+
+// How the model's value of a variable reads in words.
+enum class ValueForm {
+    kNumber,     // a plain real: "elevator trim 1800"
+    kDegreesF,   // "cylinder-head temperature 385 degrees F"
+    kGallons,    // "fuel quantity 31 gallons"
+    kCode,       // a BCD word, "transponder code 4521"
+    kFrequency,  // a BCD word, "COM active 118.30 MHz"
+    kOnOff,      // 0 off, anything else on: "electrical bus on"
+};
+
+// A variable the model keeps: what it is, how its value reads, and where
+// the model starts it (a real, or a BCD word).
+struct StartingValue {
+    uint32_t token;
+    const char* name;
+    ValueForm form;
+    bool is_word;
+    double real;
+    uint32_t word;
+};
 
 // Frequencies are four BCD digits after a leading 1 (0x1850 is 118.50 MHz);
 // each radio tunes within its band.
@@ -38,21 +60,30 @@ constexpr KeyRule kKeyRules[] = {
     {0x103D2, "radio test off", kNoEffect, 0},
 };
 
+using enum ValueForm;
+
+// Every variable the gauges read, in a typical in-flight state.
 constexpr StartingValue kStartingValues[] = {
-    {kCylinderHead, "cylinder-head temperature, degrees F", false, 385.0, 0},
-    {kFuelQuantity, "fuel quantity, gallons", false, 31.0, 0},
-    {kFuelCapacity, "fuel capacity, gallons", false, 52.0, 0},
-    {kTrim, "elevator trim", false, 1800.0, 0},
-    {kTransponderCode, "transponder code, BCD", true, 0, 0x4521},
-    {kFrameCounter, "frame counter", false, 0.0, 0},
-    {kReplyPulses, "transponder reply pulses", false, 0.0, 0},
-    {kBusVoltage, "electrical bus on", false, 1.0, 0},
-    {kNavIdent, "NAV ident", false, 0.0, 0},
-    {kComActive, "COM active, BCD", true, 0, 0x1830},
-    {kComStandby, "COM standby, BCD", true, 0, 0x2175},
-    {kNavActive, "NAV active, BCD", true, 0, 0x1330},
-    {kNavStandby, "NAV standby, BCD", true, 0, 0x1090},
+    {kCylinderHead, "cylinder-head temperature", kDegreesF, false, 385.0, 0},
+    {kFuelQuantity, "fuel quantity", kGallons, false, 31.0, 0},
+    {kFuelCapacity, "fuel capacity", kGallons, false, 52.0, 0},
+    {kTrim, "elevator trim", kNumber, false, 1800.0, 0},
+    {kTransponderCode, "transponder code", kCode, true, 0, 0x4521},
+    {kFrameCounter, "frame counter", kNumber, false, 0.0, 0},
+    {kReplyPulses, "transponder reply pulses", kNumber, false, 0.0, 0},
+    {kBusVoltage, "electrical bus", kOnOff, false, 1.0, 0},
+    {kNavIdent, "NAV ident", kOnOff, false, 0.0, 0},
+    {kComActive, "COM active", kFrequency, true, 0, 0x1830},
+    {kComStandby, "COM standby", kFrequency, true, 0, 0x2175},
+    {kNavActive, "NAV active", kFrequency, true, 0, 0x1330},
+    {kNavStandby, "NAV standby", kFrequency, true, 0, 0x1090},
 };
+
+const StartingValue* Kept(uint32_t token) {
+    for (const StartingValue& v : kStartingValues)
+        if (v.token == token) return &v;
+    return nullptr;
+}
 
 int Wrap(int value, int count) { return ((value % count) + count) % count; }
 
@@ -94,16 +125,49 @@ WordKind WordKindOf(uint32_t token) {
     }
 }
 
-const StartingValue* StartingValues(size_t* count) {
-    *count = std::size(kStartingValues);
-    return kStartingValues;
-}
-
 std::string DescribeKeyEvent(uint32_t key_event) {
     char text[96];
     const KeyRule* rule = RuleFor(key_event);
     std::snprintf(text, sizeof text, "0x%X %s", unsigned(key_event), rule ? rule->name : "(not simulated)");
     return text;
+}
+
+std::string KeyEventMeaning(uint32_t key_event) {
+    const KeyRule* rule = RuleFor(key_event);
+    return rule ? rule->name : "";
+}
+
+std::string VariableMeaning(uint32_t token) {
+    const StartingValue* v = Kept(token);
+    if (!v) return {};
+    switch (v->form) {
+    case kDegreesF: return v->name + std::string(", degrees F");
+    case kGallons: return v->name + std::string(", gallons");
+    case kCode:
+    case kFrequency: return v->name + std::string(", BCD");
+    case kNumber:
+    case kOnOff: break;
+    }
+    return v->name;
+}
+
+std::string ValueInWords(uint32_t token, uint64_t raw) {
+    const StartingValue* v = Kept(token);
+    if (!v) return {};
+    double real;
+    std::memcpy(&real, &raw, sizeof real);
+    char number[32];
+    std::snprintf(number, sizeof number, "%.10g", real);
+    std::string name = v->name;
+    switch (v->form) {
+    case kNumber: return name + " " + number;
+    case kDegreesF: return name + " " + number + " degrees F";
+    case kGallons: return name + " " + number + " gallons";
+    case kCode: return name + " " + bcd::CodeText(uint32_t(raw));
+    case kFrequency: return name + " " + bcd::FrequencyText(uint32_t(raw)) + " MHz";
+    case kOnOff: return name + (real != 0.0 ? " on" : " off");
+    }
+    return name;
 }
 
 Simulation::Simulation(Host& host) : host_(host) {

@@ -54,17 +54,13 @@ struct KeyRule {
 // The rule for a key event, or nullptr when the model does not know it.
 const KeyRule* RuleFor(uint32_t key_event);
 
-// A value the model starts a variable at: a real, or a BCD word.
-struct StartingValue {
-    uint32_t token;
-    const char* meaning;
-    bool is_word;
-    double real;
-    uint32_t word;
-};
-
-// Every variable the gauges read, in a typical in-flight state.
-const StartingValue* StartingValues(size_t* count);
+// "cylinder-head temperature, degrees F", "COM active, BCD": what the
+// variable is and how it is coded; "" for a variable the model does not keep.
+std::string VariableMeaning(uint32_t token);
+// "COM active 118.30 MHz", "transponder code 7700", "electrical bus on": the
+// raw 8 bytes of a variable's value in words; "" for a variable the model
+// does not keep.
+std::string ValueInWords(uint32_t token, uint64_t raw);
 
 // The variables the gauges read, by token.
 constexpr uint32_t kFrameCounter = 1;
@@ -118,5 +114,8 @@ private:
 
 // "0x10073 transponder thousands up", or "0x12345 (not simulated)".
 std::string DescribeKeyEvent(uint32_t key_event);
+// "transponder thousands up": what the model does with the key event; "" when
+// it does not know it.
+std::string KeyEventMeaning(uint32_t key_event);
 
 }  // namespace host

@@ -39,6 +39,8 @@ constexpr int kLeastLogHeight = 150;
 
 int FailureLines(size_t failures) { return failures ? std::min<int>(1 + 3 * int(failures), 10) : 1; }
 constexpr int kPointerAreaLines = 3;
+// The status line wraps, so that a layout's error shows whole with its line.
+constexpr int kStatusLines = 3;
 // From the top of the gauges' line to the top of the event list, less the lines.
 constexpr int kBelowGaugesLines = 8 + 6 + kTextHeight + 4;
 
@@ -48,13 +50,18 @@ std::string WindowText(HWND hwnd) {
     return std::string(text, std::max(length, 0));
 }
 
+host::Error Refused(const std::string& what) {
+    return host::Failure(what + " (error " + std::to_string(GetLastError()) + ")");
+}
+
 // Texts that name files or gauges are UTF-8, shown in any script.
 void SetText(HWND hwnd, const std::string& text) { SetWindowTextW(hwnd, host::Wide(text).c_str()); }
 
 }  // namespace
 
 int ControlStrip::MinimumHeight() const {
-    return kMargin + 12 * kRow + (kPointerAreaLines + FailureLines(session_.failures().size())) * kTextHeight +
+    return kMargin + 12 * kRow +
+           (kStatusLines - 1 + kPointerAreaLines + FailureLines(session_->failures().size())) * kTextHeight +
            kBelowGaugesLines + kLeastLogHeight + kMargin;
 }
 
@@ -69,7 +76,7 @@ HWND ControlStrip::Add(const char* window_class, const char* text, DWORD style, 
     return control;
 }
 
-bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
+host::Status ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
     static bool registered = [] {
         WNDCLASSA window_class{};
         window_class.lpfnWndProc = Procedure;
@@ -79,11 +86,11 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
         window_class.lpszClassName = kClassName;
         return RegisterClassA(&window_class) != 0;
     }();
-    if (!registered) return false;
+    if (!registered) return Refused("cannot register the strip's window class");
     font_ = font;
     hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, x, 0,
                             kStripWidth, height, parent, nullptr, GetModuleHandleA(nullptr), this);
-    if (!hwnd_) return false;
+    if (!hwnd_) return Refused("cannot create the strip");
 
     // Top to bottom, which is also the order the tab key goes in.
     const int left = kMargin, right = kStripWidth - kMargin;
@@ -101,7 +108,16 @@ bool ControlStrip::Create(HWND parent, int x, int height, HFONT font) {
     ShowGaugesRunning();
     ShowPointerArea("");
     Refresh();
-    return true;
+    return {};
+}
+
+void ControlStrip::ShowSession(PanelSession& session) {
+    session_ = &session;
+    for (Slider& s : sliders_) s.has_shown = false;
+    for (Entry& e : entries_) e.has_shown = false;
+    replies_shown_ = -1;
+    ShowGaugesRunning();
+    Refresh();
 }
 
 int ControlStrip::AddSliders(int y) {
@@ -155,8 +171,8 @@ int ControlStrip::AddEntries(int y) {
 int ControlStrip::AddStatusLines(int y) {
     const int left = kMargin, right = kStripWidth - kMargin;
     message_ =
-        Add("STATIC", "Enter applies a typed value.", SS_LEFT | SS_ENDELLIPSIS, left, y, right - left, kTextHeight);
-    y += kRow - 6;
+        Add("STATIC", "Enter applies a typed value.", SS_LEFT, left, y, right - left, kStatusLines * kTextHeight);
+    y += kRow - 6 + (kStatusLines - 1) * kTextHeight;
     rate_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kTextHeight);
     y += kRow - 6;
     pointer_area_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kPointerAreaLines * kTextHeight);
@@ -171,12 +187,14 @@ void ControlStrip::AddGaugesAndLog(int y, int height) {
     height_ = height;
     all_running_ = Add("STATIC", "", SS_LEFT, left, y, right - left, kTextHeight);
     failures_ = Add("EDIT", "", ES_MULTILINE | ES_READONLY | WS_VSCROLL, left, y, right - left, kTextHeight);
-    log_label_ = Add("STATIC", "Key events and sounds, latest last:", SS_LEFT, left, y, right - left, kTextHeight);
-    log_ = Add("LISTBOX", "", WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, left, y, right - left, kLeastLogHeight);
+    log_label_ =
+        Add("STATIC", "Messages, key events and sounds, latest last:", SS_LEFT, left, y, right - left, kTextHeight);
+    log_ = Add("LISTBOX", "", WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, left, y, right - left,
+               kLeastLogHeight);
 }
 
 void ControlStrip::Refresh() {
-    host::Panel& panel = session_.panel();
+    host::Panel& panel = session_->panel();
     host::VariableStore& store = panel.host().variables();
     for (Slider& s : sliders_) {
         double value = store.Real(s.token);
@@ -202,7 +220,7 @@ void ControlStrip::Refresh() {
         if ((SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) != on)
             SendMessageA(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     };
-    if (session_.panel().StoppedCount() != stopped_shown_) ShowGaugesRunning();
+    if (session_->panel().StoppedCount() != stopped_shown_) ShowGaugesRunning();
     check(bus_, panel.simulation().bus());
     check(ident_, store.Real(host::kNavIdent) != 0.0);
     check(sound_, panel.host().pass_sounds_on);
@@ -218,8 +236,20 @@ void ControlStrip::Refresh() {
 void ControlStrip::AddLog(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     SendMessageA(log_, WM_SETREDRAW, FALSE, 0);
-    for (const std::string& line : lines)
-        SendMessageW(log_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(host::Wide(line).c_str()));
+    // Long lines (a path, a layout's error) scroll sideways.
+    HDC dc = GetDC(log_);
+    HGDIOBJ was = SelectObject(dc, font_);
+    for (const std::string& line : lines) {
+        std::wstring wide = host::Wide(line);
+        SendMessageW(log_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        SIZE size{};
+        if (GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size) && size.cx + 8 > log_width_) {
+            log_width_ = size.cx + 8;
+            SendMessageA(log_, LB_SETHORIZONTALEXTENT, WPARAM(log_width_), 0);
+        }
+    }
+    SelectObject(dc, was);
+    ReleaseDC(log_, dc);
     LRESULT count = SendMessageA(log_, LB_GETCOUNT, 0, 0);
     for (; count > kLogLinesKept; --count) SendMessageA(log_, LB_DELETESTRING, 0, 0);
     SendMessageA(log_, LB_SETTOPINDEX, WPARAM(count - 1), 0);
@@ -240,15 +270,15 @@ void ControlStrip::Say(const std::string& text) { SetText(message_, text); }
 // keeps its least height; past that it scrolls.
 void ControlStrip::ShowGaugesRunning() {
     const int left = kMargin, width = kStripWidth - 2 * kMargin;
-    stopped_shown_ = session_.panel().StoppedCount();
-    size_t not_running = session_.not_running();
+    stopped_shown_ = session_->panel().StoppedCount();
+    size_t not_running = session_->not_running();
     bool all = not_running == 0;
     int room = (height_ - kMargin - kLeastLogHeight - kBelowGaugesLines - gauges_top_) / kTextHeight;
     int lines = std::clamp(FailureLines(not_running), 1, std::max(room, 2));
     if (all) {
-        SetText(all_running_, session_.RunningText());
+        SetText(all_running_, session_->RunningText());
     } else {
-        SetText(failures_, session_.RunningText());
+        SetText(failures_, session_->RunningText());
         MoveWindow(failures_, left, gauges_top_, width, lines * kTextHeight + 6, TRUE);
     }
     ShowWindow(all_running_, all ? SW_SHOW : SW_HIDE);
@@ -274,7 +304,7 @@ void ControlStrip::ShowViewChoices(bool areas_shown, bool fitted) {
 
 void ControlStrip::SliderMoved(Slider& slider) {
     int position = int(SendMessageA(slider.bar, TBM_GETPOS, 0, 0));
-    session_.panel().host().variables().SetReal(slider.token, position);
+    session_->panel().host().variables().SetReal(slider.token, position);
     slider.has_shown = false;  // the next refresh writes the value beside it
     Refresh();
 }
@@ -285,7 +315,7 @@ void ControlStrip::ApplyEntry(Entry& entry) {
     std::optional<uint32_t> word =
         entry.kind == EntryKind::kCode ? ParseCode(text, &why) : ParseFrequency(text, *entry.band, &why);
     if (word) {
-        session_.panel().host().variables().SetWord(entry.token, *word);
+        session_->panel().host().variables().SetWord(entry.token, *word);
         Say(std::string(entry.label) + " set to " +
             (entry.kind == EntryKind::kCode ? CodeText(*word) : FrequencyText(*word)));
     } else {
@@ -297,7 +327,7 @@ void ControlStrip::ApplyEntry(Entry& entry) {
 }
 
 void ControlStrip::Command(int id, int code, HWND control) {
-    host::Panel& panel = session_.panel();
+    host::Panel& panel = session_->panel();
     host::VariableStore& store = panel.host().variables();
     if (id == IDOK) {  // Enter, passed on by the dialog keys of the message loop
         for (Entry& e : entries_)
@@ -325,7 +355,7 @@ void ControlStrip::Command(int id, int code, HWND control) {
         if (on_fit) on_fit(checked);
         break;
     case kResetButton:
-        session_.ResetValues();
+        session_->ResetValues();
         Say("Every value back where the simulation starts it.");
         break;
     }

@@ -1,6 +1,7 @@
 // The strip beside the panel: controls that set the variables the gauges
 // read, how the panel is shown, the mouse area under the pointer, which
-// gauges are not running and why, and the last key events and sounds. It shows the store's values as they change (a
+// gauges are not running and why, and the log: the window's messages, the
+// last key events and sounds. It shows the store's values as they change (a
 // knob turned on a gauge moves its control too), except in the entry the user is typing in.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "panel_session.h"
+#include "result.h"
 
 namespace panelwindow {
 
@@ -19,14 +21,17 @@ constexpr int kStripWidth = 340;
 
 class ControlStrip {
 public:
-    explicit ControlStrip(PanelSession& session) : session_(session) {}
+    explicit ControlStrip(PanelSession& session) : session_(&session) {}
     ControlStrip(const ControlStrip&) = delete;
     ControlStrip& operator=(const ControlStrip&) = delete;
 
     // The least height the strip needs; more goes to the list of events.
     int MinimumHeight() const;
-    // Creates the strip as a child of parent, at x, full height.
-    bool Create(HWND parent, int x, int height, HFONT font);
+    // Creates the strip as a child of parent, at x, full height; an Error
+    // says what Windows refused.
+    host::Status Create(HWND parent, int x, int height, HFONT font);
+    // Shows and sets another session's values from now on: a layout read again.
+    void ShowSession(PanelSession& session);
     HWND hwnd() const { return hwnd_; }
 
     // Brings every control the user is not busy with up to the store's value.
@@ -35,7 +40,8 @@ public:
     void AddLog(const std::vector<std::string>& lines);
     // "frame 1234, 18.0 frames/s, 2.1 ms each"
     void ShowRate(uint64_t frame, double rate, double milliseconds_per_frame);
-    // The line for what the strip last did or what happened (a reload).
+    // The status line: what the strip last did or what happened (a reload);
+    // it wraps to a few lines.
     void Say(const std::string& text);
     // Which gauges run and which do not, as the session now says. Refresh
     // calls it when a gauge stops; a front end that reloads modules, after.
@@ -81,7 +87,7 @@ private:
     void ApplyEntry(Entry& entry);
     void Command(int id, int code, HWND control);
 
-    PanelSession& session_;
+    PanelSession* session_;
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
     std::vector<Slider> sliders_;
@@ -93,6 +99,7 @@ private:
     std::string pointer_area_shown_;
     size_t stopped_shown_ = 0;  // the panel's count of stopped gauges when the gauges' lines were last shown
     double replies_shown_ = -1;
+    int log_width_ = 0;  // the widest line of the log pane, in pixels
 };
 
 }  // namespace panelwindow

@@ -1,12 +1,16 @@
 // panelwindow: opens a window that shows a panel layout (or one module) live,
-// at the simulator's 18 frames a second, to be clicked and set by hand.
+// at the simulator's 18 frames a second, to be clicked and set by hand. A
+// windowed program: what it says goes to its log pane and log file, and to
+// the standard output and error it was given, if any; started without them
+// (from Explorer), a failure before the window opens shows in a message box.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 #include "fonts.h"
-#include "layout_panel.h"
+#include "layout_follower.h"
+#include "message_log.h"
 #include "options.h"
 #include "panel_session.h"
 #include "panel_window.h"
@@ -21,8 +25,18 @@ using panelwindow::kSay;
 constexpr int kRunFailed = 1;       // the window could not show the panel
 constexpr int kBadCommandLine = 2;  // the command line asks for what cannot be done
 
+bool HasStandardHandle(DWORD which) {
+    HANDLE handle = GetStdHandle(which);
+    return handle && handle != INVALID_HANDLE_VALUE;
+}
+
+void ShowInBox(const std::string& text, UINT icon) {
+    MessageBoxW(nullptr, host::Wide(text).c_str(), L"panelwindow", MB_OK | icon);
+}
+
 int Failed(const std::string& why) {
     kSay.Failed(why);
+    if (!HasStandardHandle(STD_ERROR_HANDLE)) ShowInBox(why, MB_ICONERROR);
     return kRunFailed;
 }
 
@@ -54,24 +68,32 @@ void RunUntilClosed(panelwindow::PanelWindow& window) {
             window.Dispatch(message);
         }
         DWORD wait = window.RunDueFrames();
-        if (wait) MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (wait) window.WaitForNextFrame(wait);
     }
 }
 
-int Run(const panelwindow::Options& o, const std::string& input) {
-    host::Result<host::PanelLayout> layout = host::LayoutOfInput(input);
-    if (!layout) return Failed(layout.message());
-    panelwindow::PanelSession session(*layout, o.module_folder, o.hang_seconds);
-    session.host().pass_sounds_on = o.sound;
-    panelwindow::ReportGauges(input, session);
-    if (host::Status fits = session.CheckSize(); !fits) return Failed(fits.message());
-    session.Start();
-    panelwindow::ReportWarnings(session);
+// The log file beside the input, or where it could go, once the window is
+// up: a failure before shows on the standard error or in a message box, and
+// leaves no file behind. The log pane says where it is.
+void StartLog(const std::string& input) {
+    std::string path = panelwindow::LogFileFor(input);
+    if (host::Status opened = panelwindow::OpenLogFile(path); !opened)
+        panelwindow::Say("warning: " + opened.message() + "; the messages show in the window only");
+    else
+        panelwindow::Say("messages also in " + path);
+}
 
-    panelwindow::PanelWindow window(session);
+int Run(const panelwindow::Options& o, const std::string& input) {
+    panelwindow::LayoutFollower follower(input, {o.module_folder, o.hang_seconds, o.sound});
+    host::Result<std::unique_ptr<panelwindow::PanelSession>> session = follower.Open();
+    if (!session) return Failed(session.message());
+
+    panelwindow::PanelWindow window(**session);
     if (host::Status made = window.Create("panelwindow - " + host::FileName(input)); !made)
         return Failed(WithoutWindow(made.message()));
-    panelwindow::ReportWindow(window, session);
+    window.Follow(follower, std::move(*session));
+    panelwindow::ReportWindow(window);
+    StartLog(input);
     RunUntilClosed(window);
     panelwindow::ReportFrames(window);
     return 0;
@@ -85,10 +107,14 @@ int main() {
     host::Result<panelwindow::Options> options = panelwindow::ReadOptions(arguments.argc(), arguments.argv());
     if (!options) {
         kSay.BadCommandLine(options.message());
+        if (!HasStandardHandle(STD_ERROR_HANDLE)) ShowInBox(options.message(), MB_ICONERROR);
         return kBadCommandLine;
     }
     if (options->usage) {
-        std::fputs(panelwindow::kUsage, stdout);
+        if (HasStandardHandle(STD_OUTPUT_HANDLE))
+            std::fputs(panelwindow::kUsage, stdout);
+        else
+            ShowInBox(panelwindow::kUsage, MB_ICONINFORMATION);
         return 0;
     }
     host::Result<std::string> input = options->input.empty() ? panelwindow::DefaultLayout() : options->input;

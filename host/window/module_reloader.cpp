@@ -72,7 +72,10 @@ ModuleReloader::ModuleReloader() {
 ModuleReloader::~ModuleReloader() { RemoveTree(host::Wide(folder_)); }
 
 host::Result<std::string> ModuleReloader::Copy(const std::string& module_file) {
-    std::string folder = folder_ + "\\" + std::to_string(++copies_made_);
+    // Numbered for the process, not the reloader: a layout read again brings
+    // a new reloader, and a stopped gauge's copy from the last one stays loaded.
+    static unsigned copies_made = 0;
+    std::string folder = folder_ + "\\" + std::to_string(++copies_made);
     CreateDirectoryW(host::Wide(folder_).c_str(), nullptr);
     CreateDirectoryW(host::Wide(folder).c_str(), nullptr);
     std::string copy = folder + "\\" + host::FileName(module_file);
@@ -115,7 +118,7 @@ std::vector<ReloadOutcome> ModuleReloader::ReloadRebuilt(host::Panel& panel) {
         ReloadOutcome& outcome = outcomes.emplace_back(ReloadOutcome{w.module_file});
         host::Result<std::string> copy = Copy(w.module_file);
         if (!copy) {
-            outcome.result = ReloadOutcome::kNotCopied;
+            outcome.happened = ReloadOutcome::kNotCopied;
             outcome.error = copy.message();
             continue;
         }
@@ -123,7 +126,7 @@ std::vector<ReloadOutcome> ModuleReloader::ReloadRebuilt(host::Panel& panel) {
         Discard(&w.latest_copy);  // unloaded by now, good or not
         w.latest_copy = *copy;
         if (!loaded) {
-            outcome.result = ReloadOutcome::kNotLoaded;
+            outcome.happened = ReloadOutcome::kNotLoaded;
             outcome.error = Retold(loaded.message());
         }
     }

@@ -13,13 +13,13 @@
 namespace panelwindow {
 
 struct ReloadOutcome {
-    enum Result {
+    enum Happened {
         kReloaded,   // the rebuilt module runs at every place of the old one
         kNotLoaded,  // it did not load: its places are empty, the reason in `error`
         kNotCopied,  // it could not be copied: the gauges loaded before run on
     };
     std::string module_file;  // as found when placed
-    Result result = kReloaded;
+    Happened happened = kReloaded;
     std::string error;
 };
 
@@ -60,7 +60,6 @@ private:
     void Discard(std::string* copy);
 
     std::string folder_;
-    unsigned copies_made_ = 0;
     std::vector<Watched> watched_;
 };
 

@@ -1,34 +1,32 @@
 #include "panel_session.h"
 
-#include <windows.h>
-
 #include <algorithm>
-#include <cstdio>
 
 #include "file_names.h"
+#include "message_log.h"
 #include "path_names.h"
 #include "simulation.h"
 
 namespace panelwindow {
 
-namespace {
-
-std::string ClockTime() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u", now.wHour, now.wMinute, now.wSecond);
-    return text;
+PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& module_folder, double hang_seconds)
+    : module_folder_(module_folder), hang_seconds_(hang_seconds) {
+    Build(layout);
 }
 
-}  // namespace
-
-PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& module_folder, double hang_seconds)
-    : panel_(layout, hang_seconds) {
+void PanelSession::Build(const host::PanelLayout& layout) {
+    reloader_ = std::make_unique<ModuleReloader>();
+    panel_ = std::make_unique<host::LayoutPanel>(layout, hang_seconds_);
+    placed_at_.assign(layout.gauges.size(), -1);
+    // The panel is handed the layout's own placements, in order: where one
+    // stands in the layout tells which gauge it is.
     auto place = [this](const std::string& module_file, const host::GaugePlacement& g) {
-        return reloader_.Place(panel_.panel(), module_file, g.x, g.y, g.width, g.height);
+        size_t places = panel_->panel().size();
+        host::Status placed = reloader_->Place(panel_->panel(), module_file, g.x, g.y, g.width, g.height);
+        if (panel_->panel().size() > places) placed_at_[size_t(&g - panel_->layout().gauges.data())] = int(places);
+        return placed;
     };
-    const std::vector<host::GaugeOutcome>& outcomes = panel_.PlaceGauges(module_folder, place);
+    const std::vector<host::GaugeOutcome>& outcomes = panel_->PlaceGauges(module_folder_, place);
     for (size_t i = 0; i < outcomes.size(); ++i) {
         const host::GaugePlacement& g = layout.gauges[i];
         module_files_.push_back(outcomes[i].module_file);
@@ -36,18 +34,39 @@ PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& m
         if (outcomes[i].state == host::GaugeOutcome::kNotFound || outcomes[i].state == host::GaugeOutcome::kNotLoaded)
             failures_.push_back({g.module, g.line, outcomes[i].message});
     }
-    panel_.SetValues();
+    panel_->SetValues();
+}
+
+void PanelSession::Rebuild(const host::PanelLayout& layout) {
+    bool sounds = host().pass_sounds_on;
+    // The panel unloads its modules before the reloader removes their copies.
+    panel_.reset();
+    reloader_.reset();
+    module_files_.clear();
+    failures_.clear();
+    warnings_.clear();
+    warnings_told_ = 0;
+    faults_told_.clear();
+    stopped_told_ = 0;
+    Build(layout);
+    host().pass_sounds_on = sounds;
+    Start();
+}
+
+const host::PlacedGauge* PanelSession::PlacedGaugeOf(size_t index) {
+    if (index >= placed_at_.size() || placed_at_[index] < 0) return nullptr;
+    return &panel().gauge(size_t(placed_at_[index]));
 }
 
 void PanelSession::Start() {
-    panel_.Start();
-    warnings_ = panel_.PlacementWarnings();
-    for (const std::string& warning : panel_.VariableWarnings()) warnings_.push_back(warning);
+    panel_->Start();
+    warnings_ = panel_->PlacementWarnings();
+    for (const std::string& warning : panel_->VariableWarnings()) warnings_.push_back(warning);
 }
 
 void PanelSession::ResetValues() {
     panel().simulation().Reset();
-    panel_.SetValues();
+    panel_->SetValues();
 }
 
 std::string PanelSession::RunningText() const {
@@ -62,7 +81,7 @@ std::string PanelSession::RunningText() const {
 
 std::vector<std::string> PanelSession::StoppedNotFailed() const {
     std::vector<std::string> stopped;
-    for (const std::string& s : panel_.panel().Stopped()) stopped.push_back(reloader_.Retold(s));
+    for (const std::string& s : panel_->panel().Stopped()) stopped.push_back(reloader_->Retold(s));
     std::erase_if(stopped, [&](const std::string& s) {
         return std::any_of(failures_.begin(), failures_.end(),
                            [&](const GaugeFailure& f) { return f.message.find(s) != std::string::npos; });
@@ -85,7 +104,7 @@ std::vector<LogEntry> PanelSession::TakeLog() {
     std::vector<LogEntry> log;
     for (; warnings_told_ < warnings_.size(); ++warnings_told_)
         log.push_back({LogEntry::kWarning, warnings_[warnings_told_]});
-    host::Host& host = panel_.host();
+    host::Host& host = panel_->host();
     for (const host::GaugeOutput& output : host.KeyEventsAndSounds()) {
         if (const host::KeyEvent* e = output.key_event) {
             std::string value = e->value ? ", value " + std::to_string(e->value) : "";
@@ -94,9 +113,9 @@ std::vector<LogEntry> PanelSession::TakeLog() {
             log.push_back({LogEntry::kSound, s->file + " from " + s->module});
     }
     for (const std::string& fault : host.faults())
-        if (faults_told_.insert(fault).second) log.push_back({LogEntry::kHostFault, reloader_.Retold(fault)});
+        if (faults_told_.insert(fault).second) log.push_back({LogEntry::kHostFault, reloader_->Retold(fault)});
     for (; stopped_told_ < host.stopped().size(); ++stopped_told_)
-        log.push_back({LogEntry::kStoppedGauge, reloader_.Retold(host.stopped()[stopped_told_])});
+        log.push_back({LogEntry::kStoppedGauge, reloader_->Retold(host.stopped()[stopped_told_])});
     host.key_events().clear();
     host.sounds().clear();
     host.faults().clear();
@@ -105,10 +124,10 @@ std::vector<LogEntry> PanelSession::TakeLog() {
 
 std::vector<std::string> PanelSession::ReloadRebuiltModules() {
     std::vector<std::string> lines;
-    for (const ReloadOutcome& outcome : reloader_.ReloadRebuilt(panel_.panel())) {
+    for (const ReloadOutcome& outcome : reloader_->ReloadRebuilt(panel_->panel())) {
         std::string time = ClockTime(), file = host::FileName(outcome.module_file);
         NoteReload(outcome, time);
-        switch (outcome.result) {
+        switch (outcome.happened) {
         case ReloadOutcome::kReloaded: lines.push_back(time + " " + file + " reloaded"); break;
         case ReloadOutcome::kNotLoaded:
             lines.push_back(time + " " + file + " did not reload, its gauges are not running: " + outcome.error);
@@ -122,12 +141,12 @@ std::vector<std::string> PanelSession::ReloadRebuiltModules() {
 }
 
 void PanelSession::NoteReload(const ReloadOutcome& outcome, const std::string& time) {
-    if (outcome.result == ReloadOutcome::kNotCopied) return;
+    if (outcome.happened == ReloadOutcome::kNotCopied) return;
     for (size_t i = 0; i < layout().gauges.size(); ++i) {
         if (module_files_[i].empty() || !SameFile(module_files_[i], outcome.module_file)) continue;
         const host::GaugePlacement& g = layout().gauges[i];
         std::erase_if(failures_, [&](const GaugeFailure& f) { return f.line == g.line && f.module == g.module; });
-        if (outcome.result == ReloadOutcome::kNotLoaded)
+        if (outcome.happened == ReloadOutcome::kNotLoaded)
             failures_.push_back(
                 {g.module, g.line,
                  host::GaugeLocation(layout(), g) + "did not reload at " + time + ": " + outcome.error});

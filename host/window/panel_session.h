@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -47,9 +48,9 @@ public:
     PanelSession(const host::PanelLayout& layout, const std::string& module_folder,
                  double hang_seconds = host::kDefaultHangSeconds);
 
-    host::Host& host() { return panel_.host(); }
-    host::Panel& panel() { return panel_.panel(); }
-    const host::PanelLayout& layout() const { return panel_.layout(); }
+    host::Host& host() { return panel_->host(); }
+    host::Panel& panel() { return panel_->panel(); }
+    const host::PanelLayout& layout() const { return panel_->layout(); }
     const std::vector<GaugeFailure>& failures() const { return failures_; }
     // The strip's account of the gauges: how many run, and each one that does
     // not (never loaded, or stopped since for a fault or hang) with the reason.
@@ -57,7 +58,7 @@ public:
     size_t not_running() const { return failures_.size() + StoppedNotFailed().size(); }
 
     // The picture within its limits, as the panel stands.
-    host::Status CheckSize() { return panel_.CheckSize(); }
+    host::Status CheckSize() { return panel_->CheckSize(); }
     // Starts every gauge, runs one frame, then makes the layout's clicks, each
     // followed by a frame. Clicks for a gauge that is not running are skipped.
     void Start();
@@ -66,8 +67,10 @@ public:
     // Every variable back to where the simulation starts it, then the layout's values.
     void ResetValues();
     // The size of the panel picture and what shows between the gauges.
-    std::pair<int, int> PictureSize() { return panel_.PictureSize(); }
-    uint32_t background() const { return panel_.background(); }
+    std::pair<int, int> PictureSize() { return panel_->PictureSize(); }
+    uint32_t background() const { return panel_->background(); }
+    // The picture as panelhost draws it for the panel as it stands.
+    void Draw(host::Canvas& canvas) { panel_->Draw(canvas); }
 
     // The warnings once, then key events, sounds, host faults and stopped
     // gauges since the last call, oldest first; a fault that repeats is told
@@ -80,15 +83,26 @@ public:
     // module looked at, with the time: "17:42:05 KAVORN_CHT.gau reloaded".
     std::vector<std::string> ReloadRebuiltModules();
 
+    // The panel made again from an edited layout, as at the start: every
+    // gauge placed, the values set and the clicks made; the log starts over.
+    void Rebuild(const host::PanelLayout& layout);
+    // The gauge the layout's gauge `index` placed on the panel, nullptr when it is not placed.
+    const host::PlacedGauge* PlacedGaugeOf(size_t index);
+    const std::string& module_folder() const { return module_folder_; }
+
 private:
+    void Build(const host::PanelLayout& layout);
     // The panel's stopped gauges that failures() does not already name.
     std::vector<std::string> StoppedNotFailed() const;
     void NoteReload(const ReloadOutcome& outcome, const std::string& time);
 
     // Destroyed after the panel, which unloads the modules from its copies.
-    ModuleReloader reloader_;
-    host::LayoutPanel panel_;
+    std::unique_ptr<ModuleReloader> reloader_;
+    std::unique_ptr<host::LayoutPanel> panel_;
+    std::string module_folder_;
+    double hang_seconds_;
     std::vector<std::string> module_files_;  // for each gauge of the layout, "" if not found
+    std::vector<int> placed_at_;             // for each gauge of the layout, its place on the panel or -1
     std::vector<GaugeFailure> failures_;     // in layout order
     std::vector<std::string> warnings_;
     size_t warnings_told_ = 0;

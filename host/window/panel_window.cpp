@@ -4,13 +4,14 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "cursors.h"
 #include "gauge.h"
+#include "message_log.h"
+#include "path_names.h"
+#include "picture_saving.h"
 #include "picture_scaling.h"
 #include "pointer_area.h"
-#include "text_utilities.h"
 #include "wide_text.h"
 
 namespace panelwindow {
@@ -20,6 +21,8 @@ namespace {
 constexpr char kFrameClass[] = "PanelWindowFrame";
 constexpr char kViewClass[] = "PanelWindowView";
 constexpr UINT_PTR kMoveTimer = 1;
+// The window menu's entry (an id of the application's own: below 0xF000, a multiple of 16).
+constexpr UINT kSavePictureCommand = 0x0010;
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // Every kind of click an area can take: the cursor shows over any of them.
 constexpr uint32_t kAnyClick = kLeftClick | kRightClick | kMiddleClick | kLeftDrag;
@@ -76,7 +79,7 @@ bool IsEditControl(HWND hwnd) {
 
 }  // namespace
 
-PanelWindow::PanelWindow(PanelSession& session) : session_(session), strip_(session) {}
+PanelWindow::PanelWindow(PanelSession& session) : session_(&session), strip_(session) {}
 
 PanelWindow::~PanelWindow() {
     if (frame_) DestroyWindow(frame_);
@@ -95,7 +98,7 @@ host::Status PanelWindow::Create(const std::string& title) {
     if (!registered)
         return host::Failure("cannot register the window classes (error " + std::to_string(GetLastError()) + ")");
     font_ = MessageFont();
-    auto [width, height] = session_.PictureSize();
+    auto [width, height] = session_->PictureSize();
     // The panel's size, as far as the screen leaves room beside the strip.
     SIZE room = RoomForView();
     view_width_ = std::min(std::max(width, kLeastViewWidth), std::max<int>(room.cx, kLeastViewWidth));
@@ -113,10 +116,15 @@ host::Status PanelWindow::Create(const std::string& title) {
     if (frame_)
         view_ = CreateWindowExA(0, kViewClass, "", WS_CHILD | WS_VISIBLE, 0, 0, view_width_, view_height_, frame_,
                                 nullptr, GetModuleHandleA(nullptr), this);
-    if (!frame_ || !view_ || !strip_.Create(frame_, view_width_, view_height_, font_))
+    if (!frame_ || !view_)
         return host::Failure("cannot create the window (error " + std::to_string(GetLastError()) + ")");
+    if (host::Status made = strip_.Create(frame_, view_width_, view_height_, font_); !made) return made;
+    HMENU menu = GetSystemMenu(frame_, FALSE);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kSavePictureCommand, L"Save the panel's picture\tF12");
     strip_.on_show_areas = [this](bool on) { ShowAreas(on); };
     strip_.on_fit = [this](bool on) { SetViewMode(on ? ViewMode::kFit : ViewMode::kScroll); };
+    edit_.Attach(frame_, view_, [this](LPARAM point) { return PanelPoint(point); });
     SetViewMode(panel_view_.mode());
     if (!buffer_)
         return host::Failure("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
@@ -166,12 +174,52 @@ void PanelWindow::SetViewMode(ViewMode mode) {
     Draw();
     // Where a larger panel went, for whoever clicks it by numbers.
     ViewRect shown = panel_view_.Shown();
-    if (panel_view_.panel_width() <= shown.width && panel_view_.panel_height() <= shown.height) return;
+    int width = panel_view_.panel_width(), height = panel_view_.panel_height();
+    if (width <= shown.width && height <= shown.height) return;
+    std::string own = " (its own size " + std::to_string(width) + " x " + std::to_string(height) + ")";
     if (mode == ViewMode::kFit)
-        std::printf("panelwindow: the panel is shrunk to %d x %d to fit the view\n", shown.width, shown.height);
+        Say("the panel is shrunk to " + std::to_string(shown.width) + " x " + std::to_string(shown.height) +
+            " to fit the view" + own);
     else
-        std::printf("panelwindow: the panel scrolls in a view of %d x %d\n", shown.width, shown.height);
-    std::fflush(stdout);
+        Say("the panel scrolls in a view of " + std::to_string(shown.width) + " x " + std::to_string(shown.height) +
+            own);
+}
+
+std::string PanelWindow::HowShown() const {
+    ViewRect shown = panel_view_.Shown(), part = panel_view_.ShownPart();
+    auto size = [](int width, int height) { return std::to_string(width) + " x " + std::to_string(height); };
+    std::string own = "its " + size(panel_view_.panel_width(), panel_view_.panel_height()) + " pixels";
+    if (shown.width != part.width || shown.height != part.height)
+        return own + " shrunk to " + size(shown.width, shown.height);
+    if (part.width < panel_view_.panel_width() || part.height < panel_view_.panel_height())
+        return own + " scrolling in a view of " + size(shown.width, shown.height);
+    return own;
+}
+
+void PanelWindow::Follow(LayoutFollower& follower, std::unique_ptr<PanelSession> shown) {
+    follower_ = &follower;
+    owned_ = std::move(shown);
+    edit_.on_saved = [&follower] { follower.Taken(); };
+}
+
+void PanelWindow::SavePictureFile() {
+    host::Result<std::string> saved = SavePicture(*session_, follower_ ? follower_->input() : "panel");
+    Tell(saved ? "picture saved: " + *saved : "picture not saved: " + saved.message());
+}
+
+void PanelWindow::Tell(const std::string& line) {
+    Say(line);
+    strip_.Say(line);
+}
+
+// A layout that cannot be shown: in the log with its full path, and in the
+// status line by the file's name, the line and reason first, so it fits.
+void PanelWindow::TellNotReloaded(const std::string& time, const std::string& why, const std::string& outcome) {
+    const std::string& input = follower_->input();
+    std::string file = host::FileName(input), named = why;
+    if (named.compare(0, input.size(), input) == 0) named.replace(0, input.size(), file);
+    Say(time + " " + file + " not reloaded, " + outcome + ": " + why);
+    strip_.Say(time + " " + named + " (not reloaded, " + outcome + ")");
 }
 
 // Scroll bars where scrolling needs them, then the view's inside as it is
@@ -207,8 +255,16 @@ SIZE PanelWindow::ClientSize() const { return {view_width_ + kStripWidth, view_h
 // The view's keys, wherever the focus is but in an entry being typed in.
 bool PanelWindow::TakeKey(const MSG& message) {
     if (message.message != WM_KEYDOWN || IsEditControl(GetFocus())) return false;
-    if (message.lParam & (1 << 30)) return message.wParam == 'A' || message.wParam == 'F';  // held: once is enough
-    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    if (edit_.TakeKey(message)) return true;
+    bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+    bool save = message.wParam == VK_F12 || (message.wParam == 'P' && control && !alt);
+    if (message.lParam & (1 << 30))  // held: once is enough
+        return message.wParam == 'A' || message.wParam == 'F' || save;
+    if (save) {
+        SavePictureFile();
+        return true;
+    }
+    if (control || alt) return false;
     if (message.wParam == 'A') {
         ShowAreas(!areas_shown_);
         return true;
@@ -227,20 +283,34 @@ void PanelWindow::Dispatch(MSG& message) {
     DispatchMessageA(&message);
 }
 
+// One frame at most: the messages waiting are handled before the next. A
+// frame that takes longer than its turn (a large panel on a slow machine)
+// must not keep the window from its input, or from being closed.
 DWORD PanelWindow::RunDueFrames() {
-    while (clock_.TakeDue()) Frame();
+    if (clock_.TakeDue()) Frame();
     return clock_.MillisecondsToNext();
 }
 
-// The strip shows everything the gauges did; a gauge that stopped is also
-// told on the console, where a designer running the window looks for errors.
+void PanelWindow::WaitForNextFrame(DWORD milliseconds) {
+    double start = clock_.Now();
+    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    waiting_seconds_ += clock_.Now() - start;
+}
+
+// The log pane shows the window's messages and everything the gauges did; a
+// gauge that stopped is a message, also in the log file, where a designer
+// looks for errors.
 void PanelWindow::TakeLog() {
-    std::vector<LogEntry> log = session_.TakeLog();
-    for (const LogEntry& entry : log)
+    std::vector<std::string> events;
+    for (const LogEntry& entry : session_->TakeLog()) {
         if (entry.kind == LogEntry::kStoppedGauge)
-            std::printf("panelwindow: %s\n", host::Printable(entry.Line()).c_str());
-    std::fflush(stdout);
-    strip_.AddLog(LinesOf(log));
+            Say(entry.Line());
+        else
+            events.push_back(entry.Line());
+    }
+    std::vector<std::string> lines = TakeSaid();
+    lines.insert(lines.end(), events.begin(), events.end());
+    strip_.AddLog(lines);
 }
 
 void PanelWindow::Frame() {
@@ -248,8 +318,10 @@ void PanelWindow::Frame() {
     if (start >= next_rebuild_look_) {
         next_rebuild_look_ = start + 1.0 / kRebuildLooksPerSecond;
         ReloadRebuiltModules();
+        FollowLayout();
     }
-    session_.panel().Frame();
+    if (!session_) return;  // closing, with no panel that could start
+    session_->panel().Frame();
     Draw();
     TakeLog();
     strip_.Refresh();
@@ -268,30 +340,57 @@ void PanelWindow::Frame() {
     }
 }
 
-// What a reload did goes to the console, the strip's message line and its
-// list; the list of gauges not running follows.
+// What a reload did goes to the log and the strip's status line; the list
+// of gauges not running follows.
 void PanelWindow::ReloadRebuiltModules() {
-    std::vector<std::string> lines = session_.ReloadRebuiltModules();
+    if (!session_) return;
+    std::vector<std::string> lines = session_->ReloadRebuiltModules();
     if (lines.empty()) return;
-    for (const std::string& line : lines) {
-        std::printf("panelwindow: %s\n", host::Printable(line).c_str());
-        strip_.Say(line);
-    }
-    std::fflush(stdout);
-    strip_.AddLog(lines);
+    for (const std::string& line : lines) Tell(line);
     strip_.ShowGaugesRunning();
+}
+
+// A layout file changed on disk brings a new panel, started as the window
+// starts one; one that cannot be read is told with its file, line and
+// reason, and the panel shown stays. The last panel ends before the next
+// starts: should the next be beyond the limits, the last starts again.
+void PanelWindow::FollowLayout() {
+    if (!follower_ || !follower_->Changed()) return;
+    std::string time = ClockTime(), file = host::FileName(follower_->input());
+    host::Result<host::PanelLayout> layout = follower_->Read();
+    if (!layout) return TellNotReloaded(time, layout.message(), "the last good panel stays");
+    host::PanelLayout last_good = session_->layout();
+    owned_.reset();
+    host::Result<std::unique_ptr<PanelSession>> started = follower_->Start(*layout);
+    if (!started) {
+        TellNotReloaded(time, started.message(), "the last good panel starts again");
+        started = follower_->Start(last_good);
+    }
+    if (!started) {
+        Tell("the last good panel cannot start again either, the window closes: " + started.message());
+        session_ = nullptr;
+        DestroyWindow(frame_);
+        return;
+    }
+    owned_ = std::move(*started);
+    session_ = owned_.get();
+    strip_.ShowSession(*session_);
+    edit_.SessionReplaced();
+    Draw();
+    Tell(time + " " + file + " reloaded");
 }
 
 // The whole panel is drawn at its own pixels, then shrunk when the view fits it.
 void PanelWindow::Draw() {
-    auto [width, height] = session_.PictureSize();
+    auto [width, height] = session_->PictureSize();
     if (std::max(width, 1) != panel_view_.panel_width() || std::max(height, 1) != panel_view_.panel_height()) {
         panel_view_.SetPanel(width, height);  // a reloaded module of another size
         FitViewToPanel();
     }
-    canvas_.Reset(panel_view_.panel_width(), panel_view_.panel_height(), session_.background() | 0xFF000000u);
-    session_.panel().Draw(canvas_);
-    if (areas_shown_) session_.panel().DrawAreaOverlay(canvas_);
+    canvas_.Reset(panel_view_.panel_width(), panel_view_.panel_height(), session_->background() | 0xFF000000u);
+    session_->panel().Draw(canvas_);
+    if (areas_shown_) session_->panel().DrawAreaOverlay(canvas_);
+    edit_.DrawOverlay(canvas_);
     ViewRect shown = panel_view_.Shown(), part = panel_view_.ShownPart();
     if (shown.width == part.width && shown.height == part.height) {
         Show(canvas_.width, canvas_.height, canvas_.pixels.data());
@@ -325,7 +424,7 @@ void PanelWindow::Paint(HDC dc) {
     RECT inside;
     GetClientRect(view_, &inside);
     ExcludeClipRect(dc, shown.x, shown.y, shown.x + shown.width, shown.y + shown.height);
-    HBRUSH around = CreateSolidBrush(session_.background() & 0xFFFFFF);
+    HBRUSH around = CreateSolidBrush(session_->background() & 0xFFFFFF);
     FillRect(dc, &inside, around);
     DeleteObject(around);
 }
@@ -373,7 +472,7 @@ void PanelWindow::PointerMoved(LPARAM point) {
     }
     POINT at = PanelPoint(point);
     const host::PlacedGauge* gauge = nullptr;
-    const MouseArea* area = session_.panel().AreaAt(at.x, at.y, kAnyClick, &gauge);
+    const MouseArea* area = session_->panel().AreaAt(at.x, at.y, kAnyClick, &gauge);
     if (!area) return strip_.ShowPointerArea("");
     for (const host::PlacedGauge::PlacedArea& a : gauge->ChildAreas())
         if (a.area == area) strip_.ShowPointerArea(DescribeArea(gauge->module().name(), a.index, *area));
@@ -381,7 +480,7 @@ void PanelWindow::PointerMoved(LPARAM point) {
 
 void PanelWindow::Click(LPARAM point, uint32_t kind) {
     POINT at = PanelPoint(point);
-    session_.panel().Click(at.x, at.y, kind);
+    session_->panel().Click(at.x, at.y, kind);
     TakeLog();
 }
 
@@ -391,7 +490,7 @@ void PanelWindow::SetViewCursor() {
     GetCursorPos(&at);
     ScreenToClient(view_, &at);
     at = PanelPoint(MAKELPARAM(at.x, at.y));
-    const MouseArea* area = session_.panel().AreaAt(at.x, at.y, kAnyClick);
+    const MouseArea* area = session_->panel().AreaAt(at.x, at.y, kAnyClick);
     SetCursor(CursorForKind(area ? area->cursor_kind : -1));
 }
 
@@ -406,6 +505,7 @@ void PanelWindow::Wheel(UINT message, WPARAM wparam) {
 }
 
 LRESULT PanelWindow::HandleView(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (LRESULT result; edit_.TakeViewMessage(message, wparam, lparam, &result)) return result;
     switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
@@ -464,6 +564,14 @@ LRESULT PanelWindow::HandleFrame(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_TIMER:
         if (wparam == kMoveTimer) RunDueFrames();
         return 0;
+    case WM_SYSCOMMAND:
+        if (edit_.TakeCommand(WORD(wparam & 0xFFF0))) return 0;
+        if ((wparam & 0xFFF0) != kSavePictureCommand) break;
+        SavePictureFile();
+        return 0;
+    case WM_CLOSE:
+        if (!edit_.MayClose()) return 0;
+        break;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY: frame_ = nullptr; break;
     }

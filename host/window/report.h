@@ -1,4 +1,4 @@
-// What panelwindow prints while it runs, each line after its name: the
+// What panelwindow says while it runs (see Say), each line after its name: the
 // gauges running and those not, what is doubtful in the layout, where the
 // panel is on the screen, and how the frames went.
 #pragma once
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "message_log.h"
 #include "panel_session.h"
 #include "panel_window.h"
 
@@ -13,15 +14,15 @@ namespace panelwindow {
 
 inline const host::ToolMessages kSay("panelwindow");
 
-// "panelwindow: TEXT" on the standard output, at once.
-void Say(const std::string& text);
 // "INPUT: 3 of 4 gauges running", then each gauge not running with the reason.
 void ReportGauges(const std::string& input, PanelSession& session);
 // Every warning about the layout, known once the session has started.
 void ReportWarnings(const PanelSession& session);
-// Where the panel is on the screen, its size and the window's.
-void ReportWindow(PanelWindow& window, PanelSession& session);
-// How many frames ran in how long, and the work each took.
+// Where the panel is on the screen, its size and how the view shows it,
+// where the strip begins and the window's size.
+void ReportWindow(PanelWindow& window);
+// How many frames ran in how long, the work each took, and how much of the
+// time the window was busy (frames and the messages between them).
 void ReportFrames(const PanelWindow& window);
 
 }  // namespace panelwindow

@@ -77,7 +77,7 @@ TEST(Panelhost, BadInputGetsAClearMessageAndAFailingStatus) {
         {"missing module",
          "modules/NO_SUCH_GAUGE.gau",
          1,
-         {"module 'modules/NO_SUCH_GAUGE.gau' not found (looked for modules/NO_SUCH_GAUGE.gau, ", "build it first"}},
+         {"module 'modules/NO_SUCH_GAUGE.gau' not found (looked for ", "NO_SUCH_GAUGE.gau, ", "build it first"}},
         {"not a DLL", text_module.path(), 1, {text_module.path() + ": not a 32-bit Windows DLL"}},
         {"DLL that is no gauge", "fixtures/not_a_gauge.dll", 1, {"fixtures/not_a_gauge.dll: not a gauge module"}},
         {"malformed layout line", bad_line.path(), 1, {bad_line.path() + ":3: expected 'module file, x, y'"}},
@@ -344,6 +344,28 @@ TEST(Panelhost, StopsGaugesThatFaultOrHangAndStillDrawsThePanel) {
     EXPECT_TRUE(Contains(run.output, "--hang-limit: time limit '0' is not a number of seconds above 0")) << run.output;
 }
 
+// A hang limit is taken in fractions of a second as given, on the command
+// line and on a batch file's line alike.
+TEST(Panelhost, TakesTheHangLimitInFractionsOfASecond) {
+    ScratchFile alone("cli_hang", ".png"), batched("cli_hang", ".png");
+    ScratchFile batch("cli_hang_limit", ".txt",
+                      "fixtures/faulty_loop.gau -f 1 --hang-limit 2.5 -o " + batched.path() + "\n");
+    const struct {
+        std::string arguments;
+        const char* limit;
+    } cases[] = {
+        {"fixtures/faulty_loop.gau -f 1 --hang-limit 0.5 -o " + alone.path(), "0.5"},
+        {"--batch " + batch.path(), "2.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ToolRun run = Panelhost(c.arguments);
+        EXPECT_EQ(run.status, 1u) << run.output;
+        const std::string said = std::string("did not return within ") + c.limit + " s from the gauge callback";
+        EXPECT_TRUE(Contains(run.output, said)) << said << "\n" << run.output;
+    }
+}
+
 TEST(Panelhost, DrawsTheDefaultPanelOrNamesTheModulesNotYetBuilt) {
     const char* deliverables[] = {"NAVCOM1_ORNAK", "XPDR_ORNAK", "KAVORN_FUEL", "KAVORN_CHT", "LUNDAR_TRIM"};
     std::string absent;
@@ -455,6 +477,7 @@ TEST(PanelhostBatch, DrawsAndPrintsWhatSeparateRunsDoWithGaugesAfreshEachRun) {
         {"modules/NAVCOM1_ORNAK.gau -s 23=word:0x1830 -c 66,117", true},
         {"modules/NAVCOM1_ORNAK.gau", true},
         {"modules/LUNDAR_TRIM.gau --size 32x112 --areas -s 319=0..8000", true},
+        {"modules/KAVORN_CHT.gau\t-f\t2 \t--background\t203040", true},  // tabs part arguments as spaces do
         {layout.path() + " -c 5,5 --background transparent", true},
         {"--describe fixtures/fixture_second_generation.gau --json", false},
         {"modules/NO_SUCH_GAUGE.gau", true},
@@ -501,6 +524,25 @@ TEST(PanelhostBatch, DrawsAndPrintsWhatSeparateRunsDoWithGaugesAfreshEachRun) {
 // A batch whose lines are not all good runs none of them and names each bad
 // one by file and line; a run that fails does not stop the others, and the
 // batch ends with the highest status of its runs.
+// An option on the command line replaces the layout's setting: --bus off
+// over a layout whose bus is on draws what a layout with the bus off draws,
+// the radio switched on but dark.
+TEST(Panelhost, TheCommandLinesBusReplacesTheLayouts) {
+    const std::string gauges = "[gauges]\nmodules/NAVCOM1_ORNAK.gau, 0, 0\n[clicks]\n66, 117\n";
+    ScratchFile bus_on("cli_bus_on", ".ini", "[panel]\nbus = on\n" + gauges);
+    ScratchFile bus_off("cli_bus_off", ".ini", "[panel]\nbus = off\n" + gauges);
+    ScratchFile on("cli_bus", ".png"), replaced("cli_bus", ".png"), off("cli_bus", ".png");
+    for (const std::string& arguments :
+         {bus_on.path() + " -o " + on.path(), bus_on.path() + " --bus off -o " + replaced.path(),
+          bus_off.path() + " -o " + off.path()}) {
+        ToolRun run = Panelhost(arguments);
+        EXPECT_EQ(run.status, 0u) << arguments << "\n" << run.output;
+    }
+    ASSERT_FALSE(Bytes(off.path()).empty());
+    EXPECT_TRUE(Bytes(replaced.path()) == Bytes(off.path())) << "--bus off did not replace the layout's bus";
+    EXPECT_FALSE(Bytes(on.path()) == Bytes(off.path())) << "the bus changes nothing on the radio's face";
+}
+
 TEST(PanelhostBatch, NamesBadLinesAndEndsWithTheWorstStatus) {
     const struct {
         const char* what;

@@ -1,5 +1,6 @@
 // The small pieces every tool shares: its command line read against a table
-// of options, a path's extension, and text trimmed of its blanks.
+// of options, a path's extension, file names compared, text trimmed of its
+// blanks, and the names nearest to one mistyped.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "command_line.h"
+#include "file_system.h"
+#include "nearest_names.h"
 #include "path_names.h"
 #include "text_utilities.h"
 
@@ -103,6 +106,23 @@ TEST(PathNames, TellsAnExtensionWhateverItsCase) {
     for (const auto& c : cases) EXPECT_EQ(host::HasExtension(c.path, ".png"), c.png) << c.path;
 }
 
+// A module placed twice, or reloaded under another spelling of its name, is
+// one module: names compare as the file system compares them.
+TEST(FileSystem, TellsTwoSpellingsOfOneFileName) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"modules\\KAVORN_CHT.gau", "MODULES\\kavorn_cht.GAU", true},
+        {"ünï\\仪表_é.gau", "ÜNÏ\\仪表_É.GAU", true},
+        {"KAVORN_CHT.gau", "KAVORN_CHT.gau ", false},
+        {"仪表.gau", "仪器.gau", false},
+        {"", "", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(host::SameFileName(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
 TEST(TextUtilities, TrimsBlanksAtEitherEndOnly) {
     EXPECT_EQ(host::Trim(" \t 118.30 \r"), "118.30");
     EXPECT_EQ(host::Trim("a b"), "a b");
@@ -111,3 +131,28 @@ TEST(TextUtilities, TrimsBlanksAtEitherEndOnly) {
 }
 
 }  // namespace
+
+TEST(NearestNames, OffersTheNamesAtTheLeastEditDistanceWhenNearEnough) {
+    const std::vector<std::string> modules = {"KAVORN_CHT.gau", "KAVORN_FUEL.gau", "LUNDAR_TRIM.gau", "XPDR_ORNAK.gau",
+                                              "NAVCOM1_ORNAK.gau"};
+    const struct {
+        const char* wanted;
+        std::vector<std::string> names;
+        std::vector<std::string> nearest;
+    } cases[] = {
+        {"KAVORN_CHTT.gau", modules, {"KAVORN_CHT.gau"}},
+        {"KAVORN_CHT", modules, {"KAVORN_CHT.gau"}},  // the extension added
+        {"xpdr_ornak.GAU", modules, {"XPDR_ORNAK.gau"}},
+        {"LUDNAR_TRIM.gau", modules, {"LUNDAR_TRIM.gau"}},
+        {"NO_SUCH_GAUGE.gau", modules, {}},
+        {"A.gau", {"B.gau", "C.gau", "AB.gau"}, {"B.gau", "C.gau", "AB.gau"}},  // every one as near
+        {"KAVORN_CHT.gau", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        EXPECT_EQ(host::NearestNames(c.wanted, c.names, ".gau"), c.nearest);
+    }
+    EXPECT_EQ(host::EditDistance("kitten", "sitting"), 3);
+    EXPECT_EQ(host::EditDistance("", "abc"), 3);
+    EXPECT_EQ(host::EditDistance("GAUGE", "gauge"), 0);
+}

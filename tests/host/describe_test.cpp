@@ -325,11 +325,13 @@ TEST(Describe, RefusesWhatItCannotDescribe) {
         DWORD status;
         const char* message;
     } cases[] = {
-        {"missing module", "--describe modules/NO_SUCH.gau", 1, "modules/NO_SUCH.gau: no such file"},
+        {"missing module", "--describe modules/NO_SUCH.gau", 1, "module 'modules/NO_SUCH.gau' not found (looked for "},
+        {"a module's name mistyped", "--describe modules/KAVORN_CHTT.gau", 1, "did you mean 'modules/KAVORN_CHT.gau'?"},
         {"DLL that is no gauge", "--describe fixtures/not_a_gauge.dll", 1, "not a gauge module"},
         {"a layout", "--describe any_panel.ini", 2, "--describe takes a module file"},
         {"with run options", "--describe modules/KAVORN_CHT.gau -s 146=300", 2, "takes only --json"},
         {"--json alone", "modules/KAVORN_CHT.gau --json", 2, "--json goes with --describe"},
+        {"with --values", "--describe modules/KAVORN_CHT.gau --values", 2, "takes only --json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -340,3 +342,89 @@ TEST(Describe, RefusesWhatItCannotDescribe) {
 }
 
 }  // namespace
+
+// The summary that opens a description: every control with what a click
+// does in words, the radio's also after the power knob that puts it in
+// working order, so that each area sends something or says what it changes.
+TEST(Describe, SummaryTellsWhatEachControlDoesInWords) {
+    const struct {
+        const char* module;
+        std::vector<int> working_order;
+        std::vector<std::pair<int, std::string>> does;  // some areas, a part of what each does
+    } cases[] = {
+        {"KAVORN_CHT", {}, {}},
+        {"KAVORN_FUEL", {}, {}},
+        {"LUNDAR_TRIM", {}, {{1, "sends key event 0x100E6 (trim set) value "}}},
+        // The mode knob turned to ON wakes IDENT and the knob's other half.
+        {"XPDR_ORNAK",
+         {1, 1},
+         {{1, "changes what the gauge shows"},
+          {2, "as loaded nothing seen; after area 1 twice: "},
+          {5, "sends key event 0x10073 (transponder thousands up) value 0"}}},
+        {"NAVCOM1_ORNAK",
+         {2},
+         {{2, "changes what the gauge shows"},
+          {3, "after area 2: sends key event 0x10344 (COM swap) value 0"},
+          {6, "after area 2: sends key event 0x10066 (COM standby kHz down) value 0 twice"},
+          {8, "as loaded nothing seen; after area 2: sends key event 0x10065 (COM standby MHz up) value 0"},
+          {14, "after area 2: sends key event 0x10069 (NAV standby MHz up) value 0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        std::string path = test::ModulePath(c.module, "modules");
+        test::ToolRun text = test::RunTool("panelhost", "--describe " + path);
+        ASSERT_EQ(text.status, 0u) << text.output;
+        std::erase(text.output, '\r');
+        Json d = test::ParseJson(test::RunTool("panelhost", "--describe " + path + " --json").output);
+        const Json& run = d["run"];
+        std::vector<int> order;
+        for (const Json& a : run["working_order"].items) order.push_back(int(a.Int()));
+        EXPECT_EQ(order, c.working_order);
+        size_t children = 0;
+        for (const Json& a : d["mouse_areas"]["records"].items) children += a["kind_number"].Word() == kChild;
+        ASSERT_EQ(run["controls"].size(), children);
+        EXPECT_EQ(run["working_clicks"].size(), c.working_order.empty() ? 0u : children);
+        // Before the record dump, one line a control, as the JSON words it.
+        size_t summary = text.output.find("\nControls:"), elements = text.output.find("\nElements,");
+        ASSERT_LT(summary, elements) << text.output;
+        if (!children) EXPECT_TRUE(Contains(text.output, "\nControls: none; it takes no clicks.\n")) << text.output;
+        for (const Json& control : run["controls"].items) {
+            int area = int(control["area"].Int());
+            const std::string& does = control["does"].text;
+            char line[96];
+            std::snprintf(line, sizeof line, "  area %d, box %d,%d %d x %d, ", area, int(control["box"]["x"].Int()),
+                          int(control["box"]["y"].Int()), int(control["box"]["width"].Int()),
+                          int(control["box"]["height"].Int()));
+            size_t at = text.output.find(line + std::string("left"));
+            if (at == std::string::npos) at = text.output.find(line);
+            EXPECT_LT(at, elements) << line << "\n" << text.output;
+            EXPECT_TRUE(Contains(text.output.substr(at, elements - at), does + "\n")) << does;
+            // Every control of ours is seen to do something, the radio's once it is on.
+            EXPECT_TRUE(Contains(does, "sends key event") || Contains(does, "changes what the gauge shows"))
+                << "area " << area << ": " << does;
+        }
+        for (const auto& [area, part] : c.does) {
+            const Json& control = run["controls"][size_t(area - 1)];
+            EXPECT_EQ(control["area"].Int(), area);
+            EXPECT_TRUE(Contains(control["does"].text, part)) << "area " << area << ": " << control["does"].text;
+        }
+    }
+}
+
+// Key events in the JSON carry what the simulation does with them.
+TEST(Describe, KeyEventsCarryTheirMeaning) {
+    Json d = test::ParseJson(
+        test::RunTool("panelhost", "--describe " + test::ModulePath("NAVCOM1_ORNAK", "modules") + " --json").output);
+    const Json& clicks = d["run"]["working_clicks"];
+    ASSERT_EQ(clicks.size(), 15u);
+    const struct {
+        size_t area;
+        uint32_t id;
+        const char* meaning;
+    } cases[] = {{5, 0x10064, "COM standby MHz down"}, {10, 0x10390, "NAV swap"}, {15, 0x103D1, "radio test on"}};
+    for (const auto& c : cases) {
+        const Json& e = clicks[c.area - 1]["key_events"][0];
+        EXPECT_EQ(e["id"].Word(), c.id);
+        EXPECT_EQ(e["meaning"].text, c.meaning);
+    }
+}

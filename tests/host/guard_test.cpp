@@ -5,6 +5,7 @@
 // only takes its time is waited for, and every call runs with the caller's
 // floating-point settings.
 #include <gtest/gtest.h>
+#include <intrin.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -40,6 +41,10 @@ const FaultCase kFaultCases[] = {
     {"faulty_loop", Action::kFrame, "did not return within 2 s from the gauge callback, service 6", true},
     {"faulty_recursion", Action::kFrame, "stack overflow"},
     {"faulty_breakpoint", Action::kFrame, "breakpoint (0x80000003)"},
+    // The host's own process, through the pseudo-handle or a real handle to it.
+    {"faulty_terminate", Action::kFrame, "called TerminateProcess on the host's process"},
+    {"faulty_terminate_opened", Action::kFrame, "called TerminateProcess on the host's process"},
+    {"faulty_terminate_duplicated", Action::kFrame, "called TerminateProcess on the host's process"},
 };
 
 constexpr int kFixtureX = 300, kFixtureY = 0;
@@ -195,6 +200,17 @@ TEST(StoppedGauge, TheFrameGoesOnAtTheNextGauge) {
     }
 }
 
+// The module alone on a panel, started and run a frame: what was stopped.
+std::vector<std::string> StoppedAfterOneFrame(const std::string& module) {
+    host::Host host;
+    host.pass_sounds_on = false;
+    host::Panel panel(host);
+    EXPECT_TRUE(test::Ok(panel.Place(module, 0, 0, 0, 0)));
+    panel.Start();
+    panel.Frame();
+    return host.stopped();
+}
+
 // A report names an element by the number --describe gives it.
 TEST(StoppedGauge, NamesTheElementAsDescribeNumbersIt) {
     const std::string path = test::ModulePath("faulty_divide", "fixtures");
@@ -204,15 +220,10 @@ TEST(StoppedGauge, NamesTheElementAsDescribeNumbersIt) {
     for (const host::ElementDescription& e : described->elements)
         if (e.kind == kIcon) icon = e.index;
     ASSERT_GE(icon, 0) << "the fixture has an icon";
-    host::Host host;
-    host.pass_sounds_on = false;
-    host::Panel panel(host);
-    ASSERT_TRUE(test::Ok(panel.Place(path, 0, 0, 0, 0)));
-    panel.Start();
-    panel.Frame();
-    ASSERT_EQ(host.stopped().size(), 1u);
+    std::vector<std::string> stopped = StoppedAfterOneFrame(path);
+    ASSERT_EQ(stopped.size(), 1u);
     const std::string named = "in the update callback of element " + std::to_string(icon) + " (icon)";
-    EXPECT_NE(host.stopped()[0].find(named), std::string::npos) << named << "\nin: " << host.stopped()[0];
+    EXPECT_NE(stopped[0].find(named), std::string::npos) << named << "\nin: " << stopped[0];
 }
 
 // A module whose file name is not ASCII is named as it is where it faulted.
@@ -226,14 +237,9 @@ TEST(StoppedGauge, IsNamedInAnyScript) {
     ASSERT_TRUE(
         CopyFileW(host::Wide(test::ModulePath("faulty_divide", "fixtures")).c_str(), host::Wide(module).c_str(), FALSE))
         << GetLastError();
-    host::Host host;
-    host.pass_sounds_on = false;
-    host::Panel panel(host);
-    ASSERT_TRUE(test::Ok(panel.Place(module, 0, 0, 0, 0)));
-    panel.Start();
-    panel.Frame();
-    ASSERT_EQ(host.stopped().size(), 1u);
-    EXPECT_NE(host.stopped()[0].find("at faulty_仪表_é.gau+0x"), std::string::npos) << host.stopped()[0];
+    std::vector<std::string> stopped = StoppedAfterOneFrame(module);
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_NE(stopped[0].find("at faulty_仪表_é.gau+0x"), std::string::npos) << stopped[0];
 }
 
 // Once stopped, a module is called no more: not for frames, clicks or
@@ -364,6 +370,44 @@ TEST(HangLimit, ACallThatReturnsWithinItIsNotAHang) {
     size_t done = 0;
     for (const host::KeyEvent& e : host.key_events()) done += e.id == fixture::faulty::kSlowDoneEvent;
     EXPECT_EQ(done, 2u);
+}
+
+// Each side watches briefly for the other's answer only when it came soon
+// last time: after a long call, or a long gap between frames as a window
+// leaves at 18 frames a second, neither spins, and no processor is kept busy
+// in between. Measured as the share of the run's time-stamp cycles the guard
+// counts as spent watching; the pause between frames is the gap under test.
+TEST(GuardSpin, StaysShortAfterALongCallOrALongGap) {
+    const struct {
+        const char* what;
+        const char* module;
+        const char* folder;
+        DWORD gap_milliseconds;
+    } cases[] = {
+        {"a long gap between frames", "KAVORN_CHT", "modules", 1000 / 18},
+        {"a long call every frame", "slow_service", "fixtures", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::Host host;
+        host.pass_sounds_on = false;
+        host.guard().set_hang_seconds(kHangSeconds);
+        host::Panel panel(host);
+        ASSERT_TRUE(test::Ok(panel.Place(test::ModulePath(c.module, c.folder), 0, 0, 0, 0)));
+        panel.Start();
+        panel.Frame();
+        const uint32_t spun_before = host.guard().spun_kilocycles();
+        const uint64_t began = __rdtsc();
+        for (int frame = 0; frame < 8; ++frame) {
+            if (c.gap_milliseconds) Sleep(c.gap_milliseconds);
+            panel.Frame();
+        }
+        const uint64_t spun = uint64_t(host.guard().spun_kilocycles() - spun_before) * 1024, run = __rdtsc() - began;
+        EXPECT_TRUE(host.stopped().empty());
+        // A spin that loses its processor counts the time it waited for it
+        // back: a loaded machine adds a little, a spin that lasts the gap most.
+        EXPECT_LT(spun, run / 4) << spun << " of the run's " << run << " cycles spent watching";
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_system.h"
 #include "gauge.h"
 #include "layout_panel.h"
 #include "layout_setup.h"
@@ -289,7 +290,8 @@ TEST(LayoutPanel, TellsWhatBecameOfEachGaugeOfTheLayout) {
     } expected[] = {
         {host::GaugeOutcome::kPlaced, "modules/KAVORN_CHT.gau", ""},
         {host::GaugeOutcome::kNotFound, "",
-         at + "3: module 'NO_SUCH_GAUGE.gau' not found (looked for NO_SUCH_GAUGE.gau, modules\\NO_SUCH_GAUGE.gau)"},
+         at + "3: module 'NO_SUCH_GAUGE.gau' not found (looked for " + host::FullPath("NO_SUCH_GAUGE.gau") + ", " +
+             host::FullPath("modules\\NO_SUCH_GAUGE.gau") + ")"},
         {host::GaugeOutcome::kNotLoaded, "fixtures/not_a_gauge.dll",
          at + "4: fixtures/not_a_gauge.dll: not a gauge module"},
         {host::GaugeOutcome::kNotLoaded, "modules", at + "5: modules: is a folder, not a gauge module file"},

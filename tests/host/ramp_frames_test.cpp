@@ -123,4 +123,25 @@ TEST(FramesTo, RefusesAFileForAFolder) {
     EXPECT_TRUE(Contains(run.output, file.path() + ": is a file, not a folder for the frames")) << run.output;
 }
 
+// A run of more than 1,000 frames is warned of before any is written: here
+// the folder is a file, so the run ends before the first frame, and what
+// was said before it shows.
+TEST(FramesTo, WarnsOfMoreThanAThousandFramesBeforeWritingAny) {
+    test::ScratchFile file("not_a_folder", ".png", "x");
+    const struct {
+        const char* frames;  // -f; the start adds one
+        bool warned;
+    } cases[] = {{"998", false}, {"999", false}, {"1000", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        test::ToolRun run = test::RunTool(
+            "panelhost", std::string("modules/KAVORN_CHT.gau -f ") + c.frames + " --frames-to " + file.path());
+        EXPECT_EQ(run.status, 1u) << run.output;
+        const std::string warning = "--frames-to: " + std::to_string(std::stoi(c.frames) + 1) +
+                                    " frames make as many PNG files in " + file.path();
+        EXPECT_EQ(Contains(run.output, warning), c.warned) << warning << "\n" << run.output;
+        EXPECT_EQ(Contains(run.output, "frames make as many"), c.warned) << run.output;
+    }
+}
+
 }  // namespace

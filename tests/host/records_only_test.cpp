@@ -6,8 +6,10 @@
 #include <string>
 
 #include "describe_output.h"
+#include "json_reader.h"
 #include "record_reader.h"
 #include "standard_run.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -35,7 +37,24 @@ TEST(RecordsOnly, ReadsWhatALoadedDescribeReads) {
         const host::ModuleDescription &loaded = *described, &file = *read;
         EXPECT_FALSE(file.elements.empty());
         EXPECT_EQ(RecordsPart(file), RecordsPart(loaded));
-        if (file.generation == 1) EXPECT_FALSE(file.area_list_offset);
+        if (file.generation == 1) {
+            EXPECT_FALSE(file.area_list_offset);
+        }
+    }
+}
+
+// Through panelhost: a module read and not run has no run to tell of, so
+// "run" is null, where the describe that runs it tells what it observed.
+TEST(RecordsOnly, PanelhostsJsonHoldsNoRun) {
+    for (bool records_only : {true, false}) {
+        SCOPED_TRACE(records_only ? "--records-only" : "run");
+        test::ToolRun run = test::RunTool("panelhost", std::string("--describe modules/XPDR_ORNAK.gau --json") +
+                                                           (records_only ? " --records-only" : ""));
+        ASSERT_EQ(run.status, 0u) << run.output;
+        test::Json d = test::ParseJson(run.output);
+        EXPECT_FALSE(d["elements"].items.empty());
+        ASSERT_TRUE(d.Has("run")) << run.output;
+        EXPECT_EQ(d["run"].type, records_only ? test::Json::kNull : test::Json::kObject) << run.output;
     }
 }
 

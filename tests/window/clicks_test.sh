@@ -75,7 +75,7 @@ start_window "$SCRATCH/panel.ini" --modules modules
   expect_changed "$first" "$last" $NAV_WINDOW "NAV window"
   expect_changed "$first" "$last" $TRIM_GAUGE "trim ball"
 
-  strip_x=$(sed -n 's/.*on the screen, \([0-9]*\) x .*/\1/p' "$SCRATCH/window.out")
+  strip_x=$(sed -n 's/.*the strip at x \([0-9]*\) .*/\1/p' "$SCRATCH/window.out")
   set -- $COM_ACTIVE_ENTRY_IN_STRIP
   click_panel $((strip_x + $1)) "$2"
   timeout 10 xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
@@ -89,9 +89,10 @@ close_window
 summary=$(grep "frames in" "$SCRATCH/window.out")
 echo "$summary"
 rate=$(echo "$summary" | sed 's/.*(\([0-9.]*\) frames\/s.*/\1/')
-work=$(echo "$summary" | sed 's/.*, \([0-9.]*\) ms of work each.*/\1/')
-# Paced at 18 a second, never ahead. It may fall behind only when frames take
-# longer than their turn, as on a loaded machine: then it works all the time.
-awk -v r="$rate" -v w="$work" 'BEGIN { exit !(r <= 18.3 && (r >= 14 || r * w >= 800)) }' ||
-  fail "ran at $rate frames/s, not 18, though a frame took $work ms"
+busy=$(echo "$summary" | sed 's/.*, busy \([0-9]*\)% of the time.*/\1/')
+# Paced at 18 a second, never ahead. It may fall behind only when a frame and
+# the messages between frames (painting, input) take longer than the turn, as
+# on a loaded machine: then it is busy all the time.
+awk -v r="$rate" -v b="$busy" 'BEGIN { exit !(r <= 18.3 && (r >= 14 || b >= 80)) }' ||
+  fail "ran at $rate frames/s, not 18, though busy only $busy% of the time"
 echo "window clicks: all checks passed"

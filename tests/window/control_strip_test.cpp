@@ -63,8 +63,8 @@ protected:
         parent_ = CreateWindowExA(0, "STATIC", "strip test", WS_OVERLAPPEDWINDOW, 0, 0, 400, 800, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(parent_, nullptr) << "windows need a display: run through with_display.sh";
-        ASSERT_TRUE(
-            strip_.Create(parent_, 0, strip_.MinimumHeight(), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+        ASSERT_TRUE(test::Ok(
+            strip_.Create(parent_, 0, strip_.MinimumHeight(), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)))));
         session_.Start();
         strip_.Refresh();
         for (HWND edit : Controls(strip_.hwnd(), "Edit"))  // the entries, not the read-only list of failures

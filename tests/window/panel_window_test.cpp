@@ -2,13 +2,14 @@
 // messages as Windows drives them: shrunk to fit or scrolled, a click lands
 // on the gauge under it; the keys switch the view and the area overlay but
 // leave an entry being typed in alone; the strip names the mouse area under
-// the pointer before any click.
+// the pointer before any click; late frames leave room for the messages.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
 
+#include "message_log.h"
 #include "own_desktop.h"
 #include "panel_layout.h"
 #include "panel_session.h"
@@ -164,6 +165,23 @@ TEST_F(LargePanelWindow, StripNamesTheAreaUnderThePointer) {
         << "the IDENT button, third in the list after the parent";
     SendMessageA(view_, WM_MOUSEMOVE, 0, MAKELPARAM(kTransponderX + 300, kTransponderY + 100));
     EXPECT_EQ(Text(told), "Under the pointer: no mouse area.");
+}
+
+// A frame that takes longer than its turn must not keep the window from its
+// messages (a large panel on a loaded machine could not be closed): however
+// late the frames are, one runs at a time. What the window says shows in the
+// log pane with the next frame.
+TEST_F(LargePanelWindow, LateFramesRunOneAtATimeAndMessagesShowInTheLogPane) {
+    panelwindow::Say("a message for the log pane");
+    Sleep(200);  // time passes with no frame run: several are due
+    uint64_t before = window_.frames();
+    window_.RunDueFrames();
+    EXPECT_EQ(window_.frames(), before + 1);
+    HWND pane = FindWindowExA(strip_, nullptr, "ListBox", nullptr);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_NE(
+        SendMessageA(pane, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("a message for the log pane")),
+        LB_ERR);
 }
 
 TEST(PointerArea, ClickKindsByEventFlags) {

@@ -4,6 +4,10 @@
 # window must show each good build's gauge in the same place, say "reloaded"
 # with the time, leave the place empty and say why when a build does not
 # load, and bring the gauge back with the next good build.
+# Then the layout file itself is edited on disk: the gauge moved shows where
+# the file puts it; an edit that cannot be read is told with the file, line
+# and reason while the last good panel stays; fixing it brings the new panel.
+# Every message is also in the log file beside the layout.
 # Usage: reload_window_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/x_session.sh"
 
@@ -26,7 +30,10 @@ layout first first.gau
 layout second second.gau
 # The place left empty: a gauge only where the region does not reach.
 printf '[panel]\nsize = 320, 120\n[gauges]\nsecond.gau, 200, 100\n' >"$SCRATCH/empty.ini"
-for name in first second empty; do reference "$name" "$SCRATCH/$name.ini"; done
+# The layout edited: the gauge moved, then moved again after a bad edit.
+printf '[panel]\nsize = 320, 120\n[gauges]\nfirst.gau, 150, 20\n' >"$SCRATCH/moved.ini"
+printf '[panel]\nsize = 320, 120\n[gauges]\nfirst.gau, 60, 30\n' >"$SCRATCH/fixed.ini"
+for name in first second empty moved fixed; do reference "$name" "$SCRATCH/$name.ini"; done
 draw_references
 
 start_display
@@ -71,5 +78,35 @@ await_said() {
   echo "ok: the next good build comes back"
 }
 
+# edit_layout TEXT: writes the layout file as an editor saves it, a new file in place.
+edit_layout() {
+  printf '%b' "$1" >"$SCRATCH/panel.tmp" && mv "$SCRATCH/panel.tmp" "$SCRATCH/panel.ini"
+}
+WHOLE_PANEL="0 0 320 120"
+# shellcheck disable=SC2086  # the regions are word lists on purpose
+{
+  edit_layout '[panel]\nsize = 320, 120\n[gauges]\nrebuilt.gau, 150, 20\n'
+  await_said "[0-9][0-9]:[0-9][0-9]:[0-9][0-9] panel.ini reloaded" 1
+  await_region moved $WHOLE_PANEL "the gauge where the edited layout moved it"
+  echo "ok: an edited layout file is read again and its panel shown"
+
+  edit_layout '[panel]\nsize = 320, 120\n[gauges]\nrebuilt.gau, 60\n'
+  await_said "panel.ini not reloaded, the last good panel stays: .*panel.ini:4: " 1
+  await_region moved $WHOLE_PANEL "the last good panel kept after a bad edit"
+  echo "ok: a bad edit is told with its file and line, and the last good panel stays"
+
+  edit_layout '[panel]\nsize = 320, 120\n[gauges]\nrebuilt.gau, 60, 30\n'
+  await_said "panel.ini reloaded" 2
+  await_region fixed $WHOLE_PANEL "the panel of the fixed layout"
+  echo "ok: the fixed layout brings its panel"
+}
+
 close_window
+# The log file holds what the window said, line for line.
+grep '^panelwindow: ' "$out" >"$SCRATCH/said.txt"
+cmp -s "$SCRATCH/said.txt" "$SCRATCH/panel.log" || {
+  diff "$SCRATCH/said.txt" "$SCRATCH/panel.log" | od -c | head -n 40 >&2
+  fail "the log file beside the layout differs from what the window said"
+}
+echo "ok: the log file beside the layout holds every message"
 echo "window reload: all checks passed"

@@ -34,7 +34,7 @@ reference clicked "$SCRATCH/real.ini" --modules modules -c XPDR_ORNAK:60,50
 draw_references
 
 start_display
-start_window "$SCRATCH/panel.ini" --modules modules --hang-limit 2
+start_window "$SCRATCH/panel.ini" --modules modules --hang-limit 2.5
 
 out="$SCRATCH/window.out"
 # await_output TEXT WHY: waits up to a minute (a loaded, emulated machine) for TEXT.
@@ -49,7 +49,7 @@ await_output() {
 }
 await_output "stopped: .*faulty_service.gau: gauge \"faulty gauge\" stopped: .* at faulty_service.gau+0x.* in the gauge callback, service 6" \
   "the gauge that faults at every frame is not named with its call"
-await_output "stopped: .*faulty_loop.gau: gauge \"faulty gauge\" stopped: did not return within 2 s from the gauge callback, service 6" \
+await_output "stopped: .*faulty_loop.gau: gauge \"faulty gauge\" stopped: did not return within 2.5 s from the gauge callback, service 6" \
   "the gauge that loops for ever is not named as hung"
 echo "ok: the faulting and the hanging gauge are named with the call"
 

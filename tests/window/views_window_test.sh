@@ -4,7 +4,9 @@
 # pixels it scrolls, and a click in the far corner, reached through the
 # scroll bars, lands on the gauge there. A toggles the mouse-area overlay,
 # drawn as panelhost --areas draws it. Every check compares the panel's own
-# pixels with what panelhost draws for the same clicks.
+# pixels with what panelhost draws for the same clicks. F12 and Ctrl+P save
+# the picture beside the layout, each to a new file: the panel's own pixels
+# as panelhost draws them, not the view's part of it nor the overlay.
 # Usage: views_window_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/x_session.sh"
 
@@ -30,6 +32,7 @@ NAVCOM1_ORNAK: 66, 117      ; power on
 LAYOUT
 reference clicked "$SCRATCH/large.ini" --modules modules -c XPDR_ORNAK:181,55 -c NAVCOM1_ORNAK:196,100
 reference areas "$SCRATCH/large.ini" --modules modules -c XPDR_ORNAK:181,55 --areas
+reference saved "$SCRATCH/large.ini" --modules modules -c XPDR_ORNAK:181,55
 draw_references
 
 start_display
@@ -63,6 +66,20 @@ view_width=$1 view_height=$2
 {
   await_region clicked $THOUSANDS_DIGIT "thousands digit 5 after a click on the shrunk panel's knob"
   echo "ok: a click on the shrunk panel landed on the transponder's knob"
+
+  # Saved with the overlay on, a part of the panel in view: the picture holds
+  # the whole panel, its gauges alone.
+  timeout 10 xdotool key a F12 ctrl+p a
+  for saved in large large-2; do
+    deadline=$(($(date +%s) + 60))
+    until grep -q "picture saved: .*$saved.png" "$out"; do
+      [ "$(date +%s)" -lt "$deadline" ] || fail "the window did not say it saved $saved.png"
+      sleep 0.1
+    done
+    count=$(compare -metric AE "$SCRATCH/$saved.png" "$SCRATCH/saved.png" null: 2>&1 | sed 's/ .*//' || true)
+    [ "$count" = 0 ] || fail "the picture saved as $saved.png: $count pixels differ from panelhost's (or sizes differ)"
+  done
+  echo "ok: F12 and Ctrl+P save the panel's own pixels as panelhost draws them, each to a file of its own"
 
   timeout 10 xdotool key a
   await_region areas $TRANSPONDER "the transponder's mouse areas drawn over it"

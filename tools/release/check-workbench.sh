@@ -88,13 +88,34 @@ if grep -i "font" "$scratch/panelhost.out" "$scratch/panelhost.err"; then
 fi
 echo "ok: panelhost draws the in-flight panel from panels\\ as the reference picture, with no Linux file or font in sight"
 
-# Without its fonts folder the same run names each missing family it needs
-# once, and what it draws instead.
+# Without its fonts folder a run names each missing family it needs once,
+# and what it draws instead, whatever sizes and weights it is asked in: the
+# radio and the transponder each at their own size and scaled, and a test
+# gauge that sets text in Arial at another weight.
+cp "$build/fixtures/fixture_second_generation.gau" "$drive/"
+# A module placed twice keeps one state: one click powers both radios, three
+# turn both transponders to ALT.
+cat >"$drive/fonts.ini" <<LAYOUT
+[panel]
+bus = on
+[gauges]
+NAVCOM1_ORNAK.gau, 0, 0
+NAVCOM1_ORNAK.gau, 0, 150, 323, 98
+XPDR_ORNAK.gau, 0, 250
+XPDR_ORNAK.gau, 0, 370, 295, 77
+fixture_second_generation.gau, 500, 0
+[clicks]
+1: 66, 117
+3: 60, 50
+3: 60, 50
+3: 60, 50
+LAYOUT
 mv "$folder/fonts" "$drive/fonts-aside"
-run nofonts panelhost.exe 'panels\in_flight.ini' -q -o 'D:\nofonts.png' || true
+run nofonts panelhost.exe 'D:\fonts.ini' -q -o 'D:\nofonts.png' || true
 mv "$drive/fonts-aside" "$folder/fonts"
-# The panel in flight sets text in the transponder's digits and the radio's
-# displays; the transponder's code carrier (Liberation Mono) is not shown.
+[ -s "$drive/nofonts.png" ] || fail "without fonts\\, no picture: $(cat "$scratch/nofonts.out" "$scratch/nofonts.err")"
+# The transponder's digits and the radio's displays are drawn; the
+# transponder's code carrier (Liberation Mono) is not shown.
 for family in "Liberation Sans" "DSEG7 Classic"; do
   said=$(grep -c "font \"$family\" .* is not in .*drawn in" "$scratch/nofonts.err" || true)
   [ "$said" = 1 ] || fail "without fonts\\, \"$family\" was named $said times: $(cat "$scratch/nofonts.err")"
