@@ -5,7 +5,7 @@
 # says what to do next.
 usage() {
   cat >&2 <<'EOF'
-Usage: tools/new-gauge.sh NAME --generation first|second [--build FOLDER] [--no-build]
+Usage: tools/new-gauge.sh NAME --generation first|second [--build FOLDER] [--tools FOLDER] [--no-build]
   NAME        lower-case letters, digits and '_', starting with a letter, at
               most 32 characters: the folder gauges/NAME/; the module file is
               NAME in upper case (oil_temp makes OIL_TEMP.gau)
@@ -13,6 +13,8 @@ Usage: tools/new-gauge.sh NAME --generation first|second [--build FOLDER] [--no-
   second      a header-version-800 gauge: a text on a face, a click sends a key event
   --build     the build folder to build it in (default: build/, configured
               for the cross compiler if it is not yet)
+  --tools     the folder that holds gaugecheck.exe, to write the
+              scenario's expected files with (default: the build folder)
   --no-build  write the files only
 EOF
   exit 2
@@ -28,11 +30,13 @@ refuse() {
 name=""
 generation=""
 build="$ROOT/build"
+tools=""
 do_build=1
 while [ $# -gt 0 ]; do
   case $1 in
     --generation) [ $# -ge 2 ] || usage; generation=$2; shift 2 ;;
     --build) [ $# -ge 2 ] || usage; build=$2; shift 2 ;;
+    --tools) [ $# -ge 2 ] || usage; tools=$2; shift 2 ;;
     --no-build) do_build=0; shift ;;
     -*) usage ;;
     *) [ -z "$name" ] || usage; name=$1; shift ;;
@@ -88,6 +92,27 @@ if [ $do_build -eq 1 ]; then
   fi
   cmake --build "$build" --target "$module" >/dev/null
   echo "new-gauge: built $build/modules/$module.gau"
+  # The scenario's expected files, written at once, so that the gauge's
+  # scenario test passes from the start; the author looks at them.
+  gaugecheck="${tools:-$build}/gaugecheck.exe"
+  case $(uname -s) in
+    MINGW* | MSYS* | CYGWIN*) run="" ;;
+    *) run=wine ;;
+  esac
+  expect="$folder/scenarios/$name.scenario"
+  if [ -f "$gaugecheck" ] && { [ -z "$run" ] || command -v "$run" >/dev/null; }; then
+    log="$build/new-gauge-$name.log"
+    # Output to a file, not a pipe: Wine's server may keep a pipe open.
+    if $run "$gaugecheck" "$build/modules/$module.gau" --expect "$expect" --update >"$log" 2>&1; then
+      echo "new-gauge: wrote the scenario's expected files in gauges/$name/scenarios/$name/: look at them"
+    else
+      echo "new-gauge: gaugecheck could not write the scenario's expected files (see $log)" >&2
+      exit 1
+    fi
+  else
+    echo "new-gauge: no $gaugecheck to run: build it (cmake --build $build --target gaugecheck), then"
+    echo "  write the scenario's expected files with: gaugecheck $build/modules/$module.gau --expect $expect --update"
+  fi
 fi
 cat <<EOF
 
@@ -98,6 +123,7 @@ Next:
   (panelhost and gaugecheck: cmake --build $build --target panelhost gaugecheck)
   make it yours: gauges/$name/$name.cpp holds the records, gauges/$name/bitmaps/
   the pictures, named by resource number; the build checks them.
-  pin it:       gauges/$name/scenarios/$name.scenario (docs/scenario-format.md)
+  pin it:       gauges/$name/scenarios/$name.scenario (docs/scenario-format.md);
+                after a change: gaugecheck $build/modules/$module.gau --expect gauges/$name/scenarios [--update]
   guide:        docs/gauge-authors.md
 EOF

@@ -9,6 +9,7 @@ namespace gaugecheck {
 
 const char kUsage[] =
     "usage: gaugecheck MODULE.gau [--level 1..10] [--seed N] [--repeat N] [--json FILE] [--skip NAME,...]\n"
+    "       gaugecheck MODULE.gau --expect SCENARIO [--update] [--differences FOLDER]\n"
     "       gaugecheck --list [LEVEL]\n"
     "Runs a gauge module through the checks up to a level, each in one line: PASS,\n"
     "FAIL with the reason and the call, or NOTE; then 'N passed, M failed'. Ends\n"
@@ -21,6 +22,14 @@ const char kUsage[] =
     "      --json FILE    also write the results as JSON to FILE\n"
     "      --list [LEVEL] print the checks (those of LEVEL and below) and their levels\n"
     "      --skip NAMES   leave out these checks, named as --list names them, commas between\n"
+    "      --expect SCENARIO   instead of the checks, run each step of the scenario file (or of\n"
+    "                     every .scenario file of the folder) on the gauge loaded afresh, and\n"
+    "                     compare its picture, texts, key events and sounds with the files kept\n"
+    "                     beside it; may be repeated\n"
+    "      --update       with --expect: write those files from what the steps show\n"
+    "      --differences FOLDER   with --expect: where a step that differs leaves the picture\n"
+    "                     drawn, its text and a difference picture (default: beside the\n"
+    "                     expected files)\n"
     "  -h, --help         this text\n";
 
 namespace {
@@ -92,6 +101,14 @@ host::CommandLine OptionTable(Options* o, bool* seed_given) {
             host::Text({"--json"}, "FILE", &o->json_path),
             {{"--skip"}, "NAMES", [o](const std::string& value) { return TakeSkipped(value, &o->skipped); }},
             ListOption(&o->list_level),
+            {{"--expect"},
+             "SCENARIO",
+             [o](const std::string& value) -> Status {
+                 o->scenarios.push_back(value);
+                 return {};
+             }},
+            host::Switch({"--update"}, &o->update),
+            host::Text({"--differences"}, "FOLDER", &o->differences_folder),
         },
         [&settings](const std::string& argument) -> Status {
             if (!settings.module_path.empty()) return Failure("one module at a time: '" + argument + "' is a second");
@@ -99,6 +116,21 @@ host::CommandLine OptionTable(Options* o, bool* seed_given) {
             return {};
         },
     };
+}
+
+// The scenarios are run instead of the checks: the checks' options would be
+// left unused, and the scenarios' options mean nothing without them.
+Status CheckScenarioOptions(const Options& o, bool seed_given) {
+    bool scenarios = !o.scenarios.empty();
+    if (!scenarios && (o.update || !o.differences_folder.empty()))
+        return Failure(std::string(o.update ? "--update" : "--differences") + " goes with --expect SCENARIO");
+    const host::CheckSettings defaults;
+    if (scenarios && (seed_given || o.settings.level != defaults.level || o.settings.repeat != defaults.repeat ||
+                      !o.skipped.empty() || !o.json_path.empty()))
+        return Failure(
+            "--expect runs the scenarios instead of the checks: leave out --level, --seed, --repeat, "
+            "--skip and --json, or check the module in a run of its own");
+    return {};
 }
 
 uint64_t FreshSeed() { return (GetTickCount64() * 2654435761u ^ GetCurrentProcessId()) % 1000000000; }
@@ -113,6 +145,7 @@ host::Result<Options> ReadOptions(int argc, const char* const* argv) {
     if (*asked == host::Asked::kUsage) return Options{.usage = true};
     if (o.list_level) return o;
     if (o.settings.module_path.empty()) return Failure("name the module to check");
+    if (Status scenarios = CheckScenarioOptions(o, seed_given); !scenarios) return std::move(scenarios).error();
     if (!seed_given) o.settings.seed = FreshSeed();
     return o;
 }

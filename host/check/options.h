@@ -18,6 +18,12 @@ struct Options {
     host::CheckSettings settings;
     std::vector<std::string> skipped;  // checks left out, as --list names them
     std::string json_path;             // "" for no JSON
+    // --expect: the scenario files and folders to run instead of the
+    // checks; --update writes their expected files, --differences says
+    // where a step that differs leaves what it drew.
+    std::vector<std::string> scenarios;
+    bool update = false;
+    std::string differences_folder;
 };
 
 // The options the arguments after the program's name give; an Error says

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "ini_lines.h"
 #include "interface_names.h"
 #include "text_file.h"
 #include "text_utilities.h"
@@ -272,26 +273,16 @@ Result<std::string> SectionHeader(const std::string& line) {
 }  // namespace
 
 Result<PanelLayout> ParseLayout(const std::string& text, const std::string& name) {
-    // Notepad may save with a byte-order mark: UTF-8's is skipped (line ends,
-    // CRLF or LF, are trimmed with the blanks); UTF-16 is not text we read.
-    if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0)
-        return Failure(name + ": saved as UTF-16; save it as UTF-8 or ANSI text");
-    std::stringstream stream(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
     PanelLayout layout;
-    std::string raw, section;
-    for (int number = 1; std::getline(stream, raw); ++number) {
-        std::string line = Trim(raw.substr(0, raw.find_first_of(";#")));
-        if (line.empty()) continue;
-        Status read;
-        if (line.front() == '[') {
-            Result<std::string> header = SectionHeader(line);
-            if (header) section = *header;
-            read = header ? Status() : std::move(header).error();
-        } else {
-            read = LayoutLine(section, line, number, &layout);
-        }
-        if (!read) return Failure(name + ":" + std::to_string(number) + ": " + read.message());
-    }
+    std::string section;
+    Status read = ReadIniLines(text, name, [&](const std::string& line, int number) -> Status {
+        if (line.front() != '[') return LayoutLine(section, line, number, &layout);
+        Result<std::string> header = SectionHeader(line);
+        if (!header) return std::move(header).error();
+        section = *header;
+        return {};
+    });
+    if (!read) return std::move(read).error();
     if (layout.gauges.empty())
         return Failure(name + ": no gauge placed (a [gauges] section with lines 'module file, x, y')");
     return layout;

@@ -45,6 +45,10 @@ struct ClickRequest {
     std::string gauge;  // "" for panel pixels
     int x = 0, y = 0;
     uint32_t kind = 0;  // an event-flag bit (kLeftClick...)
+    // A child mouse area of the gauge named, by its place in the gauge's
+    // list as --describe numbers it (the parent is 0), clicked where the
+    // tools that study a gauge click it instead of at x, y; 0 for none.
+    int area = 0;
 };
 
 struct PanelLayout {

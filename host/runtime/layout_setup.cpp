@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "bcd_words.h"
 #include "path_names.h"
@@ -43,6 +44,21 @@ void ApplyLayoutValues(Panel& panel, const PanelLayout& layout) {
     }
 }
 
+namespace {
+
+// The areas are asked for as the click comes: a first-generation gauge hands
+// its list over only as it starts, and may change it.
+bool ClickArea(PlacedGauge& gauge, int number, uint32_t kind) {
+    for (const PlacedGauge::PlacedArea& area : gauge.ChildAreas()) {
+        if (area.index != number) continue;
+        std::optional<PlacedGauge::Point> at = gauge.PointReaching(area, kind);
+        return at && gauge.Click(at->x, at->y, kind);
+    }
+    return false;
+}
+
+}  // namespace
+
 void StartWithLayoutClicks(Panel& panel, const PanelLayout& layout,
                            const std::function<void(const ClickRequest&)>& missed) {
     // What the gauges read is noted over their start and first frame, when
@@ -55,7 +71,9 @@ void StartWithLayoutClicks(Panel& panel, const PanelLayout& layout,
     for (const ClickRequest& c : layout.clicks) {
         PlacedGauge* gauge = c.gauge.empty() ? nullptr : panel.FindGauge(c.gauge);
         if (!c.gauge.empty() && !gauge) continue;
-        bool taken = gauge ? gauge->Click(c.x, c.y, c.kind) : panel.Click(c.x, c.y, c.kind);
+        bool taken = c.area  ? gauge && ClickArea(*gauge, c.area, c.kind)
+                     : gauge ? gauge->Click(c.x, c.y, c.kind)
+                             : panel.Click(c.x, c.y, c.kind);
         if (!taken && missed) missed(c);
         panel.Frame();
     }

@@ -35,8 +35,10 @@ int LayoutRunFrames(const PanelLayout& layout);
 void ApplyLayoutValues(Panel& panel, const PanelLayout& layout);
 
 // Starts every gauge, runs one frame, then makes the layout's clicks, each
-// followed by a frame. A click naming a gauge that is not on the panel is
-// skipped; `missed`, if given, hears of every other click no area took.
+// followed by a frame; a click of an area by its number goes where
+// PlacedGauge::PointReaching finds for it. A click naming a gauge that is not
+// on the panel is skipped; `missed`, if given, hears of every other click no
+// area took.
 void StartWithLayoutClicks(Panel& panel, const PanelLayout& layout,
                            const std::function<void(const ClickRequest&)>& missed = {});
 

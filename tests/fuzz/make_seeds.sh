@@ -2,12 +2,12 @@
 # Writes the fuzz targets' seed corpora from a build: the five modules, the
 # fixture gauges of both generations and with broken records, a DLL linked with
 # the C runtime (its TLS callbacks and longer import table), and every layout
-# of the repository. Usage: tests/fuzz/make_seeds.sh BUILD_FOLDER
+# and scenario of the repository. Usage: tests/fuzz/make_seeds.sh BUILD_FOLDER
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$1
 SEEDS=$ROOT/tests/fuzz/seeds
-rm -f "$SEEDS"/module_files/* "$SEEDS"/layouts/*_*.ini
+rm -f "$SEEDS"/module_files/* "$SEEDS"/layouts/*_*.ini "$SEEDS"/scenarios/*_*.scenario
 cp "$BUILD"/modules/*.gau "$SEEDS/module_files/"
 for fixture in fixture_first_generation fixture_second_generation fixture_malformed fixture_limits; do
   cp "$BUILD/fixtures/$fixture.gau" "$SEEDS/module_files/"
@@ -17,4 +17,8 @@ cd "$ROOT"
 # every-setting.ini is written by hand to reach every setting
 git ls-files '*.ini' | while read -r layout; do
   cp "$layout" "$SEEDS/layouts/$(echo "$layout" | tr / _)"
+done
+# every-line.scenario is written by hand to reach every kind of line
+git ls-files '*.scenario' | while read -r scenario; do
+  cp "$scenario" "$SEEDS/scenarios/$(echo "$scenario" | tr / _)"
 done

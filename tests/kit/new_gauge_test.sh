@@ -6,6 +6,9 @@
 #     asks the host for, it is what it draws after that click, and it is
 #     not what it draws as loaded;
 #   - passes gaugecheck at level 10;
+#   - passes its own scenario: the expected files new-gauge.sh writes when
+#     it builds, or, for a gauge only written, once --update has written
+#     them (until then the scenario fails and says to run --update);
 # and a bitmap the host cannot draw, dropped into a gauge's bitmaps/, stops
 # its build with the file and the reason.
 # The first is built by new-gauge.sh; the second is only written, then built
@@ -25,7 +28,7 @@ start=$(date +%s)
 cmake -S "$tree" -B "$scratch/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/mingw-i686.cmake" \
   -DBUILD_TESTING=OFF >"$scratch/configure.out" 2>&1 || fail "configure: $(cat "$scratch/configure.out")"
 
-"$tree/tools/new-gauge.sh" needle_dial --generation first --build "$scratch/build" >"$scratch/first.out" 2>&1 ||
+"$tree/tools/new-gauge.sh" needle_dial --generation first --build "$scratch/build" --tools "$build" >"$scratch/first.out" 2>&1 ||
   fail "new-gauge.sh needle_dial --generation first: $(cat "$scratch/first.out")"
 "$tree/tools/new-gauge.sh" code_box --generation second --no-build >"$scratch/second.out" 2>&1 ||
   fail "new-gauge.sh code_box --generation second: $(cat "$scratch/second.out")"
@@ -59,6 +62,23 @@ check_gauge() {
   wine_run "$1-check" gaugecheck.exe "$module" --level 10 || fail "gaugecheck --level 10 fails $1: $(cat "$scratch/$1-check.out")"
   echo "ok: gaugecheck --level 10 passes $1: $(tail -n 1 "$scratch/$1-check.out")"
 }
+# Its own scenario: the first gauge's expected files, written by new-gauge.sh,
+# hold on a second run; the second's are missing until --update writes them.
+scenario_of() { echo "$tree/gauges/$1/scenarios/$1.scenario"; }
+[ -f "$tree/gauges/needle_dial/scenarios/needle_dial/clicked.png" ] ||
+  fail "new-gauge.sh did not write the scenario's expected files: $(cat "$scratch/first.out")"
+wine_run needle-dial-expect gaugecheck.exe "$scratch/build/modules/NEEDLE_DIAL.gau" --expect "$(scenario_of needle_dial)" ||
+  fail "NEEDLE_DIAL fails its own scenario: $(cat "$scratch/needle-dial-expect.out")"
+if wine_run code-box-unwritten gaugecheck.exe "$scratch/build/modules/CODE_BOX.gau" --expect "$(scenario_of code_box)"; then
+  fail "CODE_BOX passes a scenario with no expected files"
+fi
+grep -q -- "--update" "$scratch/code-box-unwritten.out" || fail "missing expected files do not say to run --update"
+wine_run code-box-update gaugecheck.exe "$scratch/build/modules/CODE_BOX.gau" --expect "$(scenario_of code_box)" --update ||
+  fail "CODE_BOX's expected files: $(cat "$scratch/code-box-update.out")"
+wine_run code-box-expect gaugecheck.exe "$scratch/build/modules/CODE_BOX.gau" --expect "$(scenario_of code_box)" ||
+  fail "CODE_BOX fails its own scenario: $(cat "$scratch/code-box-expect.out")"
+echo "ok: both gauges pass their own scenarios: $(tail -n 1 "$scratch/code-box-expect.out")"
+
 check_gauge NEEDLE_DIAL "128 x 96" 319 0 "0x100E6 trim set" 64,48
 check_gauge CODE_BOX "160 x 60" 38 word:0x4522 "0x10076 transponder ones up" 132,30
 
