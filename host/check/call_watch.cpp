@@ -115,10 +115,11 @@ Finding CallWatch::FindingAt(const char* rule, const void* at) const {
 }
 
 void CallWatch::Note(Violation& violation, const char* rule, const std::string& what, const CallSite* site,
-                     const void* at) {
+                     const void* at, const std::string& system_routine) {
     if (violation.count++) return;
     violation.first = what;
     violation.finding = FindingAt(rule, at);
+    violation.finding.system_routine = system_routine;
     if (site) TakeSite(*site, &violation.finding);
 }
 
@@ -210,7 +211,7 @@ void CallWatch::TakeImportCalls() {
     for (ImportWatch::Call& c : calls) {
         bool blocking = c.kind == ImportWatch::Call::kBlocking;
         pending_.push_back({blocking ? &blocking_ : &thread_ending_, blocking ? "blocking call" : "thread ended",
-                            std::move(c.what), c.caller, c.stack, c.thread});
+                            std::move(c.what), c.caller, c.stack, c.thread, std::move(c.routine)});
     }
 }
 
@@ -232,7 +233,7 @@ void CallWatch::PlacePending(const CallSite& site, const std::string& where, con
         }
         if (p.stack >= call.before.esp) return false;
         if (p.rule != &blocking_ || MustNotBlock(site))
-            Note(*p.rule, p.rule_name, p.what + ", in " + where + place, &site, p.caller);
+            Note(*p.rule, p.rule_name, p.what + ", in " + where + place, &site, p.caller, p.system_routine);
         return true;
     });
 }

@@ -76,8 +76,10 @@ private:
         const void* caller;
         uintptr_t stack;
         DWORD thread;
+        std::string system_routine;  // the routine a blocking call called
     };
-    void Note(Violation& violation, const char* rule, const std::string& what, const CallSite* site, const void* at);
+    void Note(Violation& violation, const char* rule, const std::string& what, const CallSite* site, const void* at,
+              const std::string& system_routine = {});
     void JudgeMachineState(const CallSite& site, const std::string& where, const ProbedCall& call);
     void JudgeServicesTable(const CallSite& site, const std::string& where, const ProbedCall& call);
     void TakeImportCalls();

@@ -12,13 +12,14 @@
 namespace host {
 
 struct Finding {
-    std::string rule;       // "direction flag", "blocking call"...; "" when the check names no one rule
-    std::string call_kind;  // "gauge callback", "element callback", "mouse function", "routine", "entry point"; ""
-    std::string routine;    // the routine of the header that was called, for a call kind "routine"
-    int service = -1;       // the gauge callback's service
-    int element = -1;       // the element, numbered as --describe numbers them
-    int area = -1;          // the mouse area, by its list position as --describe numbers them
-    int frame = -1;         // frames run in that load before it happened, from 1
+    std::string rule;            // "direction flag", "blocking call"...; "" when the check names no one rule
+    std::string call_kind;       // "gauge callback", "element callback", "mouse function", "routine", "entry point"; ""
+    std::string routine;         // the routine of the header that was called, for a call kind "routine"
+    std::string system_routine;  // the system routine the finding names ("Sleep" for a blocking call)
+    int service = -1;            // the gauge callback's service
+    int element = -1;            // the element, numbered as --describe numbers them
+    int area = -1;               // the mouse area, by its list position as --describe numbers them
+    int frame = -1;              // frames run in that load before it happened, from 1
     std::optional<uint32_t> module_offset;  // where in the module, from its load address
     std::string symbol;  // the same place as the host names addresses ("X.gau+0x1234", or a function's name)
 };

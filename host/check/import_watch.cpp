@@ -168,7 +168,7 @@ void ImportWatch::Blocked(const char* routine, void* const* at_return) {
     if (!guard || !guard->OnGuardThread()) return;
     std::lock_guard lock(mutex_);
     calls_.push_back({Call::kBlocking, std::string("called ") + routine + ", which can block", *at_return,
-                      uintptr_t(at_return), GetCurrentThreadId()});
+                      uintptr_t(at_return), GetCurrentThreadId(), routine});
 }
 
 std::vector<ImportWatch::Call> ImportWatch::TakeCalls() {

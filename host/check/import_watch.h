@@ -51,6 +51,7 @@ public:
         const void* caller = nullptr;
         uintptr_t stack = 0;  // where on its thread's stack, to tell the call it was made in
         DWORD thread = 0;
+        std::string routine;  // the blocking routine called
     };
     // Those made since the last time.
     std::vector<Call> TakeCalls();

@@ -25,27 +25,18 @@ std::string MissingBitmap(const ModuleDescription& d) {
 
 // The routines that can block which the module can reach: allowed, but
 // never in a frame, a click or a callback, which the real-time check watches.
+// One note per routine, so that each has its fields.
 void NoteBlockingReach(CheckRun& run, const CheckDefinition& self, CheckPanel& panel) {
-    std::string imported;
-    int count = 0;
+    const std::string allowed = ", which can block: no frame, click or callback may call it";
     for (const ImportWatch::Reach& r : panel.imports().BlockingReach()) {
-        if (r.caller) {
-            Finding finding{.rule = "blocking routine"};
-            TakePlace(panel.gauge().module().handle(), r.caller, &finding);
-            Note(run, self,
-                 "asks GetProcAddress for " + r.routine + ", which can block, at " + DescribeAddress(r.caller) +
-                     ": no frame, click or callback may call it",
-                 finding);
-        } else {
-            imported += (imported.empty() ? "" : ", ") + r.routine;
-            ++count;
+        Finding finding{.rule = "blocking routine", .system_routine = r.routine};
+        if (!r.caller) {
+            Note(run, self, "imports " + r.routine + allowed, finding);
+            continue;
         }
+        TakePlace(panel.gauge().module().handle(), r.caller, &finding);
+        Note(run, self, "asks GetProcAddress for " + r.routine + " at " + DescribeAddress(r.caller) + allowed, finding);
     }
-    if (count)
-        Note(run, self,
-             "imports " + imported + ", which can block: no frame, click or callback may call " +
-                 (count == 1 ? "it" : "them"),
-             {.rule = "blocking routine"});
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ void LineJson(JsonWriter& json, const CheckRun& run, const CheckLine& line) {
     TextOrNull(json, "rule", f.rule);
     TextOrNull(json, "call_kind", f.call_kind);
     TextOrNull(json, "routine", f.routine);
+    TextOrNull(json, "system_routine", f.system_routine);
     NumberOrNull(json, "service", f.service);
     NumberOrNull(json, "element", f.element);
     NumberOrNull(json, "area", f.area);

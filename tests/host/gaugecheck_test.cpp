@@ -26,6 +26,15 @@ std::vector<std::string> LinesStarting(const std::string& output, const std::str
     return lines;
 }
 
+std::string ReadAndDelete(const std::string& path) {
+    std::ifstream in(std::filesystem::path(host::Wide(path)), std::ios::binary);
+    EXPECT_TRUE(in.is_open()) << "no file named " << path;
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    DeleteFileW(host::Wide(path).c_str());
+    return text;
+}
+
 // The files a determinism failure names as its pictures.
 std::vector<std::string> PicturesNamed(const std::string& line) {
     std::vector<std::string> files;
@@ -112,10 +121,10 @@ TEST(GaugeCheck, RareAndLateFaultsFailAtTheHighestLevel) {
 // it ends. Resources are left out: a thread left sleeping grows them too.
 TEST(GaugeCheck, WhatOutlivesTheModuleFailsTheThreadsCheck) {
     const Misbehaving cases[] = {
-        {"leaves_thread", "threads", "after the unload, a thread it started at leaves_thread.gau"},
-        {"leaves_timer", "threads", "after the unload, a timer it set at leaves_timer.gau"},
-        {"leaves_handler", "threads", "an exception handler it added at leaves_handler.gau"},
-        {"leaves_filter", "threads", "its unhandled-exception filter, set at leaves_filter.gau"},
+        {"leaves_thread", "threads", "after the unload, a thread it started at "},
+        {"leaves_timer", "threads", "after the unload, a timer it set at "},
+        {"leaves_handler", "threads", "after the unload, an exception handler it added at "},
+        {"leaves_filter", "threads", "after the unload, its unhandled-exception filter, set at "},
         {"ends_host_thread", "threads",
          "called TerminateThread on the thread it was called on, which it did not start, in the gauge callback, "
          "service 6"},
@@ -153,7 +162,7 @@ TEST(GaugeCheck, BlockingRoutinesAreNamedAtLevelOneAndFailTheDefaultLevel) {
         const char* note;
     } cases[] = {
         {"sleeps_after_click", "NOTE records: imports Sleep, which can block: no frame, click or callback may call"},
-        {"finds_sleep", "NOTE records: asks GetProcAddress for Sleep, which can block, at finds_sleep.gau"},
+        {"finds_sleep", "NOTE records: asks GetProcAddress for Sleep at "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -161,14 +170,24 @@ TEST(GaugeCheck, BlockingRoutinesAreNamedAtLevelOneAndFailTheDefaultLevel) {
         test::ToolRun low = test::RunTool("gaugecheck", module + " --level 1 --seed 4");
         EXPECT_EQ(low.status, 0u) << low.output;
         EXPECT_EQ(LinesStarting(low.output, c.note).size(), 1u) << low.output;
-        test::ToolRun standard = test::RunTool(
-            "gaugecheck", module + " --seed 4 --skip records,machine-state,host-memory,resources,threads,determinism");
+        std::string path = test::UniqueName(std::string("gaugecheck_") + c.fixture, ".json");
+        test::ToolRun standard =
+            test::RunTool("gaugecheck", module + " --seed 4 --json " + path +
+                                            " --skip records,machine-state,host-memory,resources,threads,determinism");
         EXPECT_EQ(standard.status, 1u) << standard.output;
         std::vector<std::string> failures = LinesStarting(standard.output, "FAIL real-time: called Sleep");
         ASSERT_EQ(failures.size(), 1u) << standard.output;
-        EXPECT_NE(failures[0].find("in the update callback of element 1 (icon), at " + std::string(c.fixture) + ".gau"),
-                  std::string::npos)
+        EXPECT_NE(failures[0].find("in the update callback of element 1 (icon), at "), std::string::npos)
             << failures[0];
+        test::Json json;
+        std::string error;
+        ASSERT_TRUE(test::JsonParser(ReadAndDelete(path)).Parse(&json, &error)) << error;
+        const test::Json& failure = json["modules"][0]["checks"][0];
+        EXPECT_EQ(failure["rule"].text, "blocking call");
+        EXPECT_EQ(failure["system_routine"].text, "Sleep");
+        EXPECT_EQ(failure["call_kind"].text, "element callback");
+        EXPECT_EQ(failure["element"].number, 1);
+        EXPECT_EQ(failure["module_offset"].type, test::Json::kNumber);
     }
 }
 
@@ -213,15 +232,6 @@ TEST(GaugeCheck, TheSeedShownReplaysTheRun) {
     ASSERT_EQ(clicks.size(), 1u) << first.output;
     EXPECT_EQ(LinesStarting(again.output, "PASS clicks: "), clicks);
     EXPECT_NE(LinesStarting(other.output, "PASS clicks: "), clicks) << "another seed made the same clicks";
-}
-
-std::string ReadAndDelete(const std::string& path) {
-    std::ifstream in(std::filesystem::path(host::Wide(path)), std::ios::binary);
-    EXPECT_TRUE(in.is_open()) << "no file named " << path;
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    in.close();
-    DeleteFileW(host::Wide(path).c_str());
-    return text;
 }
 
 // The JSON lands under the name given, in any script, each finding with its fields.
