@@ -67,8 +67,9 @@ Status BindSlot(HMODULE module, const PeImport& import, HMODULE dll, const std::
         target = GetProcAddress(dll, MAKEINTRESOURCEA(import.ordinal));
     } else {
         wanted = import.name;
-        target = reinterpret_cast<FARPROC>(const_cast<void*>(ImportStandIn(import.name.c_str())));
-        if (!target) target = GetProcAddress(dll, import.name.c_str());
+        FARPROC exported = GetProcAddress(dll, import.name.c_str());
+        target = reinterpret_cast<FARPROC>(
+            const_cast<void*>(BindImport(import.name.c_str(), reinterpret_cast<const void*>(exported))));
     }
     if (!target) return Failure("needs " + wanted + " from " + dll_name + ", which " + dll_name + " does not export");
     auto* slot = reinterpret_cast<DWORD*>(reinterpret_cast<uint8_t*>(module) + import.slot);

@@ -88,6 +88,20 @@ void WINAPI EndThread(DWORD status) {
     RefuseModuleCall("called ExitThread(" + std::to_string(status) + ")", caller);
 }
 
+ImportObserver* observer = nullptr;
+
+// Found by name, a routine is bound as an import of that name; by ordinal,
+// as the DLL gives it.
+FARPROC WINAPI FindRoutine(HMODULE dll, LPCSTR name) {
+    const void* caller = __builtin_return_address(0);
+    FARPROC found = GetProcAddress(dll, name);
+    if (!found || IS_INTRESOURCE(name)) return found;
+    const void* bound = ImportStandIn(name);
+    if (!bound) bound = reinterpret_cast<const void*>(found);
+    if (observer) bound = observer->Bind(name, bound, caller);
+    return reinterpret_cast<FARPROC>(const_cast<void*>(bound));
+}
+
 struct StandIn {
     const char* name;
     const void* function;
@@ -105,6 +119,7 @@ const StandIn kStandIns[] = {
     {"ExitProcess", reinterpret_cast<const void*>(&EndProcess)},
     {"TerminateProcess", reinterpret_cast<const void*>(&EndAProcess)},
     {"ExitThread", reinterpret_cast<const void*>(&EndThread)},
+    {"GetProcAddress", reinterpret_cast<const void*>(&FindRoutine)},
 };
 
 }  // namespace
@@ -113,6 +128,14 @@ const void* ImportStandIn(const char* name) {
     for (const StandIn& s : kStandIns)
         if (std::strcmp(s.name, name) == 0) return s.function;
     return nullptr;
+}
+
+void SetImportObserver(ImportObserver* watching) { observer = watching; }
+
+const void* BindImport(const char* name, const void* exporting) {
+    const void* bound = ImportStandIn(name);
+    if (!bound) bound = exporting;
+    return observer && bound ? observer->Bind(name, bound, nullptr) : bound;
 }
 
 }  // namespace host

@@ -1,10 +1,31 @@
 // What the host binds in place of some of a module's imports: PlaySoundA,
 // so that the host hears every click, and every call that would end the
 // host's process or the thread a gauge call runs on, so that a gauge cannot
-// take the panel down with it.
+// take the panel down with it. GetProcAddress is one of them: a routine a
+// module finds by name while it runs is bound as its import would be.
 #pragma once
 
 namespace host {
+
+// Sees every routine a module is bound to by name, when it is loaded and
+// when it asks GetProcAddress, and may give the module a routine of its own
+// that ends in the bound one: gaugecheck watches a module's system calls so.
+class ImportObserver {
+public:
+    virtual ~ImportObserver() = default;
+    // What the module gets for `name` in place of `bound` (the exporting
+    // DLL's routine, or the host's stand-in). `caller` is where in the module
+    // GetProcAddress was called from, null for the import table.
+    virtual const void* Bind(const char* name, const void* bound, const void* caller) = 0;
+};
+
+// From now on every module bound, and every GetProcAddress a module makes,
+// is shown to `observer`; null for none. One at a time.
+void SetImportObserver(ImportObserver* observer);
+
+// What a module gets for an import of that name that `exporting` gives:
+// the host's stand-in, or the DLL's own routine, as the observer sees it.
+const void* BindImport(const char* name, const void* exporting);
 
 // The host's stand-in for an import of that name, or nullptr for the
 // exporting DLL's own. Names alone are matched: these are the names of the

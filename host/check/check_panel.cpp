@@ -5,12 +5,32 @@
 
 namespace host {
 
-CheckPanel::CheckPanel(const std::string& module_path, int placements) : run_(module_path) {
+CheckPanel::CheckPanel(const std::string& module_path, int placements) : module_path_(module_path), run_(module_path) {
     if (!placed()) return;
     // The same module again beside it: it is loaded already, so only its size could refuse it.
     for (int i = 1; i < placements; ++i) (void)panel().Place(module_path, i * gauge(0).width(), 0, 0, 0);
-    imports_.Watch(gauge(0).module().handle());
-    watch_ = std::make_unique<CallWatch>(host(), imports_);
+    HMODULE module = gauge(0).module().handle();
+    imports_.leftovers().Hold(module);
+    watch_ = std::make_unique<CallWatch>(host(), imports_, module);
+}
+
+CheckPanel::~CheckPanel() {
+    Unload();
+    watch_.reset();
+}
+
+void CheckPanel::Frame() {
+    if (watch_) watch_->CountFrame();
+    panel().Frame();
+}
+
+std::vector<Leftovers::Left> CheckPanel::Unload() {
+    if (unloaded_) return {};
+    unloaded_ = true;
+    // Replacing the module with no file unloads it and leaves its places
+    // empty, while the host still answers what the module's leftovers call.
+    if (placed()) (void)panel().Replace(module_path_, "");
+    return imports_.leftovers().Settle();
 }
 
 const Canvas& CheckPanel::Draw() {

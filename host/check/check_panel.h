@@ -1,6 +1,8 @@
 // A fresh host with the module placed on a panel of its own (once, or
-// side by side several times), every call into it watched. Each check makes
-// its own; only one host lives at a time.
+// side by side several times), every call into it watched, and every system
+// routine it is bound to from its loading on. Each check makes its own; only
+// one host lives at a time. At its end the module is unloaded while the host
+// lives, and whatever the module left running is ended before its code goes.
 #pragma once
 
 #include <functional>
@@ -20,6 +22,7 @@ namespace host {
 class CheckPanel {
 public:
     explicit CheckPanel(const std::string& module_path, int placements = 1);
+    ~CheckPanel();
     CheckPanel(const CheckPanel&) = delete;
     CheckPanel& operator=(const CheckPanel&) = delete;
 
@@ -29,6 +32,14 @@ public:
     Panel& panel() { return run_.panel(); }
     PlacedGauge& gauge(size_t index = 0) { return run_.panel().gauge(index); }
     CallWatch& watch() { return *watch_; }
+    ImportWatch& imports() { return imports_; }
+
+    // One frame of the panel, counted by the watch.
+    void Frame();
+    // Shuts the gauges down and unloads the module, and tells what it left
+    // behind (threads, timers, exception handlers), all of it ended. Nothing
+    // runs on the panel after it.
+    std::vector<Leftovers::Left> Unload();
 
     // The first report of the gauge stopped (a fault or a hang); "" while it runs.
     std::string stopped() const { return run_.stopped(); }
@@ -56,7 +67,9 @@ private:
     // Declared first, so that the module's imports stay patched until the
     // module is unloaded with the panel.
     ImportWatch imports_;
+    std::string module_path_;
     OneGaugeRun run_;
+    bool unloaded_ = false;
     std::unique_ptr<CallWatch> watch_;
     Canvas canvas_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "check_panel.h"
+#include "path_names.h"
 
 namespace host {
 
@@ -15,14 +16,24 @@ constexpr CheckDefinition kChecks[] = {
      "every call keeps ESP as stdcall leaves it, EBX ESI EDI EBP, a clear direction flag, the x87 control word, an "
      "empty x87 stack and the MXCSR",
      CheckMachineState},
-    {"host-memory", 2, "no call writes into the host's services table or past a text buffer", CheckHostMemory},
+    {"host-memory", 2,
+     "no call writes into the host's services table or past a text buffer, or hands a service a pointer it cannot "
+     "use",
+     CheckHostMemory},
     {"resources", 3,
      "no growth of handles, GDI and USER objects, threads or memory per frame or over loads; unloads leave no thread",
      CheckResources},
-    {"determinism", 4, "two fresh loads, and two placements, draw the same pictures, texts and key events",
+    {"threads", 3,
+     "no unload leaves a thread, timer or exception handler of the module's behind; no call ends a thread the "
+     "module did not start",
+     CheckThreads},
+    {"determinism", 4,
+     "two fresh loads draw the same pictures, texts and key events; a difference names the elements and is saved "
+     "as pictures",
      CheckDeterminism},
     {"real-time", 5,
-     "median and worst time per call within budget (1 ms; 0.2 ms at level 10); no blocking call in a frame",
+     "median and worst time per call within budget (1 ms; 0.2 ms and 1,000 frames at level 10), no spike; no "
+     "blocking call in a frame, a click or a callback",
      CheckRealTime},
     {"hostile-values", 6,
      "every variable read set to NaN, infinities, huge, denormal, zero, negative values and invalid BCD: no fault",
@@ -33,8 +44,9 @@ constexpr CheckDefinition kChecks[] = {
      CheckLifecycle},
 };
 
-void Add(CheckRun& run, const CheckDefinition& check, CheckLine::Result result, const std::string& text) {
-    run.lines.push_back({check.name, check.level, result, text});
+void Add(CheckRun& run, const CheckDefinition& check, CheckLine::Result result, const std::string& text,
+         Finding finding = {}) {
+    run.lines.push_back({check.name, check.level, result, text, std::move(finding)});
 }
 
 }  // namespace
@@ -45,13 +57,21 @@ void Pass(CheckRun& run, const CheckDefinition& check, const std::string& text) 
     Add(run, check, CheckLine::kPass, text);
 }
 
-void Fail(CheckRun& run, const CheckDefinition& check, const std::string& why) {
+void Fail(CheckRun& run, const CheckDefinition& check, const std::string& why, Finding finding) {
     run.failed.insert(check.name);
-    Add(run, check, CheckLine::kFail, why);
+    Add(run, check, CheckLine::kFail, why, std::move(finding));
 }
 
-void Note(CheckRun& run, const CheckDefinition& check, const std::string& what) {
-    Add(run, check, CheckLine::kNote, what);
+void Note(CheckRun& run, const CheckDefinition& check, const std::string& what, Finding finding) {
+    Add(run, check, CheckLine::kNote, what, std::move(finding));
+}
+
+void FailStopped(CheckRun& run, const CheckDefinition& check, const std::string& before, const std::string& stopped,
+                 int frame) {
+    if (run.stopped_in.empty()) run.stopped_in = check.name;
+    Finding finding{.rule = "stopped", .frame = frame};
+    finding.module_offset = OffsetNamed(stopped, FileName(run.settings.module_path));
+    Fail(run, check, before + "the gauge was stopped: " + stopped, std::move(finding));
 }
 
 const CheckRun::WatchedRun& CheckRun::Watched() {
@@ -62,32 +82,38 @@ const CheckRun::WatchedRun& CheckRun::Watched() {
         w.stopped = panel.placed().message();
         return w;
     }
-    Panel& p = panel.panel();
-    p.Start();
-    for (int i = 0; i < Frames(2); ++i) p.Frame();
-    panel.ClickEveryAreaOnce([&] { p.Frame(); });
-    for (int i = 0; i < Frames(2); ++i) p.Frame();
+    // Many frames at the highest level, so that a rule first broken late is seen.
+    auto frame = [&] {
+        panel.Frame();
+        for (const std::string& f : panel.host().faults())
+            if (std::find(w.faults.begin(), w.faults.end(), f) == w.faults.end()) w.faults.push_back(f);
+        panel.host().ClearLogs();
+    };
+    panel.panel().Start();
+    for (int i = 0; i < ManyFrames(4) / 2; ++i) frame();
+    panel.ClickEveryAreaOnce(frame);
+    for (int i = 0; i < ManyFrames(4) / 2; ++i) frame();
     w.stopped = panel.stopped();
-    w.faults = panel.host().faults();
     w.machine_state = panel.watch().machine_state();
     w.host_memory = panel.watch().host_memory();
-    w.blocking = panel.watch().blocking();
     w.calls = panel.watch().calls();
+    w.frames = panel.watch().frames();
     if (!w.stopped.empty()) stopped_in = "the run the machine-state and host-memory checks watch";
     return w;
 }
 
-Status RulesKept(const CheckRun& run, const CallWatch& watch) {
+std::optional<BrokenRule> RuleBroken(const CheckRun& run, const CallWatch& watch) {
     const struct {
         const char* check;
         const Violation& violation;
     } rules[] = {{"machine-state", watch.machine_state()},
                  {"host-memory", watch.host_memory()},
+                 {"threads", watch.thread_ending()},
                  {"real-time", watch.blocking()}};
     for (const auto& rule : rules)
         if (rule.violation.count && !run.failed.count(rule.check))
-            return Failure(std::string(rule.check) + " broken: " + rule.violation.first);
-    return {};
+            return BrokenRule{std::string(rule.check) + " broken: " + rule.violation.first, rule.violation.finding};
+    return std::nullopt;
 }
 
 }  // namespace host

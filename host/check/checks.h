@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "call_watch.h"
+#include "finding.h"
 #include "result.h"
 
 namespace host {
@@ -23,7 +24,13 @@ struct CheckSettings {
     int level = kDefaultLevel;
     uint64_t seed = 0;
     int repeat = 3;  // fresh runs the real-time check takes the quickest of
+    // Where files a check writes go: the path they begin with, "-determinism-frame2-first.png" added.
+    std::string files_prefix;
 };
+
+// Frames a long run takes at the highest level: enough for a spike or a
+// broken rule that comes only now and then, or late, to show.
+constexpr int kLongRunFrames = 1000;
 
 // One line of the log.
 struct CheckLine {
@@ -32,6 +39,7 @@ struct CheckLine {
     int level = 0;
     Result result = kPass;
     std::string text;  // what was checked, or why it failed and in which call
+    Finding finding;   // the same as fields, for a failure or a note that has them
 };
 
 // What the checks of one module share.
@@ -53,13 +61,16 @@ public:
     struct WatchedRun {
         std::string stopped;
         std::vector<std::string> faults;  // host faults the calls raised
-        Violation machine_state, host_memory, blocking;
+        Violation machine_state, host_memory;
         int calls = 0;
+        int frames = 0;
     };
     const WatchedRun& Watched();
 
     // Frames a check runs at this level.
     int Frames(int per_level) const { return per_level * settings.level; }
+    // Frames a check that judges many runs: kLongRunFrames at the highest level.
+    int ManyFrames(int per_level) const { return settings.level >= kHighestLevel ? kLongRunFrames : Frames(per_level); }
 
 private:
     std::optional<WatchedRun> watched_;
@@ -78,22 +89,32 @@ std::span<const CheckDefinition> Checks();
 
 // What a check adds to the log.
 void Pass(CheckRun& run, const CheckDefinition& check, const std::string& text);
-void Fail(CheckRun& run, const CheckDefinition& check, const std::string& why);
-void Note(CheckRun& run, const CheckDefinition& check, const std::string& what);
+void Fail(CheckRun& run, const CheckDefinition& check, const std::string& why, Finding finding = {});
+void Note(CheckRun& run, const CheckDefinition& check, const std::string& what, Finding finding = {});
+// A failure for the gauge stopped, `stopped` the host's words for it, after
+// `before` ("at click 3, "); later checks are not run.
+void FailStopped(CheckRun& run, const CheckDefinition& check, const std::string& before, const std::string& stopped,
+                 int frame = -1);
 
 // The checks, one file each.
 void CheckRecords(CheckRun& run, const CheckDefinition& self);
 void CheckMachineState(CheckRun& run, const CheckDefinition& self);
 void CheckHostMemory(CheckRun& run, const CheckDefinition& self);
 void CheckResources(CheckRun& run, const CheckDefinition& self);
+void CheckThreads(CheckRun& run, const CheckDefinition& self);
 void CheckDeterminism(CheckRun& run, const CheckDefinition& self);
 void CheckRealTime(CheckRun& run, const CheckDefinition& self);
 void CheckHostileValues(CheckRun& run, const CheckDefinition& self);
 void CheckClicks(CheckRun& run, const CheckDefinition& self);
 void CheckLifecycle(CheckRun& run, const CheckDefinition& self);
 
-// Done when no watch rule was broken under a check's own inputs, for the
-// checks that own them and have not failed already; else the first broken.
-Status RulesKept(const CheckRun& run, const CallWatch& watch);
+// The first watch rule broken under a check's own inputs, of those whose
+// checks have not failed already, with the check's name before it
+// ("machine-state broken: ..."); null when all were kept.
+struct BrokenRule {
+    std::string text;
+    Finding finding;
+};
+std::optional<BrokenRule> RuleBroken(const CheckRun& run, const CallWatch& watch);
 
 }  // namespace host

@@ -16,7 +16,7 @@ void CheckClicks(CheckRun& run, const CheckDefinition& self) {
     Panel& p = panel.panel();
     PlacedGauge& gauge = panel.gauge();
     p.Start();
-    p.Frame();
+    panel.Frame();
     Sequence sequence(run.settings.seed);
     struct Sent {
         int count = 0;
@@ -43,7 +43,7 @@ void CheckClicks(CheckRun& run, const CheckDefinition& self) {
         int x = left + int(sequence.Below(uint32_t(right - left))),
             y = top + int(sequence.Below(uint32_t(bottom - top)));
         gauge.Click(x, y, kind.flag);
-        p.Frame();
+        panel.Frame();
         ++made;
         for (const KeyEvent& e : panel.host().key_events()) {
             Sent& s = sent[e.id];
@@ -55,11 +55,12 @@ void CheckClicks(CheckRun& run, const CheckDefinition& self) {
         std::string at = "click " + std::to_string(made) + " (" + kind.name + " at " + std::to_string(x) + ", " +
                          std::to_string(y) + ", mouse area " + std::to_string(a.index) + ")";
         if (std::string stopped = panel.stopped(); !stopped.empty()) {
-            run.stopped_in = self.name;
-            return Fail(run, self, "at " + at + ", the gauge was stopped: " + stopped);
+            FailStopped(run, self, "at " + at + ", ", stopped, panel.watch().frames());
+            run.lines.back().finding.area = a.index;
+            return;
         }
-        if (Status kept = RulesKept(run, panel.watch()); !kept)
-            return Fail(run, self, "at " + at + ", " + kept.message());
+        if (std::optional<BrokenRule> broken = RuleBroken(run, panel.watch()))
+            return Fail(run, self, "at " + at + ", " + broken->text, broken->finding);
     }
     std::string events;
     for (const auto& [id, s] : sent) {

@@ -52,7 +52,7 @@ void CheckHostileValues(CheckRun& run, const CheckDefinition& self) {
     if (!panel.placed()) return Fail(run, self, panel.placed().message());
     Panel& p = panel.panel();
     p.Start();
-    p.Frame();
+    panel.Frame();
     std::vector<uint32_t> tokens = panel.TokensRead();
     panel.host().record_calls = false;
     VariableStore& store = panel.host().variables();
@@ -61,18 +61,14 @@ void CheckHostileValues(CheckRun& run, const CheckDefinition& self) {
         uint64_t kept = store.Raw(token);
         for (const HostileValue& value : values) {
             store.SetRaw(token, value.raw);
-            p.Frame();
+            panel.Frame();
             panel.Draw();
             panel.host().ClearLogs();
-            if (std::string stopped = panel.stopped(); !stopped.empty()) {
-                run.stopped_in = self.name;
-                return Fail(run, self,
-                            "with variable " + std::to_string(token) + " at " + value.name +
-                                ", the gauge was stopped: " + stopped);
-            }
-            if (Status kept = RulesKept(run, panel.watch()); !kept)
-                return Fail(run, self,
-                            "with variable " + std::to_string(token) + " at " + value.name + ", " + kept.message());
+            std::string with = "with variable " + std::to_string(token) + " at " + value.name + ", ";
+            if (std::string stopped = panel.stopped(); !stopped.empty())
+                return FailStopped(run, self, with, stopped, panel.watch().frames());
+            if (std::optional<BrokenRule> broken = RuleBroken(run, panel.watch()))
+                return Fail(run, self, with + broken->text, broken->finding);
         }
         store.SetRaw(token, kept);
     }

@@ -14,15 +14,13 @@ void CheckLifecycle(CheckRun& run, const CheckDefinition& self) {
         Panel& p = panel.panel();
         for (int start = 1; start <= 2; ++start) {
             p.Start();
-            for (int i = 0; i < 3; ++i) p.Frame();
+            for (int i = 0; i < 3; ++i) panel.Frame();
             for (size_t g = 0; g < p.size(); ++g) p.gauge(g).Shutdown();
             std::string when = "load " + std::to_string(load) + ", start " + std::to_string(start);
-            if (std::string stopped = panel.stopped(); !stopped.empty()) {
-                run.stopped_in = self.name;
-                return Fail(run, self, when + ": the gauge was stopped: " + stopped);
-            }
-            if (Status kept = RulesKept(run, panel.watch()); !kept)
-                return Fail(run, self, when + ": " + kept.message());
+            if (std::string stopped = panel.stopped(); !stopped.empty())
+                return FailStopped(run, self, when + ": ", stopped, panel.watch().frames());
+            if (std::optional<BrokenRule> broken = RuleBroken(run, panel.watch()))
+                return Fail(run, self, when + ": " + broken->text, broken->finding);
         }
     }
     Pass(run, self,

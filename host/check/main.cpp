@@ -1,12 +1,14 @@
 // gaugecheck: tells a gauge's author whether the module is well-behaved, not
-// only whether it crashes: it runs the checks up to a level, one line each,
-// and ends with 0 when all pass, 1 when one fails, 2 for a bad command line.
-// With --expect it runs the author's scenarios instead, and compares what
-// each step shows and sends with what is expected of it.
+// only whether it crashes: it runs the checks up to a level on each module
+// named, one line each, and ends with 0 when all pass, 1 when one fails, 2
+// for a bad command line. With --expect it runs the author's scenarios
+// instead, and compares what each step shows and sends with what is
+// expected of it.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "command_line.h"
 #include "options.h"
 #include "own_console.h"
+#include "path_names.h"
 #include "report.h"
 #include "scenario_runner.h"
 #include "wide_text.h"
@@ -50,15 +53,22 @@ private:
     FILE* file_ = nullptr;
 };
 
-// Runs every check the options ask for, in order, each line logged as it comes.
+// Runs every check the options ask for, in order, each line logged as it
+// comes; with --only-failed, only failures, under the module's heading.
 void RunChecks(const gaugecheck::Options& o, host::CheckRun& run, LogCopy& log) {
-    const host::CheckSettings& settings = o.settings;
+    const host::CheckSettings& settings = run.settings;
     char heading[1024];
     std::snprintf(heading, sizeof heading,
                   "gaugecheck %s: level %d, seed %llu (replay: gaugecheck %s --level %d --seed %llu)",
                   settings.module_path.c_str(), settings.level, (unsigned long long)settings.seed,
                   settings.module_path.c_str(), settings.level, (unsigned long long)settings.seed);
-    log.Say(heading);
+    bool heading_said = false;
+    auto say = [&](const std::string& line) {
+        if (!heading_said) log.Say(heading);
+        heading_said = true;
+        log.Say(line);
+    };
+    if (!o.only_failed) log.Say(heading), heading_said = true;
     for (const host::CheckDefinition& check : host::Checks()) {
         if (check.level > settings.level) continue;
         if (std::find(o.skipped.begin(), o.skipped.end(), check.name) != o.skipped.end()) continue;
@@ -68,9 +78,10 @@ void RunChecks(const gaugecheck::Options& o, host::CheckRun& run, LogCopy& log) 
                        "not run: the gauge was stopped in " + run.stopped_in + ", and a stopped module stays loaded");
         else
             check.check(run, check);
-        for (size_t i = first; i < run.lines.size(); ++i) log.Say(host::LogLine(run.lines[i]));
+        for (size_t i = first; i < run.lines.size(); ++i)
+            if (!o.only_failed || run.lines[i].result == host::CheckLine::kFail) say(host::LogLine(run.lines[i]));
     }
-    log.Say(host::Tally(run));
+    if (!o.only_failed) log.Say(host::Tally(run));
 }
 
 const char* VerdictWord(host::StepVerdict::Result result) {
@@ -110,10 +121,10 @@ int ExpectScenarios(const gaugecheck::Options& o) {
         return kBadCommandLine;
     }
     host::ScenarioRunner runner(
-        {.module_path = o.settings.module_path, .update = o.update, .differences_folder = o.differences_folder});
+        {.module_path = o.modules.front(), .update = o.update, .differences_folder = o.differences_folder});
     int counts[4] = {};
     for (const host::Scenario& scenario : *scenarios) {
-        std::printf("gaugecheck %s: scenario %s%s\n", o.settings.module_path.c_str(), scenario.path.c_str(),
+        std::printf("gaugecheck %s: scenario %s%s\n", o.modules.front().c_str(), scenario.path.c_str(),
                     o.update ? ", writing its expected files" : "");
         host::Status ran = runner.Run(scenario, [&](const host::StepVerdict& verdict) {
             ++counts[verdict.result];
@@ -130,10 +141,18 @@ int ExpectScenarios(const gaugecheck::Options& o) {
     return counts[host::StepVerdict::kFail] ? kRunFailed : 0;
 }
 
-// The results as JSON in the file, named in UTF-8.
-host::Status WriteJson(const host::CheckRun& run, const std::string& path) {
+// Where the files a check writes for a module go: beside the JSON, or the
+// JUnit file, named after both; else beside the module.
+std::string FilesPrefix(const gaugecheck::Options& o, const std::string& module) {
+    const std::string& beside = !o.json_path.empty() ? o.json_path : o.junit_path;
+    if (beside.empty()) return host::BesideInput(module, "");
+    return host::BesideInput(beside, "-" + host::BesideInput(host::FileName(module), ""));
+}
+
+// Text in the file, named in UTF-8.
+host::Status WriteFile(const std::string& text, const std::string& path) {
     std::ofstream out(std::filesystem::path(host::Wide(path)), std::ios::binary);
-    out << host::ReportJson(run);
+    out << text;
     if (!out) return host::Failure("cannot write " + path);
     return {};
 }
@@ -160,17 +179,34 @@ int main() {
     if (!options->scenarios.empty()) return ExpectScenarios(*options);
     // A module dropped on the tool: the log also goes beside it, where it
     // stays once the console window is closed.
-    const std::string& module = options->settings.module_path;
-    LogCopy log(console.started_from_explorer() ? host::BesideInput(module, "-gaugecheck.txt") : "");
-    host::CheckRun run(options->settings);
-    RunChecks(*options, run, log);
-    if (!options->json_path.empty()) {
-        if (host::Status written = WriteJson(run, options->json_path); !written) {
+    LogCopy log(console.started_from_explorer() ? host::BesideInput(options->modules.front(), "-gaugecheck.txt") : "");
+    std::vector<std::unique_ptr<host::CheckRun>> runs;
+    std::vector<const host::CheckRun*> done;
+    for (const std::string& module : options->modules) {
+        host::CheckSettings settings = options->settings;
+        settings.module_path = module;
+        settings.files_prefix = FilesPrefix(*options, module);
+        runs.push_back(std::make_unique<host::CheckRun>(settings));
+        RunChecks(*options, *runs.back(), log);
+        done.push_back(runs.back().get());
+    }
+    if (done.size() > 1)
+        log.Say(host::TotalTally(done));
+    else if (options->only_failed)
+        log.Say(host::Tally(*done.front()));
+    const struct {
+        const std::string& path;
+        std::string text;
+    } reports[] = {{options->json_path, options->json_path.empty() ? "" : host::ReportJson(done)},
+                   {options->junit_path, options->junit_path.empty() ? "" : host::JUnitXml(done)}};
+    for (const auto& report : reports) {
+        if (report.path.empty()) continue;
+        if (host::Status written = WriteFile(report.text, report.path); !written) {
             kSay.Failed(written.message());
             return kRunFailed;
         }
     }
-    bool failed = std::any_of(run.lines.begin(), run.lines.end(),
-                              [](const host::CheckLine& line) { return line.result == host::CheckLine::kFail; });
+    bool failed =
+        std::any_of(done.begin(), done.end(), [](const host::CheckRun* run) { return host::AnyFailed(*run); });
     return failed ? kRunFailed : 0;
 }

@@ -8,18 +8,23 @@
 namespace gaugecheck {
 
 const char kUsage[] =
-    "usage: gaugecheck MODULE.gau [--level 1..10] [--seed N] [--repeat N] [--json FILE] [--skip NAME,...]\n"
+    "usage: gaugecheck MODULE.gau... [--level 1..10] [--seed N] [--repeat N] [--json FILE]\n"
+    "                  [--junit FILE] [--only-failed] [--skip NAME,...]\n"
     "       gaugecheck MODULE.gau --expect SCENARIO [--update] [--differences FOLDER]\n"
     "       gaugecheck --list [LEVEL]\n"
-    "Runs a gauge module through the checks up to a level, each in one line: PASS,\n"
-    "FAIL with the reason and the call, or NOTE; then 'N passed, M failed'. Ends\n"
-    "with 0 when every check passes, 1 when one fails, 2 for a bad command line.\n"
+    "Runs each gauge module through the checks up to a level, each in one line:\n"
+    "PASS, FAIL with the reason and the call, or NOTE; then 'N passed, M failed',\n"
+    "and for several modules the total. Ends with 0 when every check of every\n"
+    "module passes, 1 when one fails, 2 for a bad command line.\n"
     "\n"
     "      --level N      1 to 10 (default 5): the checks up to N, each running longer\n"
     "                     as N grows; 10 runs everything, for longest\n"
     "      --seed N       the seed of the random inputs; the log shows it, to replay a run\n"
     "      --repeat N     fresh runs the real-time check takes the quickest of (default 3)\n"
-    "      --json FILE    also write the results as JSON to FILE\n"
+    "      --json FILE    also write the results as JSON to FILE, each finding with its fields\n"
+    "      --junit FILE   also write the results as JUnit XML to FILE: a test suite per module,\n"
+    "                     a test case per check\n"
+    "      --only-failed  log only the failures (under their module's heading) and the tally\n"
     "      --list [LEVEL] print the checks (those of LEVEL and below) and their levels\n"
     "      --skip NAMES   leave out these checks, named as --list names them, commas between\n"
     "      --expect SCENARIO   instead of the checks, run each step of the scenario file (or of\n"
@@ -99,6 +104,8 @@ host::CommandLine OptionTable(Options* o, bool* seed_given) {
              }},
             {{"--repeat"}, "N", Whole("repeat count", 1, 100, &settings.repeat)},
             host::Text({"--json"}, "FILE", &o->json_path),
+            host::Text({"--junit"}, "FILE", &o->junit_path),
+            host::Switch({"--only-failed"}, &o->only_failed),
             {{"--skip"}, "NAMES", [o](const std::string& value) { return TakeSkipped(value, &o->skipped); }},
             ListOption(&o->list_level),
             {{"--expect"},
@@ -110,9 +117,8 @@ host::CommandLine OptionTable(Options* o, bool* seed_given) {
             host::Switch({"--update"}, &o->update),
             host::Text({"--differences"}, "FOLDER", &o->differences_folder),
         },
-        [&settings](const std::string& argument) -> Status {
-            if (!settings.module_path.empty()) return Failure("one module at a time: '" + argument + "' is a second");
-            settings.module_path = argument;
+        [o](const std::string& argument) -> Status {
+            o->modules.push_back(argument);
             return {};
         },
     };
@@ -126,10 +132,12 @@ Status CheckScenarioOptions(const Options& o, bool seed_given) {
         return Failure(std::string(o.update ? "--update" : "--differences") + " goes with --expect SCENARIO");
     const host::CheckSettings defaults;
     if (scenarios && (seed_given || o.settings.level != defaults.level || o.settings.repeat != defaults.repeat ||
-                      !o.skipped.empty() || !o.json_path.empty()))
+                      !o.skipped.empty() || !o.json_path.empty() || !o.junit_path.empty() || o.only_failed))
         return Failure(
             "--expect runs the scenarios instead of the checks: leave out --level, --seed, --repeat, "
-            "--skip and --json, or check the module in a run of its own");
+            "--skip, --json, --junit and --only-failed, or check the module in a run of its own");
+    if (scenarios && o.modules.size() > 1)
+        return Failure("--expect runs one module's scenarios: name one module, or run each in a command of its own");
     return {};
 }
 
@@ -144,7 +152,7 @@ host::Result<Options> ReadOptions(int argc, const char* const* argv) {
     if (!asked) return std::move(asked).error();
     if (*asked == host::Asked::kUsage) return Options{.usage = true};
     if (o.list_level) return o;
-    if (o.settings.module_path.empty()) return Failure("name the module to check");
+    if (o.modules.empty()) return Failure("name the module to check");
     if (Status scenarios = CheckScenarioOptions(o, seed_given); !scenarios) return std::move(scenarios).error();
     if (!seed_given) o.settings.seed = FreshSeed();
     return o;

@@ -13,11 +13,14 @@ namespace gaugecheck {
 extern const char kUsage[];
 
 struct Options {
-    bool usage = false;  // -h or --help: the usage, and nothing else
-    int list_level = 0;  // --list: the checks up to this level listed, and nothing else
-    host::CheckSettings settings;
+    bool usage = false;                // -h or --help: the usage, and nothing else
+    int list_level = 0;                // --list: the checks up to this level listed, and nothing else
+    std::vector<std::string> modules;  // checked one after the other, in this order
+    host::CheckSettings settings;      // for every module: its path is set for each
     std::vector<std::string> skipped;  // checks left out, as --list names them
     std::string json_path;             // "" for no JSON
+    std::string junit_path;            // "" for no JUnit XML
+    bool only_failed = false;          // the log shows only failures and the tally
     // --expect: the scenario files and folders to run instead of the
     // checks; --update writes their expected files, --differences says
     // where a step that differs leaves what it drew.

@@ -23,6 +23,22 @@ std::string MissingBitmap(const ModuleDescription& d) {
     return {};
 }
 
+// The routines that can block which the module can reach: allowed, but
+// never in a frame, a click or a callback, which the real-time check watches.
+// One note per routine, so that each has its fields.
+void NoteBlockingReach(CheckRun& run, const CheckDefinition& self, CheckPanel& panel) {
+    const std::string allowed = ", which can block: no frame, click or callback may call it";
+    for (const ImportWatch::Reach& r : panel.imports().BlockingReach()) {
+        Finding finding{.rule = "blocking routine", .system_routine = r.routine};
+        if (!r.caller) {
+            Note(run, self, "imports " + r.routine + allowed, finding);
+            continue;
+        }
+        TakePlace(panel.gauge().module().handle(), r.caller, &finding);
+        Note(run, self, "asks GetProcAddress for " + r.routine + " at " + DescribeAddress(r.caller) + allowed, finding);
+    }
+}
+
 }  // namespace
 
 void CheckRecords(CheckRun& run, const CheckDefinition& self) {
@@ -33,15 +49,17 @@ void CheckRecords(CheckRun& run, const CheckDefinition& self) {
     if (!d.problems.empty())
         return Fail(run, self,
                     d.problems.front() +
-                        (d.problems.size() > 1 ? " (and " + std::to_string(d.problems.size() - 1) + " more)" : ""));
-    if (std::string missing = MissingBitmap(d); !missing.empty()) return Fail(run, self, missing);
+                        (d.problems.size() > 1 ? " (and " + std::to_string(d.problems.size() - 1) + " more)" : ""),
+                    {.rule = "records"});
+    if (std::string missing = MissingBitmap(d); !missing.empty())
+        return Fail(run, self, missing, {.rule = "missing bitmap"});
 
     // An icon image is needed only if the callback selects it: the gauge
     // is drawn after every frame of a plain run with a click on each area.
     Panel& p = panel.panel();
     std::vector<std::string> drawing_faults;
     auto frame_and_draw = [&] {
-        p.Frame();
+        panel.Frame();
         panel.host().ClearLogs();
         panel.Draw();
         for (const std::string& f : panel.host().faults())
@@ -51,11 +69,8 @@ void CheckRecords(CheckRun& run, const CheckDefinition& self) {
     p.Start();
     for (int i = 0; i < run.Frames(1); ++i) frame_and_draw();
     panel.ClickEveryAreaOnce(frame_and_draw);
-    if (std::string stopped = panel.stopped(); !stopped.empty()) {
-        run.stopped_in = self.name;
-        return Fail(run, self, "the gauge was stopped: " + stopped);
-    }
-    if (!drawing_faults.empty()) return Fail(run, self, "drawing it: " + drawing_faults.front());
+    if (std::string stopped = panel.stopped(); !stopped.empty()) return FailStopped(run, self, "", stopped);
+    if (!drawing_faults.empty()) return Fail(run, self, "drawing it: " + drawing_faults.front(), {.rule = "drawing"});
 
     int bitmaps = 0;
     std::vector<std::string> absent;
@@ -70,7 +85,8 @@ void CheckRecords(CheckRun& run, const CheckDefinition& self) {
     Pass(run, self,
          std::to_string(d.elements.size()) + " elements, " + std::to_string(bitmaps) +
              " bitmaps read; every one drawn is there");
-    for (const std::string& a : absent) Note(run, self, a);
+    for (const std::string& a : absent) Note(run, self, a, {.rule = "absent image"});
+    NoteBlockingReach(run, self, panel);
 }
 
 }  // namespace host

@@ -40,25 +40,21 @@ void CheckResources(CheckRun& run, const CheckDefinition& self) {
             panel.host().ClearLogs();
         }
         Resources after = MeasureResources();
-        if (std::string stopped = panel.stopped(); !stopped.empty()) {
-            run.stopped_in = self.name;
-            return Fail(run, self, "the gauge was stopped: " + stopped);
-        }
+        if (std::string stopped = panel.stopped(); !stopped.empty()) return FailStopped(run, self, "", stopped);
         if (Status kept = WithinAllowance(before, after, frames * kBytesPerFrame); !kept)
-            return Fail(run, self, "over " + std::to_string(frames) + " frames, " + kept.message());
+            return Fail(run, self, "over " + std::to_string(frames) + " frames, " + kept.message(),
+                        {.rule = "growth per frame"});
     }
     // The first load settles what the host and the system keep once.
     int loads = 2 + run.settings.level / 2;
     Resources before;
     for (int i = 0; i <= loads; ++i) {
         if (i == 1) before = MeasureResources();
-        if (std::string stopped = LoadRunUnload(path, 5); !stopped.empty()) {
-            run.stopped_in = self.name;
-            return Fail(run, self, "the gauge was stopped: " + stopped);
-        }
+        if (std::string stopped = LoadRunUnload(path, 5); !stopped.empty()) return FailStopped(run, self, "", stopped);
     }
     if (Status kept = WithinAllowance(before, MeasureResources(), loads * kBytesPerLoad); !kept)
-        return Fail(run, self, "over " + std::to_string(loads) + " loads and unloads, " + kept.message());
+        return Fail(run, self, "over " + std::to_string(loads) + " loads and unloads, " + kept.message(),
+                    {.rule = "growth per load"});
     Pass(run, self,
          "no growth over " + std::to_string(frames) + " frames, nor over " + std::to_string(loads) +
              " loads and unloads, which leave no thread behind");

@@ -1,10 +1,12 @@
 // gaugecheck as an author runs it: each misbehaving fixture fails the one
 // check that names its misbehaviour, with a reason that names it; a
 // well-behaved gauge and the five modules pass everything; the list, the
-// seed's replay, the JSON and the exit statuses.
+// seed's replay, the JSON and its fields, a determinism failure's pictures,
+// blocking routines however reached, and the exit statuses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -23,6 +25,27 @@ std::vector<std::string> LinesStarting(const std::string& output, const std::str
     for (std::string line; std::getline(in, line);)
         if (line.rfind(start, 0) == 0) lines.push_back(line);
     return lines;
+}
+
+std::string ReadAndDelete(const std::string& path) {
+    std::ifstream in(std::filesystem::path(host::Wide(path)), std::ios::binary);
+    EXPECT_TRUE(in.is_open()) << "no file named " << path;
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    DeleteFileW(host::Wide(path).c_str());
+    return text;
+}
+
+// The files a determinism failure names as its pictures.
+std::vector<std::string> PicturesNamed(const std::string& line) {
+    std::vector<std::string> files;
+    for (const char* picture : {"-first.png", "-second.png", "-difference.png"}) {
+        size_t end = line.find(picture);
+        if (end == std::string::npos) continue;
+        size_t start = line.rfind(' ', end) + 1;
+        files.push_back(line.substr(start, end + std::strlen(picture) - start));
+    }
+    return files;
 }
 
 struct Misbehaving {
@@ -46,8 +69,13 @@ const Misbehaving kMisbehaving[] = {
     {"writes_services", "host-memory", "wrote into the host's services table at position 30"},
     {"leaks_handle", "resources", "kernel handles grew"},
     {"leaks_memory", "resources", "memory"},
-    {"reads_the_clock", "determinism", "the pictures differ between two fresh loads given the same inputs"},
+    {"reads_the_clock", "determinism", "the pictures differ over "},
     {"sleeps", "real-time", "called Sleep, which can block, in the gauge callback, service 6"},
+    {"sleeps_after_click", "real-time", "called Sleep, which can block, in the update callback of element 1 (icon)"},
+    {"finds_sleep", "real-time", "called Sleep, which can block, in the update callback of element 1 (icon)"},
+    {"passes_bad_pointer", "host-memory",
+     "passed an unreadable pointer (0x00000024) to look up variable (services position 40), in the gauge callback, "
+     "service 6"},
     {"trusts_values", "hostile-values", "with variable 146 at"},
     {"faults_on_click", "clicks", "at click 12"},
     {"faults_on_restart", "lifecycle", "start 2: the gauge was stopped"},
@@ -64,6 +92,53 @@ TEST(GaugeCheck, EachMisbehaviourFailsTheCheckThatNamesItAndNoOther) {
         EXPECT_EQ(failures[0].rfind(std::string("FAIL ") + m.check + ": ", 0), 0u) << failures[0];
         EXPECT_NE(failures[0].find(m.reason), std::string::npos) << failures[0];
         EXPECT_NE(run.output.find(" 1 failed"), std::string::npos) << run.output;
+        for (const std::string& picture : PicturesNamed(failures[0])) DeleteFileW(host::Wide(picture).c_str());
+    }
+}
+
+// What only a long run shows: a call slow once in 250 frames, a rule first
+// broken at the 700th frame.
+TEST(GaugeCheck, RareAndLateFaultsFailAtTheHighestLevel) {
+    const Misbehaving cases[] = {
+        {"spikes", "real-time",
+         "a spike: 4 of 1002 calls over the budget of 0.200 ms in each of 3 runs (at frames 250, "
+         "500, 750, 1000;"},
+        {"breaks_state_late", "machine-state",
+         "the direction flag left set in the gauge callback, service 6 (broken 303 times, first after frame 700 of "},
+    };
+    for (const Misbehaving& m : cases) {
+        SCOPED_TRACE(m.fixture);
+        test::ToolRun run =
+            test::RunTool("gaugecheck", std::string("fixtures/") + m.fixture + ".gau --level 10 --seed 5");
+        EXPECT_EQ(run.status, 1u) << run.output;
+        std::vector<std::string> failures = LinesStarting(run.output, "FAIL ");
+        ASSERT_EQ(failures.size(), 1u) << run.output;
+        EXPECT_EQ(failures[0].rfind(std::string("FAIL ") + m.check + ": ", 0), 0u) << failures[0];
+        EXPECT_NE(failures[0].find(m.reason), std::string::npos) << failures[0];
+    }
+}
+
+// What a module leaves running after its unload, or a thread of the host's
+// it ends. Resources are left out: a thread left sleeping grows them too.
+TEST(GaugeCheck, WhatOutlivesTheModuleFailsTheThreadsCheck) {
+    const Misbehaving cases[] = {
+        {"leaves_thread", "threads", "after the unload, a thread it started at "},
+        {"leaves_timer", "threads", "after the unload, a timer it set at "},
+        {"leaves_handler", "threads", "after the unload, an exception handler it added at "},
+        {"leaves_filter", "threads", "after the unload, its unhandled-exception filter, set at "},
+        {"ends_host_thread", "threads",
+         "called TerminateThread on the thread it was called on, which it did not start, in the gauge callback, "
+         "service 6"},
+    };
+    for (const Misbehaving& m : cases) {
+        SCOPED_TRACE(m.fixture);
+        test::ToolRun run = test::RunTool(
+            "gaugecheck", std::string("fixtures/") + m.fixture + ".gau --level 3 --seed 5 --skip resources");
+        EXPECT_EQ(run.status, 1u) << run.output;
+        std::vector<std::string> failures = LinesStarting(run.output, "FAIL ");
+        ASSERT_EQ(failures.size(), 1u) << run.output;
+        EXPECT_EQ(failures[0].rfind(std::string("FAIL ") + m.check + ": ", 0), 0u) << failures[0];
+        EXPECT_NE(failures[0].find(m.reason), std::string::npos) << failures[0];
     }
 }
 
@@ -75,8 +150,46 @@ TEST(GaugeCheck, WellBehavedGaugesPassAtTheHighestLevel) {
         SCOPED_TRACE(module);
         test::ToolRun run = test::RunTool("gaugecheck", module + " --level 10");
         EXPECT_EQ(run.status, 0u) << run.output;
-        EXPECT_EQ(LinesStarting(run.output, "PASS ").size(), 9u) << run.output;
-        EXPECT_NE(run.output.find("9 passed, 0 failed"), std::string::npos) << run.output;
+        EXPECT_EQ(LinesStarting(run.output, "PASS ").size(), 10u) << run.output;
+        EXPECT_NE(run.output.find("10 passed, 0 failed"), std::string::npos) << run.output;
+    }
+}
+
+// A blocking routine the module can reach is a note at the lowest level,
+// whether imported or found with GetProcAddress; called from a callback only
+// after a click, it fails the real-time check at the default level.
+TEST(GaugeCheck, BlockingRoutinesAreNamedAtLevelOneAndFailTheDefaultLevel) {
+    const struct {
+        const char* fixture;
+        const char* note;
+    } cases[] = {
+        {"sleeps_after_click", "NOTE records: imports Sleep, which can block: no frame, click or callback may call"},
+        {"finds_sleep", "NOTE records: asks GetProcAddress for Sleep at "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string module = std::string("fixtures/") + c.fixture + ".gau";
+        test::ToolRun low = test::RunTool("gaugecheck", module + " --level 1 --seed 4");
+        EXPECT_EQ(low.status, 0u) << low.output;
+        EXPECT_EQ(LinesStarting(low.output, c.note).size(), 1u) << low.output;
+        std::string path = test::UniqueName(std::string("gaugecheck_") + c.fixture, ".json");
+        test::ToolRun standard =
+            test::RunTool("gaugecheck", module + " --seed 4 --json " + path +
+                                            " --skip records,machine-state,host-memory,resources,threads,determinism");
+        EXPECT_EQ(standard.status, 1u) << standard.output;
+        std::vector<std::string> failures = LinesStarting(standard.output, "FAIL real-time: called Sleep");
+        ASSERT_EQ(failures.size(), 1u) << standard.output;
+        EXPECT_NE(failures[0].find("in the update callback of element 1 (icon), at "), std::string::npos)
+            << failures[0];
+        test::Json json;
+        std::string error;
+        ASSERT_TRUE(test::JsonParser(ReadAndDelete(path)).Parse(&json, &error)) << error;
+        const test::Json& failure = json["modules"][0]["checks"][0];
+        EXPECT_EQ(failure["rule"].text, "blocking call");
+        EXPECT_EQ(failure["system_routine"].text, "Sleep");
+        EXPECT_EQ(failure["call_kind"].text, "element callback");
+        EXPECT_EQ(failure["element"].number, 1);
+        EXPECT_EQ(failure["module_offset"].type, test::Json::kNumber);
     }
 }
 
@@ -96,8 +209,8 @@ TEST(GaugeCheck, ListNamesEveryCheckWithItsLevel) {
     const struct {
         const char* name;
         int level;
-    } checks[] = {{"records", 1},   {"machine-state", 1},  {"host-memory", 2}, {"resources", 3}, {"determinism", 4},
-                  {"real-time", 5}, {"hostile-values", 6}, {"clicks", 7},      {"lifecycle", 8}};
+    } checks[] = {{"records", 1},     {"machine-state", 1}, {"host-memory", 2},    {"resources", 3}, {"threads", 3},
+                  {"determinism", 4}, {"real-time", 5},     {"hostile-values", 6}, {"clicks", 7},    {"lifecycle", 8}};
     for (const auto& c : checks) {
         std::vector<std::string> lines = LinesStarting(all.output, c.name + std::string(" "));
         ASSERT_EQ(lines.size(), 1u) << c.name << "\n" << all.output;
@@ -123,28 +236,65 @@ TEST(GaugeCheck, TheSeedShownReplaysTheRun) {
     EXPECT_NE(LinesStarting(other.output, "PASS clicks: "), clicks) << "another seed made the same clicks";
 }
 
-// The JSON lands under the name given, in any script.
-TEST(GaugeCheck, JsonHoldsEveryLine) {
+// The JSON lands under the name given, in any script, each finding with its fields.
+TEST(GaugeCheck, JsonHoldsEveryLineWithItsFields) {
     std::string path = test::UniqueName("gaugecheck_résumé_报告", ".json");
     test::ToolRun run =
         test::RunTool("gaugecheck", "fixtures/sets_direction.gau --level 2 --seed 1 --json \"" + path + "\"");
     EXPECT_EQ(run.status, 1u) << run.output;
-    std::ifstream in(std::filesystem::path(host::Wide(path)), std::ios::binary);
-    EXPECT_TRUE(in.is_open()) << "no file named " << path;
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    in.close();
-    DeleteFileW(host::Wide(path).c_str());
+    std::string text = ReadAndDelete(path);
     test::Json json;
     std::string error;
     ASSERT_TRUE(test::JsonParser(text).Parse(&json, &error)) << error;
     EXPECT_EQ(json["seed"].number, 1);
     EXPECT_EQ(json["failed"].number, 1);
     EXPECT_EQ(json["passed"].number, 2);
-    bool found = false;
-    for (const test::Json& check : json["checks"].items)
-        found |= check["name"].text == "machine-state" && check["result"].text == "FAIL" &&
-                 check["text"].text.find("direction flag") != std::string::npos;
-    EXPECT_TRUE(found) << text;
+    ASSERT_EQ(json["modules"].items.size(), 1u) << text;
+    const test::Json* failure = nullptr;
+    for (const test::Json& check : json["modules"][0]["checks"].items)
+        if (check["result"].text == "FAIL") failure = &check;
+    ASSERT_NE(failure, nullptr) << text;
+    const test::Json& f = *failure;
+    EXPECT_EQ(f["check"].text, "machine-state");
+    EXPECT_EQ(f["rule"].text, "direction flag");
+    EXPECT_EQ(f["call_kind"].text, "gauge callback");
+    EXPECT_EQ(f["service"].number, 6);
+    EXPECT_GE(f["frame"].number, 1);
+    EXPECT_EQ(f["seed"].number, 1);
+    EXPECT_EQ(f["module_offset"].type, test::Json::kNumber) << text;
+    EXPECT_FALSE(f["symbol"].text.empty()) << text;
+    EXPECT_NE(f["text"].text.find("the direction flag left set"), std::string::npos) << text;
+}
+
+// A gauge that draws how often it was loaded: the failure names the element that
+// differs and the pictures saved beside the JSON, which are there.
+TEST(GaugeCheck, ADeterminismFailureNamesTheElementAndSavesThePictures) {
+    std::string path = test::UniqueName("gaugecheck_déterminisme", ".json");
+    test::ToolRun run =
+        test::RunTool("gaugecheck", "fixtures/counts_loads.gau --level 4 --seed 2 --json \"" + path +
+                                        "\" --skip records,machine-state,host-memory,resources,threads");
+    EXPECT_EQ(run.status, 1u) << run.output;
+    std::vector<std::string> failures = LinesStarting(run.output, "FAIL determinism: frame ");
+    ASSERT_EQ(failures.size(), 1u) << run.output;
+    const std::string& line = failures[0];
+    EXPECT_NE(line.find("the pictures differ over "), std::string::npos) << line;
+    EXPECT_NE(line.find("element 1 (icon) gave "), std::string::npos) << line;
+    std::string stem = path.substr(0, path.size() - 5) + "-counts_loads-determinism-frame";
+    std::vector<std::string> pictures = PicturesNamed(line);
+    EXPECT_EQ(pictures.size(), 3u) << line;
+    for (const std::string& file : pictures) {
+        EXPECT_EQ(file.rfind(stem, 0), 0u) << file;
+        EXPECT_EQ(ReadAndDelete(file).substr(1, 3), "PNG") << file;
+    }
+    test::Json json;
+    std::string error;
+    ASSERT_TRUE(test::JsonParser(ReadAndDelete(path)).Parse(&json, &error)) << error;
+    for (const test::Json& check : json["modules"][0]["checks"].items) {
+        if (check["result"].text != "FAIL") continue;
+        EXPECT_EQ(check["rule"].text, "pictures");
+        EXPECT_EQ(check["element"].number, 1);
+        EXPECT_GE(check["frame"].number, 1);
+    }
 }
 
 TEST(GaugeCheck, ExitStatuses) {
@@ -159,6 +309,8 @@ TEST(GaugeCheck, ExitStatuses) {
         {"fixtures/well_behaved.gau --skip records,nope", 2, "no check is named 'nope'"},
         {"fixtures/well_behaved.gau --repeat x", 2, "--repeat"},
         {"--list 12", 2, "--list"},
+        {"fixtures/well_behaved.gau fixtures/sets_direction.gau --level 0", 2, "--level"},
+        {"fixtures/well_behaved.gau --junit", 2, "--junit"},
         {"--list soon", 2, "--list: level 'soon' is not 1 to 10"},
         {"--list fixtures/well_behaved.gau", 0, "lifecycle"},
         {"fixtures/no_such_module.gau --level 1", 1, "no such file"},
