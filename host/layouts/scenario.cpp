@@ -54,7 +54,7 @@ Result<ClickRequest> ParseStepClick(const std::string& value) {
                            "' names a gauge: a scenario has one, so write 'X, Y[, KIND]' in its pixels, or "
                            "'area N[, KIND]'");
         Result<ClickRequest> click = ParseClick(value);
-        if (click) click->gauge = "1";
+        if (click) click->gauge.assign(1, '1');  // the scenario's one gauge
         return click;
     }
     size_t comma = value.find(',');

@@ -387,7 +387,9 @@ TEST(Describe, SummaryTellsWhatEachControlDoesInWords) {
         // Before the record dump, one line a control, as the JSON words it.
         size_t summary = text.output.find("\nControls:"), elements = text.output.find("\nElements,");
         ASSERT_LT(summary, elements) << text.output;
-        if (!children) EXPECT_TRUE(Contains(text.output, "\nControls: none; it takes no clicks.\n")) << text.output;
+        if (!children) {
+            EXPECT_TRUE(Contains(text.output, "\nControls: none; it takes no clicks.\n")) << text.output;
+        }
         for (const Json& control : run["controls"].items) {
             int area = int(control["area"].Int());
             const std::string& does = control["does"].text;

@@ -71,8 +71,9 @@ TEST(ToolsAgree, ClickTheSamePointsAndReadTheSameTokens) {
             if (d.kind.empty()) {
                 // Not clicked for want of a point or of a click it takes: gaugecheck leaves it too.
                 if (d.not_clicked.find("no point") != std::string::npos ||
-                    d.not_clicked.find("take no click") != std::string::npos)
+                    d.not_clicked.find("take no click") != std::string::npos) {
                     EXPECT_EQ(first, checked.clicks.end()) << d.not_clicked;
+                }
                 continue;
             }
             ASSERT_NE(first, checked.clicks.end()) << "gaugecheck does not click it";
