@@ -3,6 +3,7 @@
 # source line of an offset in the module. Every address is an offset from the
 # image's start, the same whatever base either link chose.
 #   gauge symbols 1
+#   module <SHA-256 of the module file>
 #   function <offset hex> <size hex> <name>
 #   line <offset hex> <line, 0 for none> <file name>
 # Functions and lines each in the order of their offsets.
@@ -99,7 +100,9 @@ foreach(line IN LISTS symbols)
   list(APPEND names "${symbol_name}")
 endforeach()
 
-set(text "gauge symbols 1\n")
+# The module's digest, so that the host takes no symbols for another build.
+file(SHA256 ${MODULE} digest)
+set(text "gauge symbols 1\nmodule ${digest}\n")
 list(LENGTH starts count)
 if(count GREATER 0)
   math(EXPR last "${count} - 1")

@@ -7,7 +7,7 @@
 #                                               fuzzes from the seeds for SECONDS;
 #                                               an input that fails is kept in a
 #                                               temporary folder and named
-# TARGET is module_files or layouts.
+# TARGET is module_files, layouts or symbol_files.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 MODE=$1
@@ -27,6 +27,7 @@ TARGET=$3
 case $TARGET in
   module_files) PROGRAM=$OUT/module_file_fuzz ;;
   layouts) PROGRAM=$OUT/layout_fuzz ;;
+  symbol_files) PROGRAM=$OUT/symbol_file_fuzz ;;
   *) echo "fuzz_test.sh: unknown target $TARGET" >&2; exit 2 ;;
 esac
 case $MODE in
