@@ -9,7 +9,7 @@
 
 #include "element_kinds.h"
 #include "gauge_module.h"
-#include "path_names.h"
+#include "symbol_file.h"
 #include "text_utilities.h"
 #include "wide_text.h"
 
@@ -398,7 +398,7 @@ std::string DescribeAddress(const void* address) {
     if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            static_cast<LPCWSTR>(address), &module) &&
         GetModuleFileNameW(module, path, MAX_PATH)) {
-        return FileName(Utf8(path)) + "+" + Hex(uint32_t(uintptr_t(address) - uintptr_t(module)));
+        return DescribeModuleOffset(Utf8(path), uint32_t(uintptr_t(address) - uintptr_t(module)));
     }
     return Hex(uint32_t(uintptr_t(address)), 8);
 }

@@ -187,7 +187,8 @@ private:
 // "the gauge callback, service 6": what a report says of a call.
 std::string DescribeSite(const CallSite& site);
 
-// "KAVORN_CHT.gau+0x1234", or the bare address outside every module.
+// "KAVORN_CHT.gau+0x1234", with the function and source line when the
+// module's symbol file is beside it; the bare address outside every module.
 std::string DescribeAddress(const void* address);
 // "access violation writing 0x00000000 (0xC0000005)".
 std::string DescribeException(const EXCEPTION_RECORD& record);

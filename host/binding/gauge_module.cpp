@@ -52,10 +52,14 @@ Result<std::unique_ptr<GaugeModule>> GaugeModule::Load(Host& host, const std::st
         // Never released: a thread may still be inside the module.
         if (!entry) return fail("its entry point failed: " + entry.message(), Error::Kind::kGaugeStopped);
         if (!started) {
-            // As the loader does: the module hears of its unloading, then goes.
-            RunEntry(host, nullptr, handle, DLL_PROCESS_DETACH);
+            // As the loader does: the module hears of its unloading, then goes;
+            // one whose end faults or hangs stays mapped, as a stopped gauge does.
+            const char* refused = "cannot be loaded: its entry point refused to start it (it returned FALSE)";
+            if (Status ended = RunEntry(host, nullptr, handle, DLL_PROCESS_DETACH); !ended)
+                return fail(std::string(refused) + ", and its end failed: " + ended.message(),
+                            Error::Kind::kGaugeStopped);
             mapping.Release();
-            return fail("cannot be loaded: its entry point refused to start it (it returned FALSE)");
+            return fail(refused);
         }
         mapping.Started();
     }

@@ -7,6 +7,7 @@
 
 #include "file_names.h"
 #include "path_names.h"
+#include "symbol_file.h"
 #include "wide_text.h"
 
 namespace panelwindow {
@@ -79,7 +80,13 @@ host::Result<std::string> ModuleReloader::Copy(const std::string& module_file) {
     CreateDirectoryW(host::Wide(folder_).c_str(), nullptr);
     CreateDirectoryW(host::Wide(folder).c_str(), nullptr);
     std::string copy = folder + "\\" + host::FileName(module_file);
-    if (CopyFileW(host::Wide(module_file).c_str(), host::Wide(copy).c_str(), FALSE)) return copy;
+    if (CopyFileW(host::Wide(module_file).c_str(), host::Wide(copy).c_str(), FALSE)) {
+        // Its symbol file goes with it, if it has one, for fault messages to
+        // name functions; the copy runs as well without.
+        CopyFileW(host::Wide(host::SymbolFileBeside(module_file)).c_str(),
+                  host::Wide(host::SymbolFileBeside(copy)).c_str(), FALSE);
+        return copy;
+    }
     DWORD error = GetLastError();
     RemoveDirectoryW(host::Wide(folder).c_str());
     return host::Failure(module_file + ": cannot be copied to " + copy + " to be loaded (error " +
@@ -89,6 +96,7 @@ host::Result<std::string> ModuleReloader::Copy(const std::string& module_file) {
 void ModuleReloader::Discard(std::string* copy) {
     if (copy->empty()) return;
     DeleteFileW(host::Wide(*copy).c_str());
+    DeleteFileW(host::Wide(host::SymbolFileBeside(*copy)).c_str());
     RemoveDirectoryW(host::Wide(host::FolderOf(*copy)).c_str());
     copy->clear();
 }

@@ -7,7 +7,7 @@
 #                                               fuzzes from the seeds for SECONDS;
 #                                               an input that fails is kept in a
 #                                               temporary folder and named
-# TARGET is module_files, layouts or scenarios.
+# TARGET is module_files, layouts, scenarios or symbol_files.
 set -eu
 HERE=$(cd "$(dirname "$0")" && pwd)
 MODE=$1
@@ -28,6 +28,7 @@ case $TARGET in
   module_files) PROGRAM=$OUT/module_file_fuzz ;;
   layouts) PROGRAM=$OUT/layout_fuzz ;;
   scenarios) PROGRAM=$OUT/scenario_fuzz ;;
+  symbol_files) PROGRAM=$OUT/symbol_file_fuzz ;;
   *) echo "fuzz_test.sh: unknown target $TARGET" >&2; exit 2 ;;
 esac
 case $MODE in

@@ -279,6 +279,21 @@ TEST_F(SessionReload, EachBuildInTurnIsCountedAndNamedAndKeepsThePanelsSize) {
     }
 }
 
+// The window runs a private copy of each module; the symbol file beside the
+// module goes with it, so that a fault is named by its function there too.
+TEST_F(SessionReload, AFaultInTheCopyIsNamedByItsFunction) {
+    scratch_.Put("faulty_service.gau", kFaultsInUpdate);
+    scratch_.Put("faulty_service.sym", "fixtures\\faulty_service.sym");
+    panelwindow::PanelSession session(Layout("[gauges]\nfaulty_service.gau, 0, 0\n"), "modules");
+    session.Start();
+    session.panel().Frame();
+    std::string told = session.RunningText();
+    for (const std::string& line : LinesOf(session.TakeLog())) told += "\n" + line;
+    EXPECT_TRUE(std::regex_search(told, std::regex(R"(faulty_service\.gau\+0x[0-9A-F]+ \(FaultyCallback\(void\*, int, )"
+                                                   R"(void\*\)\+0x[0-9A-F]+, faulty_gauge\.cpp:\d+\))")))
+        << told;
+}
+
 // A stopped gauge's module stays loaded, so its copy outlives the window.
 // Such leftovers go when the next window starts, unless their window still
 // runs; a window given the process id of an earlier one removes what that

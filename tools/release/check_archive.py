@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks a release archive as a designer would receive it: it unpacks into
-one folder panel-gauges-VERSION/ holding the modules, LICENSE, INSTALL,
-CHANGES, SHA256SUMS and the reference; every file's checksum verifies and
+one folder panel-gauges-VERSION/ holding the modules and their symbol
+files, LICENSE, INSTALL, CHANGES, SHA256SUMS and the reference; every file's
+checksum verifies and
 every file but SHA256SUMS has one; each module loads through panelhost and
 draws exactly the reference's first picture of its gauge (all in one
 panelhost --batch); and each module's version resource names VERSION.
@@ -19,11 +20,10 @@ from panelhost_batch import panelhost_runs
 from wine_run import wine
 
 
-
 def expected_files(build):
-    """Every built module, and a reference page for each one with notes."""
+    """Every built module with its symbol file, and a reference page for each one with notes."""
     return ["LICENSE", "INSTALL", "CHANGES", "SHA256SUMS", "reference/README.md"] + \
-        [m + ".gau" for m in built_modules(build)] + \
+        [m + ext for m in built_modules(build) for ext in (".gau", ".sym")] + \
         ["reference/%s.md" % m for m in noted_modules(build, GAUGES, "check_archive")]
 
 
@@ -45,6 +45,15 @@ def verify_checksums(folder):
         with open(os.path.join(folder, path), "rb") as data:
             if hashlib.sha256(data.read()).hexdigest() != digest:
                 fail("%s does not match its checksum" % path)
+
+
+def check_symbol_files(build, folder):
+    """Each module's symbol file beside it lists functions, as the host reads them."""
+    for module in built_modules(build):
+        with open(os.path.join(folder, module + ".sym")) as symbols:
+            rows = symbols.read().split("\n")
+        if rows[0] != "gauge symbols 1" or not any(r.startswith("function ") for r in rows):
+            fail("%s.sym is not a symbol file listing functions" % module)
 
 
 def check_drawings(build, folder, scratch):
@@ -75,6 +84,7 @@ def main():
         if missing:
             fail("the archive lacks " + ", ".join(missing))
         verify_checksums(folder)
+        check_symbol_files(build, folder)
         check_drawings(build, folder, scratch)
         done = wine(build, "module_version.exe", version, *[os.path.join(folder, m + ".gau") for m in built_modules(build)])
         if done.returncode != 0:

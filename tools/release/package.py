@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Packs a release archive: the built modules, SHA256SUMS, LICENSE, INSTALL,
-CHANGES and the reference, under one folder panel-gauges-VERSION/. The
+"""Packs a release archive: the built modules and their symbol files,
+SHA256SUMS, LICENSE, INSTALL, CHANGES and the reference, under one folder
+panel-gauges-VERSION/. The
 archive depends only on those files and the checked-out commit: entries are
 sorted, dated at the commit's time, stored with fixed permissions (files
 0644, folders 0755) and deflated at level 9, so that packing the same commit
@@ -41,7 +42,9 @@ def changes(version):
 
 def stage(build, version, reference, folder):
     for module in built_modules(build):
-        shutil.copyfile(os.path.join(build, "modules", module + ".gau"), os.path.join(folder, module + ".gau"))
+        # Each module with its symbol file, which names the function and line of a fault.
+        for name in (module + ".gau", module + ".sym"):
+            shutil.copyfile(os.path.join(build, "modules", name), os.path.join(folder, name))
     shutil.copyfile(os.path.join(ROOT, "LICENSE"), os.path.join(folder, "LICENSE"))
     shutil.copyfile(os.path.join(ROOT, "tools", "release", "INSTALL"), os.path.join(folder, "INSTALL"))
     with open(os.path.join(folder, "CHANGES"), "w") as out:

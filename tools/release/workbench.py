@@ -41,8 +41,8 @@ def stage(build, version, reference, folder):
         shutil.copyfile(os.path.join(build, tool), os.path.join(folder, tool))
     os.mkdir(os.path.join(folder, "modules"))
     for module in built_modules(build):
-        shutil.copyfile(os.path.join(build, "modules", module + ".gau"),
-                        os.path.join(folder, "modules", module + ".gau"))
+        for name in (module + ".gau", module + ".sym"):
+            shutil.copyfile(os.path.join(build, "modules", name), os.path.join(folder, "modules", name))
     os.mkdir(os.path.join(folder, "fonts"))
     for source_folder, names in FONTS.items():
         for name in names:
