@@ -90,7 +90,8 @@ if [ $do_build -eq 1 ]; then
   else
     cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" -DBUILD_TESTING=OFF >/dev/null
   fi
-  cmake --build "$build" --target "$module" >/dev/null
+  # The module and its symbol file, which names the function of a fault.
+  cmake --build "$build" --target "$module" "${module}_unstripped" >/dev/null
   echo "new-gauge: built $build/modules/$module.gau"
   # The scenario's expected files, written at once, so that the gauge's
   # scenario test passes from the start; the author looks at them.
