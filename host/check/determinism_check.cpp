@@ -13,6 +13,7 @@
 #include "element_kinds.h"
 #include "elements.h"
 #include "interface_names.h"
+#include "picture_difference.h"
 #include "png_file.h"
 
 namespace host {
@@ -116,34 +117,18 @@ std::string ElementsThatDiffer(const Observed& a, const Observed& b, Finding* fi
     return text;
 }
 
-// Equal pixels dimmed to grey, differing ones bright red: where to look.
-Canvas Difference(const Canvas& a, const Canvas& b, int* left, int* top, int* right, int* bottom) {
-    Canvas d;
-    d.Reset(a.width, a.height, 0);
-    *left = a.width, *top = a.height, *right = -1, *bottom = -1;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            uint32_t p = a.at(x, y);
-            if (p == b.at(x, y)) {
-                uint32_t grey = (Red(p) + Green(p) + Blue(p)) / 9;
-                d.row(y)[x] = Pack(grey, grey, grey, 255);
-                continue;
-            }
-            d.row(y)[x] = Pack(255, 0, 0, 255);
-            *left = std::min(*left, x), *right = std::max(*right, x);
-            *top = std::min(*top, y), *bottom = std::max(*bottom, y);
-        }
-    return d;
-}
-
 // The two pictures and their difference beside the results; what the
 // message says of them.
 std::string SavePictures(const CheckRun& run, int frame, const Canvas& first, const Canvas& second, std::string* box) {
-    int left, top, right, bottom;
-    Canvas difference = Difference(first, second, &left, &top, &right, &bottom);
-    if (right >= 0)
-        *box = " over " + std::to_string(right - left + 1) + " x " + std::to_string(bottom - top + 1) +
-               " pixels from (" + std::to_string(left) + ", " + std::to_string(top) + ")";
+    // Compared as the files hold them, as a scenario's pictures are.
+    Result<PngPicture> a = DecodePng(EncodePng(first), "the first picture");
+    Result<PngPicture> b = DecodePng(EncodePng(second), "the second picture");
+    if (!a || !b) return "; " + (a ? b.message() : a.message());
+    PictureDifference d = ComparePictures(*a, *b);
+    if (d.pixels)
+        *box = " over " + std::to_string(d.right - d.left + 1) + " x " + std::to_string(d.bottom - d.top + 1) +
+               " pixels from (" + std::to_string(d.left) + ", " + std::to_string(d.top) + ")";
+    Canvas difference = DifferencePicture(*a, *b);
     std::string stem = run.settings.files_prefix + "-determinism-frame" + std::to_string(frame);
     const struct {
         const Canvas& picture;
