@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "element_kinds.h"
-#include "gauge_module.h"
 #include "symbol_file.h"
 #include "text_utilities.h"
 #include "wide_text.h"
@@ -255,8 +254,8 @@ Status CallGuard::WaitForCompletion(LONG target) {
         if (done == target) return {};
         WaitOnAddress(const_cast<LONG*>(&done_), &done, sizeof done, kSliceMilliseconds);
         if (done_ == target) return {};
-        uint64_t started = call_started_;
-        if (!started || GetTickCount64() - started < hang_milliseconds_) continue;
+        if (activity_->depth <= 0 || uint32_t(GetTickCount() - DWORD(activity_->started)) < hang_milliseconds_)
+            continue;
 
         // The call has run too long. The thread is stopped where it is if
         // that is inside the module; inside host code it is asked to stop
@@ -272,7 +271,7 @@ Status CallGuard::WaitForCompletion(LONG target) {
             ResumeThread(thread_);
             return {};
         }
-        if (!in_module_) {
+        if (!activity_->in_module) {
             ResumeThread(thread_);
             for (int i = 0; i < 200 && parked_thread_id_ != id && done_ != target; ++i) Sleep(10);
             if (done_ == target) {
@@ -294,31 +293,37 @@ Status CallGuard::WaitForCompletion(LONG target) {
 }
 
 void CallGuard::ResetCallState() {
-    in_module_ = false;
-    site_depth_ = 0;
-    call_started_ = 0;
+    activity_->in_module = 0;
+    activity_->depth = 0;
+    ++activity_->turns;
+}
+
+const char* RoutineName(Routine routine) {
+    switch (routine) {
+    case Routine::kInstall: return "install routine";
+    case Routine::kInitialize: return "initialize routine";
+    case Routine::kUpdate: return "update routine";
+    case Routine::kGenerate: return "generate routine";
+    case Routine::kDraw: return "draw routine";
+    case Routine::kQuery: return "query routine";
+    case Routine::kKill: return "kill routine";
+    }
+    return "routine";
 }
 
 std::string DescribeSite(const CallSite& site) {
     switch (site.kind) {
     case CallSite::kEntryPoint: return "the entry point";
-    case CallSite::kRoutine: return std::string("the ") + site.routine;
+    case CallSite::kRoutine: return std::string("the ") + RoutineName(site.routine);
     case CallSite::kGaugeCallback: return "the gauge callback, service " + std::to_string(site.number);
-    case CallSite::kElementCallback: {
-        auto* element = static_cast<const ElementHeader*>(site.record);
-        std::string where = "the update callback of ";
-        if (!site.module) return where + "an element";
-        auto state = site.module->elements.find(element);
-        if (state == site.module->elements.end()) return where + "an element";
-        return where + "element " + std::to_string(state->second.number) + " (" +
-               ElementKindName(element->element_kind) + ")";
-    }
-    case CallSite::kMouseFunction: {
-        auto* area = static_cast<const MouseArea*>(site.record);
+    case CallSite::kElementCallback:
+        if (site.element < 0) return "the update callback of an element";
+        return "the update callback of element " + std::to_string(site.element) + " (" +
+               ElementKindName(site.element_kind) + ")";
+    case CallSite::kMouseFunction:
         return "the mouse function of mouse area " + std::to_string(site.number) + " (box " +
-               std::to_string(area->box_x) + ", " + std::to_string(area->box_y) + ", " +
-               std::to_string(area->box_width) + " x " + std::to_string(area->box_height) + ")";
-    }
+               std::to_string(site.box[0]) + ", " + std::to_string(site.box[1]) + ", " + std::to_string(site.box[2]) +
+               " x " + std::to_string(site.box[3]) + ")";
     }
     return "a call";
 }
@@ -332,32 +337,41 @@ void CallGuard::RunProbed(ProbedCall& call, std::initializer_list<uint32_t> argu
     QueryPerformanceCounter(&end);
     QueryPerformanceFrequency(&frequency);
     call.seconds = double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
-    int depth = site_depth_;
-    if (probe_ && depth > 0) probe_->Observe(sites_[std::min(depth, kDeepestSites) - 1], call);
+    int depth = activity_->depth;
+    if (probe_ && depth > 0) probe_->Observe(activity_->sites[std::min(depth, CallActivity::kDeepestSites) - 1], call);
 }
 
 std::string CallGuard::DescribeSites() const {
-    int depth = site_depth_;
+    return DescribeCalls(*activity_);
+}
+
+std::string DescribeCalls(const CallActivity& activity) {
+    int depth = std::min<int>(activity.depth, CallActivity::kDeepestSites);
     if (depth <= 0) return "the host's handling of the module's records";
-    std::string text = DescribeSite(sites_[std::min(depth, kDeepestSites) - 1]);
-    for (int i = std::min(depth, kDeepestSites) - 2; i >= 0; --i) text += ", called during " + DescribeSite(sites_[i]);
+    std::string text = DescribeSite(activity.sites[depth - 1]);
+    for (int i = depth - 2; i >= 0; --i) text += ", called during " + DescribeSite(activity.sites[i]);
     return text;
 }
 
 CallGuard::SiteScope::SiteScope(CallGuard& guard, const CallSite& site)
-    : guard_(guard), was_in_module_(guard.in_module_) {
-    int depth = guard.site_depth_;
-    if (depth < kDeepestSites) guard.sites_[depth] = site;
-    if (depth == 0) guard.call_started_ = GetTickCount64();
-    guard.site_depth_ = depth + 1;
-    guard.in_module_ = true;
+    : guard_(guard), was_in_module_(guard.activity_->in_module) {
+    CallActivity& activity = *guard.activity_;
+    int depth = activity.depth;
+    if (depth < CallActivity::kDeepestSites) activity.sites[depth] = site;
+    if (depth == 0) {
+        activity.started = LONG(GetTickCount());
+        ++activity.turns;
+    }
+    activity.depth = depth + 1;
+    activity.in_module = 1;
 }
 
 CallGuard::SiteScope::~SiteScope() {
-    guard_.in_module_ = was_in_module_;
-    int depth = guard_.site_depth_ - 1;
-    guard_.site_depth_ = depth;
-    if (depth == 0) guard_.call_started_ = 0;
+    CallActivity& activity = *guard_.activity_;
+    activity.in_module = was_in_module_;
+    int depth = activity.depth - 1;
+    activity.depth = depth;
+    if (depth == 0) ++activity.turns;
 }
 
 void CallGuard::EndCall(const std::string& what, const void* caller) {
@@ -383,13 +397,14 @@ CallGuard::HostScope::HostScope(CallGuard* guard) : guard_(guard), was_in_module
         return;
     }
     guard_->ParkIfAbandoned();
-    was_in_module_ = guard_->in_module_.exchange(false);
+    was_in_module_ = guard_->activity_->in_module;
+    guard_->activity_->in_module = 0;
 }
 
 CallGuard::HostScope::~HostScope() {
     if (!guard_) return;
     guard_->ParkIfAbandoned();
-    guard_->in_module_ = was_in_module_;
+    guard_->activity_->in_module = was_in_module_;
 }
 
 std::string DescribeAddress(const void* address) {

@@ -22,17 +22,38 @@
 
 namespace host {
 
-class GaugeModule;
+// The header's routines of the first generation, as a call site names them.
+enum class Routine : int32_t { kInstall, kInitialize, kUpdate, kGenerate, kDraw, kQuery, kKill };
+// "update routine".
+const char* RoutineName(Routine routine);
 
 // What the host was calling: a routine of the header, the gauge callback with
-// a service number, an element's callback or a mouse area's function.
+// a service number, an element's callback or a mouse area's function. Plain
+// numbers only, copied as they are: a runner publishes the call it is in for
+// the host to name should the runner never come back.
 struct CallSite {
-    enum Kind { kEntryPoint, kRoutine, kGaugeCallback, kElementCallback, kMouseFunction };
+    enum Kind : int32_t { kEntryPoint, kRoutine, kGaugeCallback, kElementCallback, kMouseFunction };
     Kind kind = kRoutine;
-    const char* routine = nullptr;  // kRoutine: "update routine"...
-    int32_t number = 0;             // kGaugeCallback: the service; kMouseFunction: list position (parent 0)
-    const void* record = nullptr;   // kElementCallback: the element; kMouseFunction: the area
-    const GaugeModule* module = nullptr;
+    Routine routine = Routine::kUpdate;  // kRoutine
+    int32_t number = 0;                  // kGaugeCallback: the service; kMouseFunction: list position (parent 0)
+    int32_t element = -1;                // kElementCallback: its number as --describe gives it, -1 if unknown
+    uint32_t element_kind = 0;           // kElementCallback
+    int32_t box[4] = {};                 // kMouseFunction: the area's box x, y, width, height
+};
+
+// What the guard's thread is calling now, kept where a watcher can read it:
+// in the guard, or on the board a runner shares with the host, which names
+// the call should the runner never answer. 32-bit words only: a 64-bit one
+// would go through the x87 unit, which a gauge may leave full.
+struct CallActivity {
+    static constexpr int kDeepestSites = 16;
+    volatile LONG depth;      // calls in progress, outermost first; 0 when none runs
+    volatile LONG in_module;  // 1 while the module's own code runs, 0 in host code
+    volatile LONG started;    // GetTickCount() when the outermost call began
+    // Changes as every outermost call begins and ends: a watcher that sees it
+    // stand still for the hang limit knows nothing returned.
+    volatile LONG turns;
+    CallSite sites[kDeepestSites];
 };
 
 constexpr double kDefaultHangSeconds = 5.0;
@@ -96,6 +117,11 @@ public:
 
     // Every module call made through Invoke is shown to the probe; null stops it.
     void set_probe(CallProbe* probe) { probe_ = probe; }
+
+    // From now on the calls in progress are kept at `where` (a board shared
+    // with another process, say); set before any call is made.
+    void PublishActivityAt(CallActivity* where) { activity_ = where ? where : &own_activity_; }
+    const CallActivity& activity() const { return *activity_; }
 
     // Host code that a module called (a service, the sound hook): a hang is
     // never declared while it runs, since host code does not hang.
@@ -171,11 +197,8 @@ private:
     std::atomic<uint32_t> spun_kilocycles_{0};
 
     // Written by the guard's thread, read by the waiting host thread.
-    std::atomic<bool> in_module_{false};
-    std::atomic<uint64_t> call_started_{0};  // tick count when the outermost module call began; 0 = none
-    static constexpr int kDeepestSites = 16;
-    CallSite sites_[kDeepestSites];
-    std::atomic<int> site_depth_{0};
+    CallActivity own_activity_{};
+    CallActivity* activity_ = &own_activity_;
     // A thread that ran too long, and the same once it has parked itself.
     std::atomic<DWORD> abandon_thread_id_{0};
     std::atomic<DWORD> parked_thread_id_{0};
@@ -186,6 +209,9 @@ private:
 
 // "the gauge callback, service 6": what a report says of a call.
 std::string DescribeSite(const CallSite& site);
+// "the update callback of element 3 (needle), called during the gauge
+// callback, service 6": the calls in progress, innermost first.
+std::string DescribeCalls(const CallActivity& activity);
 
 // "KAVORN_CHT.gau+0x1234", with the function and source line when the
 // module's symbol file is beside it; the bare address outside every module.

@@ -19,8 +19,11 @@ namespace {
 
 // Every element callback is a call into the module the guard can name.
 template <typename Fn>
-double ElementCall(Host& host, GaugeModule& module, const ElementHeader* element, Fn&& fn) {
-    return host.guard().Call(CallSite{.kind = CallSite::kElementCallback, .record = element, .module = &module}, fn);
+double ElementCall(Host& host, const ElementHeader* element, const ElementState& state, Fn&& fn) {
+    return host.guard().Call(CallSite{.kind = CallSite::kElementCallback,
+                                      .element = state.number,
+                                      .element_kind = element->element_kind},
+                             fn);
 }
 
 template <typename Field>
@@ -32,7 +35,7 @@ Field& FieldAt(ElementHeader* element, uint32_t offset) {
 using ReadingCallback = double(__stdcall*)(void* handed);
 
 // The kind's variables filled in from the store, then each callback's reading.
-void RefreshReadings(Host& host, GaugeModule& module, ElementHeader* element, const ElementKindInfo& kind,
+void RefreshReadings(Host& host, ElementHeader* element, const ElementKindInfo& kind,
                      ElementState& state) {
     for (const KindVariable& v : kind.variables) {
         auto& variable = FieldAt<HostVariable>(element, v.offset);
@@ -48,7 +51,7 @@ void RefreshReadings(Host& host, GaugeModule& module, ElementHeader* element, co
         }
         void* handed = c.handed >= 0 ? &FieldAt<HostVariable>(element, kind.variables[c.handed].offset)
                                      : static_cast<void*>(element);
-        state.readings[i] = ElementCall(host, module, element, [&] { return host.guard().Invoke(callback, handed); });
+        state.readings[i] = ElementCall(host, element, state, [&] { return host.guard().Invoke(callback, handed); });
     }
 }
 
@@ -154,7 +157,7 @@ void RefreshTree(Host& host, GaugeModule& module, ElementHeader* root) {
         if (!kind) continue;
         auto* string = element->element_kind == kString ? reinterpret_cast<StringElement*>(element) : nullptr;
         if (string) PrepareText(string, *state);
-        RefreshReadings(host, module, element, *kind, *state);
+        RefreshReadings(host, element, *kind, *state);
         if (string) CheckText(host, module, string, *state);
     }
 }

@@ -55,17 +55,17 @@ void PlacedGauge::Stop(const std::string& failure) {
 }
 
 template <typename Result, typename... Args>
-Result PlacedGauge::Routine(const char* name, Result(__stdcall* routine)(Args...),
-                            std::type_identity_t<Args>... arguments) {
+Result PlacedGauge::CallRoutine(Routine which, Result(__stdcall* routine)(Args...),
+                                std::type_identity_t<Args>... arguments) {
     CallGuard& guard = host_.guard();
-    return guard.Call(CallSite{.kind = CallSite::kRoutine, .routine = name, .module = &module_},
+    return guard.Call(CallSite{.kind = CallSite::kRoutine, .routine = which},
                       [&] { return guard.Invoke(routine, arguments...); });
 }
 
 void PlacedGauge::Install() {
     host_.installing_image = &image_;
     Guarded([&] {
-        if (auto routine = module_.header()->install_routine) Routine("install routine", routine, module_.handle());
+        if (auto routine = module_.header()->install_routine) CallRoutine(Routine::kInstall, routine, module_.handle());
     });
     host_.installing_image = nullptr;
     installed_ = true;
@@ -74,28 +74,28 @@ void PlacedGauge::Install() {
 void PlacedGauge::Initialize() {
     Guarded([&] {
         BindImage();
-        if (auto routine = module_.header()->initialize_routine) Routine("initialize routine", routine);
+        if (auto routine = module_.header()->initialize_routine) CallRoutine(Routine::kInitialize, routine);
     });
 }
 
 void PlacedGauge::Update() {
     Guarded([&] {
         BindImage();
-        if (auto routine = module_.header()->update_routine) Routine("update routine", routine);
+        if (auto routine = module_.header()->update_routine) CallRoutine(Routine::kUpdate, routine);
     });
 }
 
 void PlacedGauge::Generate(uint32_t value) {
     Guarded([&] {
         BindImage();
-        if (auto routine = module_.header()->generate_routine) Routine("generate routine", routine, value);
+        if (auto routine = module_.header()->generate_routine) CallRoutine(Routine::kGenerate, routine, value);
     });
 }
 
 void PlacedGauge::Draw() {
     Guarded([&] {
         BindImage();
-        if (auto routine = module_.header()->draw_routine) Routine("draw routine", routine);
+        if (auto routine = module_.header()->draw_routine) CallRoutine(Routine::kDraw, routine);
     });
 }
 
@@ -103,7 +103,7 @@ uint32_t PlacedGauge::Query() {
     uint32_t result = 0;
     Guarded([&] {
         BindImage();
-        if (auto routine = module_.header()->query_routine) result = Routine("query routine", routine);
+        if (auto routine = module_.header()->query_routine) result = CallRoutine(Routine::kQuery, routine);
     });
     return result;
 }
@@ -111,7 +111,7 @@ uint32_t PlacedGauge::Query() {
 void PlacedGauge::Kill() {
     Guarded([&] {
         BindImage();
-        if (auto routine = module_.header()->kill_routine) Routine("kill routine", routine);
+        if (auto routine = module_.header()->kill_routine) CallRoutine(Routine::kKill, routine);
     });
 }
 
@@ -119,7 +119,7 @@ void PlacedGauge::Service(int32_t number) {
     Guarded([&] {
         BindImage();
         if (auto callback = module_.header()->gauge_callback)
-            host_.guard().Call(CallSite{.kind = CallSite::kGaugeCallback, .number = number, .module = &module_},
+            host_.guard().Call(CallSite{.kind = CallSite::kGaugeCallback, .number = number},
                                [&] { host_.guard().Invoke(callback, nullptr, number, nullptr); });
     });
 }
@@ -235,7 +235,9 @@ bool PlacedGauge::Click(int x, int y, uint32_t kind) {
         BindImage();
         called = true;
         host_.guard().Call(
-            CallSite{.kind = CallSite::kMouseFunction, .number = hit.position, .record = hit.area, .module = &module_},
+            CallSite{.kind = CallSite::kMouseFunction,
+                     .number = hit.position,
+                     .box = {hit.area->box_x, hit.area->box_y, hit.area->box_width, hit.area->box_height}},
             [&] { host_.guard().Invoke(hit.area->mouse_function, &point, kind); });
     });
     return called;

@@ -101,7 +101,7 @@ private:
     template <typename Work>
     bool Guarded(Work&& work);
     template <typename Result, typename... Args>
-    Result Routine(const char* name, Result(__stdcall* routine)(Args...), std::type_identity_t<Args>... arguments);
+    Result CallRoutine(Routine which, Result(__stdcall* routine)(Args...), std::type_identity_t<Args>... arguments);
     uint32_t ActiveList() const;  // the list clicks go to, 0 if none
     void BindImage();
     void MeasureBackground();

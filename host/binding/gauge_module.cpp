@@ -17,9 +17,9 @@ std::string BaseName(const std::string& path) {
 }
 
 // The module's start-up or end, under the guard like any call into it.
-Status RunEntry(Host& host, const GaugeModule* module, HMODULE handle, DWORD reason, BOOL* answer = nullptr) {
+Status RunEntry(Host& host, HMODULE handle, DWORD reason, BOOL* answer = nullptr) {
     return host.guard().Run([&] {
-        host.guard().Call(CallSite{.kind = CallSite::kEntryPoint, .module = module}, [&] {
+        host.guard().Call(CallSite{.kind = CallSite::kEntryPoint}, [&] {
             BOOL result = BoundModule::RunEntry(handle, reason);
             if (answer) *answer = result;
         });
@@ -48,14 +48,14 @@ Result<std::unique_ptr<GaugeModule>> GaugeModule::Load(Host& host, const std::st
     HMODULE handle = mapping.handle();
     if (mapping.first()) {
         BOOL started = FALSE;
-        Status entry = RunEntry(host, nullptr, handle, DLL_PROCESS_ATTACH, &started);
+        Status entry = RunEntry(host, handle, DLL_PROCESS_ATTACH, &started);
         // Never released: a thread may still be inside the module.
         if (!entry) return fail("its entry point failed: " + entry.message(), Error::Kind::kGaugeStopped);
         if (!started) {
             // As the loader does: the module hears of its unloading, then goes;
             // one whose end faults or hangs stays mapped, as a stopped gauge does.
             const char* refused = "cannot be loaded: its entry point refused to start it (it returned FALSE)";
-            if (Status ended = RunEntry(host, nullptr, handle, DLL_PROCESS_DETACH); !ended)
+            if (Status ended = RunEntry(host, handle, DLL_PROCESS_DETACH); !ended)
                 return fail(std::string(refused) + ", and its end failed: " + ended.message(),
                             Error::Kind::kGaugeStopped);
             mapping.Release();
@@ -86,7 +86,7 @@ GaugeModule::~GaugeModule() {
     host_.Detach(this);
     if (!mapping_.handle() || stopped()) return;
     if (mapping_.last()) {
-        Status end = RunEntry(host_, this, mapping_.handle(), DLL_PROCESS_DETACH);
+        Status end = RunEntry(host_, mapping_.handle(), DLL_PROCESS_DETACH);
         if (!end) {
             host_.ReportStopped(path_ + ": unloading failed: " + end.message());
             return;

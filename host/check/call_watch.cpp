@@ -77,8 +77,7 @@ bool InFrame(const CallSite& site) {
     case CallSite::kElementCallback: return true;
     case CallSite::kGaugeCallback: return site.number == kServiceUpdate;
     case CallSite::kRoutine:
-        return std::strcmp(site.routine, "update routine") == 0 || std::strcmp(site.routine, "generate routine") == 0 ||
-               std::strcmp(site.routine, "draw routine") == 0;
+        return site.routine == Routine::kUpdate || site.routine == Routine::kGenerate || site.routine == Routine::kDraw;
     default: return false;
     }
 }
@@ -125,7 +124,7 @@ void CallWatch::Note(Violation& violation, const char* rule, const std::string& 
 
 void CallWatch::Observe(const CallSite& site, const ProbedCall& call) {
     ++calls_;
-    auto key = std::make_tuple(int(site.kind), static_cast<const void*>(site.routine), site.number, site.record);
+    auto key = std::make_tuple(int(site.kind), int(site.routine), site.number, site.element);
     auto [entry, added] = times_.try_emplace(key);
     if (added) {
         entry->second.site = DescribeSite(site);

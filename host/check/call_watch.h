@@ -57,7 +57,7 @@ public:
         std::vector<double> seconds;
         std::vector<int> frames;  // the frame each call came in
     };
-    const std::map<std::tuple<int, const void*, int32_t, const void*>, SiteTimes>& times() const { return times_; }
+    const std::map<std::tuple<int, int, int32_t, int32_t>, SiteTimes>& times() const { return times_; }
     void ForgetTimes() { times_.clear(); }
 
     // From the variable services' stand-ins: a pointer they cannot use, and why.
@@ -95,7 +95,7 @@ private:
     int frames_ = 0;
     std::mutex pending_mutex_;
     std::vector<Pending> pending_;
-    std::map<std::tuple<int, const void*, int32_t, const void*>, SiteTimes> times_;
+    std::map<std::tuple<int, int, int32_t, int32_t>, SiteTimes> times_;
 };
 
 // Whether a call runs inside a frame or an element update: where the host

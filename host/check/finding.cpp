@@ -11,19 +11,16 @@ void TakeSite(const CallSite& site, Finding* finding) {
     case CallSite::kEntryPoint: finding->call_kind = "entry point"; break;
     case CallSite::kRoutine:
         finding->call_kind = "routine";
-        finding->routine = site.routine ? site.routine : "";
+        finding->routine = RoutineName(site.routine);
         break;
     case CallSite::kGaugeCallback:
         finding->call_kind = "gauge callback";
         finding->service = site.number;
         break;
-    case CallSite::kElementCallback: {
+    case CallSite::kElementCallback:
         finding->call_kind = "element callback";
-        if (!site.module) break;
-        auto state = site.module->elements.find(static_cast<const ElementHeader*>(site.record));
-        if (state != site.module->elements.end()) finding->element = state->second.number;
+        finding->element = site.element;
         break;
-    }
     case CallSite::kMouseFunction:
         finding->call_kind = "mouse function";
         finding->area = site.number;

@@ -18,7 +18,7 @@ TEST(HostServices, UnofferedPositionsEndTheCallNamingThePosition) {
         auto* slots = reinterpret_cast<void**>(host.services());
         bool returned = false;
         host::Status outcome = host.guard().Run([&] {
-            host.guard().Call(host::CallSite{.kind = host::CallSite::kRoutine, .routine = "update routine"}, [&] {
+            host.guard().Call(host::CallSite{.kind = host::CallSite::kRoutine, .routine = host::Routine::kUpdate}, [&] {
                 reinterpret_cast<void(__stdcall*)()>(slots[position])();
                 returned = true;
             });

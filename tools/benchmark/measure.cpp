@@ -51,10 +51,11 @@ void AddModuleParts(host::PlacedGauge& gauge, std::vector<Timed>* pieces) {
     host::GaugeModule& module = gauge.module();
     host::CallGuard& guard = gauge.host().guard();
     auto part = [&](const char* what, const ElementHeader* element, std::function<void()> call) {
+        const host::ElementState* state = element ? &module.elements[element] : nullptr;
         host::CallSite site{.kind = element ? host::CallSite::kElementCallback : host::CallSite::kGaugeCallback,
                             .number = 6,
-                            .record = element,
-                            .module = &module};
+                            .element = state ? state->number : -1,
+                            .element_kind = element ? element->element_kind : 0};
         pieces->push_back({what, [&guard, site, call] { guard.Call(site, call); }, {}});
     };
     if (module.generation() == 2) {
