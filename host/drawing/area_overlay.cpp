@@ -23,7 +23,7 @@ constexpr uint32_t kLabelBacking = 0xFF101010;
 void FillRect(Canvas& canvas, const Rect& clip, const Rect& r, uint32_t colour) {
     Rect inside = Intersect(clip, r);
     for (int y = inside.top; y < inside.bottom; ++y)
-        for (int x = inside.left; x < inside.right; ++x) canvas.row(y)[x] = Over(colour, canvas.row(y)[x]);
+        for (int x = inside.left; x < inside.right; ++x) canvas.at(x, y) = Over(colour, canvas.at(x, y));
 }
 
 uint32_t Faint(uint32_t colour) {
@@ -69,7 +69,7 @@ uint32_t AreaColour(uint32_t event_flags) {
 }
 
 void DrawAreaOverlay(Canvas& canvas, const PlacedGauge& gauge) {
-    Rect clip = Intersect({0, 0, canvas.width, canvas.height},
+    Rect clip = Intersect(canvas.bounds(),
                           {gauge.x(), gauge.y(), gauge.x() + gauge.width(), gauge.y() + gauge.height()});
     if (clip.empty()) return;
     std::vector<PlacedGauge::PlacedArea> areas = gauge.ChildAreas();

@@ -8,18 +8,37 @@
 
 namespace host {
 
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+Rect Intersect(const Rect& a, const Rect& b);
+
+// A picture of the panel, or of a part of it: a runner draws its gauge into
+// just the part the gauge covers, at the panel's own coordinates, so that
+// every pixel comes out as it would drawn into the whole panel.
 struct Canvas {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
+    // The panel pixel the first of `pixels` stands for.
+    int left = 0, top = 0;
 
-    void Reset(int new_width, int new_height, uint32_t fill) {
-        width = new_width;
-        height = new_height;
+    void Reset(int new_width, int new_height, uint32_t fill) { ResetPart({0, 0, new_width, new_height}, fill); }
+    void ResetPart(const Rect& part, uint32_t fill) {
+        left = part.left;
+        top = part.top;
+        width = part.right - part.left;
+        height = part.bottom - part.top;
         pixels.assign(size_t(width) * height, fill);
     }
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
-    uint32_t* row(int y) { return pixels.data() + size_t(y) * width; }
+    Rect bounds() const { return {left, top, left + width, top + height}; }
+    // At panel coordinates, inside bounds().
+    uint32_t at(int x, int y) const { return pixels[size_t(y - top) * width + (x - left)]; }
+    uint32_t& at(int x, int y) { return pixels[size_t(y - top) * width + (x - left)]; }
+    // The pixels of panel row y, the first at x = left.
+    uint32_t* row(int y) { return pixels.data() + size_t(y - top) * width; }
 };
 
 // A run of pixels in one row of an image that are all opaque, or all partly

@@ -60,7 +60,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 void DrawMapped(Canvas& canvas, const Image& image, const Affine& m, const Rect& clip, int samples) {
-    Rect area = Intersect(clip, {0, 0, canvas.width, canvas.height});
+    Rect area = Intersect(clip, canvas.bounds());
     if (area.empty() || image.width <= 0 || image.height <= 0) return;
     samples = std::clamp(samples, 1, 8);
     const float weight = 1.0f / float(samples * samples);
@@ -84,18 +84,17 @@ void DrawMapped(Canvas& canvas, const Image& image, const Affine& m, const Rect&
                 }
             }
             uint32_t p = sum.Packed(1.0f);
-            if (p) row[x] = Over(p, row[x]);
+            if (p) row[x - canvas.left] = Over(p, row[x - canvas.left]);
         }
     }
 }
 
 void DrawImage(Canvas& canvas, const Image& image, int x, int y, const Rect& clip) {
-    Rect area =
-        Intersect(Intersect(clip, {0, 0, canvas.width, canvas.height}), {x, y, x + image.width, y + image.height});
+    Rect area = Intersect(Intersect(clip, canvas.bounds()), {x, y, x + image.width, y + image.height});
     if (area.empty()) return;
     auto draw = [&](int cy, int from, int to, bool opaque) {
         const uint32_t* src = image.pixels.data() + size_t(cy - y) * image.width + (from - x);
-        uint32_t* dst = canvas.row(cy) + from;
+        uint32_t* dst = canvas.row(cy) + (from - canvas.left);
         if (opaque) {
             std::memcpy(dst, src, size_t(to - from) * sizeof *dst);
             return;
@@ -128,11 +127,11 @@ Image Scaled(const Image& image, int width, int height) {
 
 void DrawCoverage(Canvas& canvas, const uint8_t* mask, int stride, int width, int height, int x, int y, uint32_t rgb,
                   const Rect& clip) {
-    Rect area = Intersect(Intersect(clip, {0, 0, canvas.width, canvas.height}), {x, y, x + width, y + height});
+    Rect area = Intersect(Intersect(clip, canvas.bounds()), {x, y, x + width, y + height});
     uint32_t r = Red(rgb), g = Green(rgb), b = Blue(rgb);
     for (int cy = area.top; cy < area.bottom; ++cy) {
         const uint8_t* src = mask + size_t(cy - y) * stride + (area.left - x);
-        uint32_t* dst = canvas.row(cy) + area.left;
+        uint32_t* dst = canvas.row(cy) + (area.left - canvas.left);
         for (int n = area.right - area.left; n > 0; --n, ++src, ++dst) {
             uint32_t c = *src;
             if (!c) continue;

@@ -6,13 +6,6 @@
 
 namespace host {
 
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
-    bool empty() const { return right <= left || bottom <= top; }
-};
-
-Rect Intersect(const Rect& a, const Rect& b);
-
 // Where a canvas point falls in an image: u = u0 + ux x + uy y, v likewise.
 // Canvas and image coordinates are continuous, pixel centres at +0.5.
 struct Affine {

@@ -17,11 +17,12 @@ constexpr int kFrameWidth = 2;
 }  // namespace
 
 void DrawStoppedMark(Canvas& canvas, int x, int y, int width, int height) {
-    int left = std::max(x, 0), top = std::max(y, 0);
-    int right = std::min<long long>(canvas.width, (long long)x + width);
-    int bottom = std::min<long long>(canvas.height, (long long)y + height);
+    Rect shown = canvas.bounds();
+    int left = std::max(x, shown.left), top = std::max(y, shown.top);
+    int right = int(std::min<long long>(shown.right, (long long)x + width));
+    int bottom = int(std::min<long long>(shown.bottom, (long long)y + height));
     for (int py = top; py < bottom; ++py) {
-        uint32_t* row = canvas.row(py);
+        uint32_t* row = canvas.row(py) - shown.left + left;
         for (int px = left; px < right; ++px) {
             int gx = px - x, gy = py - y;
             uint32_t colour = ((gx + gy) / kStripe) % 2 ? kStripeBlack : kStripeRed;
@@ -35,7 +36,7 @@ void DrawStoppedMark(Canvas& canvas, int x, int y, int width, int height) {
                 colour = kFrame;
             else if (d1 <= thick || d2 <= thick)
                 colour = kCross;
-            row[px] = colour;
+            row[px - left] = colour;
         }
     }
 }

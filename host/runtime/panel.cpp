@@ -238,10 +238,22 @@ int Panel::height() const {
     return h;
 }
 
+// Drawing reads the module's records, which its code may have made
+// unreadable, so it runs under the guard as a call does: a gauge whose
+// records fault is stopped and drawn crossed out, and the next goes on.
 void Panel::Draw(Canvas& canvas) {
     for (const Spot& s : empty_spots_)
         if (!s.stopped.empty()) DrawStoppedMark(canvas, s.x, s.y, Width(s), Height(s));
-    for (auto& p : placements_) p->renderer.Draw(canvas);
+    size_t next = 0;  // advanced on the guard's thread as each gauge is drawn
+    while (next < placements_.size()) {
+        Status done = host_.guard().Run([&] {
+            for (; next < placements_.size(); ++next) placements_[next]->renderer.Draw(canvas);
+        });
+        if (next == placements_.size()) return;
+        placements_[next]->gauge.Stop(done ? "drawing it failed" : "drawing it failed: " + done.message());
+        placements_[next]->renderer.Draw(canvas);
+        ++next;
+    }
 }
 
 void Panel::DrawAreaOverlay(Canvas& canvas) {
