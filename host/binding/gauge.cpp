@@ -51,7 +51,7 @@ bool PlacedGauge::Guarded(Work&& work) {
 
 void PlacedGauge::Stop(const std::string& failure) {
     module_.Stop(failure);
-    host_.ReportStopped(StoppedReport(module_.path(), module_));
+    host_.ReportStopped(StoppedReport(module_.path(), module_.gauge_name(), module_.stop_reason()));
 }
 
 template <typename Result, typename... Args>
@@ -189,27 +189,30 @@ std::vector<PlacedGauge::PlacedArea> PlacedGauge::ChildAreas() const {
         const AreaRecord& area = records[i];
         if (area.kind == kListEnd || area.kind == kParentEnd) break;
         if (area.kind != kChild) continue;
-        areas.push_back({int(i), GaugeModule::Pointer<const MouseArea>(area.address), edge(area.box_x * sx),
+        MouseArea record{area.kind,        area.box_x,     area.box_y,       area.box_width,
+                         area.box_height, area.cursor,    area.help_id,     area.event_flags,
+                         area.key_event,  reinterpret_cast<MouseFunction>(uintptr_t(area.function)), area.function_data};
+        areas.push_back({int(i), record, edge(area.box_x * sx),
                          edge(area.box_y * sy), edge((double(area.box_x) + area.box_width) * sx),
-                         edge((double(area.box_y) + area.box_height) * sy)});
+                         edge((double(area.box_y) + area.box_height) * sy), area.address});
     }
     return areas;
 }
 
-PlacedGauge::Hit PlacedGauge::HitTest(int x, int y, uint32_t kind) const {
-    for (const PlacedArea& a : ChildAreas()) {
-        if (!(a.area->event_flags & kind)) continue;
-        if (x >= a.left && x < a.right && y >= a.top && y < a.bottom)
-            return {a.area, int(x - a.left), int(y - a.top), a.index};
-    }
-    return {};
+std::optional<PlacedGauge::PlacedArea> PlacedGauge::HitTest(int x, int y, uint32_t kind) const {
+    for (const PlacedArea& a : ChildAreas())
+        if ((a.record.event_flags & kind) && x >= a.left && x < a.right && y >= a.top && y < a.bottom) return a;
+    return std::nullopt;
 }
 
 std::optional<PlacedGauge::Point> PlacedGauge::PointReaching(const PlacedArea& area, uint32_t kind) const {
     double left = std::max(area.left, 0.0), top = std::max(area.top, 0.0);
     double right = std::min(area.right, double(width())), bottom = std::min(area.bottom, double(height()));
     if (right <= left || bottom <= top) return std::nullopt;
-    auto reaches = [&](int x, int y) { return HitTest(x, y, kind).area == area.area; };
+    auto reaches = [&](int x, int y) {
+        std::optional<PlacedArea> hit = HitTest(x, y, kind);
+        return hit && hit->index == area.index;
+    };
     Point centre{int((left + right) / 2), int((top + bottom) / 2)};
     if (reaches(centre.x, centre.y)) return centre;
     // At most this many points a side, so a huge box costs no more than a small one.
@@ -222,23 +225,28 @@ std::optional<PlacedGauge::Point> PlacedGauge::PointReaching(const PlacedArea& a
     return std::nullopt;
 }
 
+std::optional<PlacedGauge::PlacedArea> PlacedGauge::PlacedAreaAt(int x, int y, uint32_t kind) const {
+    return module_.stopped() ? std::nullopt : HitTest(x, y, kind);
+}
+
 const MouseArea* PlacedGauge::AreaAt(int x, int y, uint32_t kind) const {
-    return module_.stopped() ? nullptr : HitTest(x, y, kind).area;
+    std::optional<PlacedArea> hit = PlacedAreaAt(x, y, kind);
+    return hit ? GaugeModule::Pointer<const MouseArea>(hit->address) : nullptr;
 }
 
 bool PlacedGauge::Click(int x, int y, uint32_t kind) {
     bool called = false;
     Guarded([&] {
-        Hit hit = HitTest(x, y, kind);
-        if (!hit.area || !hit.area->mouse_function) return;
-        MousePoint point{hit.relative_x, hit.relative_y};
+        std::optional<PlacedArea> hit = HitTest(x, y, kind);
+        if (!hit || !hit->record.mouse_function) return;
+        MousePoint point{int(x - hit->left), int(y - hit->top)};
         BindImage();
         called = true;
         host_.guard().Call(
             CallSite{.kind = CallSite::kMouseFunction,
-                     .number = hit.position,
-                     .box = {hit.area->box_x, hit.area->box_y, hit.area->box_width, hit.area->box_height}},
-            [&] { host_.guard().Invoke(hit.area->mouse_function, &point, kind); });
+                     .number = hit->index,
+                     .box = {hit->record.box_x, hit->record.box_y, hit->record.box_width, hit->record.box_height}},
+            [&] { host_.guard().Invoke(hit->record.mouse_function, &point, kind); });
     });
     return called;
 }

@@ -71,14 +71,19 @@ public:
     // A child area as hit testing sees it: its position in the list (the
     // parent is 0) and its box in pixels of the installed size, right and
     // bottom exclusive.
+    // A copy of its record, as it stood when the areas were read, and where
+    // the record lies in the module's own process.
     struct PlacedArea {
         int index = 0;
-        const MouseArea* area = nullptr;
+        MouseArea record{};
         double left = 0, top = 0, right = 0, bottom = 0;
+        uint32_t address = 0;
     };
     // Every child area clicks can reach, in list order: the header's list
     // (second generation) or the one the install routine registered (first).
     std::vector<PlacedArea> ChildAreas() const;
+    // The same for the one a click would reach, none when it reaches none.
+    std::optional<PlacedArea> PlacedAreaAt(int x, int y, uint32_t kind = kLeftClick) const;
 
     // A point where a click of `kind` reaches the area, as hit testing
     // decides: the centre of the part of its box on the gauge if the click
@@ -91,13 +96,9 @@ public:
     std::optional<Point> PointReaching(const PlacedArea& area, uint32_t kind) const;
 
 private:
-    struct Hit {
-        const MouseArea* area = nullptr;
-        int relative_x = 0;
-        int relative_y = 0;
-        int position = 0;  // in the mouse-area list: the parent is 0, its first child 1
-    };
-    Hit HitTest(int x, int y, uint32_t kind) const;
+    // The first child area, in list order, whose box holds the point and
+    // whose event flags admit the kind.
+    std::optional<PlacedArea> HitTest(int x, int y, uint32_t kind) const;
     template <typename Work>
     bool Guarded(Work&& work);
     template <typename Result, typename... Args>

@@ -97,8 +97,8 @@ GaugeModule::~GaugeModule() {
 
 std::string GaugeModule::gauge_name() const { return GaugeName(image_, records_.header); }
 
-std::string StoppedReport(const std::string& path, const GaugeModule& module) {
-    return path + ": gauge \"" + module.gauge_name() + "\" stopped: " + module.stop_reason();
+std::string StoppedReport(const std::string& path, const std::string& gauge_name, const std::string& why) {
+    return path + ": gauge \"" + gauge_name + "\" stopped: " + why;
 }
 
 }  // namespace host

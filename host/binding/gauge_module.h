@@ -117,6 +117,6 @@ private:
 
 // What the host says of a stopped module: PATH: gauge "NAME" stopped: WHY,
 // with the module's file named as the caller knows it.
-std::string StoppedReport(const std::string& path, const GaugeModule& module);
+std::string StoppedReport(const std::string& path, const std::string& gauge_name, const std::string& why);
 
 }  // namespace host

@@ -61,7 +61,7 @@ std::vector<CheckPanel::AreaClick> CheckPanel::ClicksOnEveryArea() {
     PlacedGauge& g = gauge();
     for (const PlacedGauge::PlacedArea& area : g.ChildAreas())
         for (const ClickKind& kind : ClickKinds()) {
-            if (!(area.area->event_flags & kind.flag)) continue;
+            if (!(area.record.event_flags & kind.flag)) continue;
             if (std::optional<PlacedGauge::Point> at = g.PointReaching(area, kind.flag))
                 clicks.push_back({area.index, &kind, *at});
         }

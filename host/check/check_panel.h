@@ -30,7 +30,7 @@ public:
     const Status& placed() const { return run_.placed(); }
     Host& host() { return run_.host(); }
     Panel& panel() { return run_.panel(); }
-    PlacedGauge& gauge(size_t index = 0) { return run_.panel().gauge(index); }
+    PlacedGauge& gauge(size_t index = 0) { return *run_.panel().gauge(index).in_process(); }
     CallWatch& watch() { return *watch_; }
     ImportWatch& imports() { return imports_; }
 

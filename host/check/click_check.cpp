@@ -27,12 +27,12 @@ void CheckClicks(CheckRun& run, const CheckDefinition& self) {
     int made = 0;
     for (int i = 0; i < clicks; ++i) {
         std::vector<PlacedGauge::PlacedArea> areas = gauge.ChildAreas();
-        std::erase_if(areas, [](const PlacedGauge::PlacedArea& a) { return !a.area->mouse_function; });
+        std::erase_if(areas, [](const PlacedGauge::PlacedArea& a) { return !a.record.mouse_function; });
         if (areas.empty()) break;
         const PlacedGauge::PlacedArea& a = areas[sequence.Below(uint32_t(areas.size()))];
         std::vector<const ClickKind*> kinds;
         for (const ClickKind& kind : ClickKinds())
-            if (a.area->event_flags & kind.flag) kinds.push_back(&kind);
+            if (a.record.event_flags & kind.flag) kinds.push_back(&kind);
         if (kinds.empty()) continue;
         const ClickKind& kind = *kinds[sequence.Below(uint32_t(kinds.size()))];
         // A point inside the box and on the gauge; another area may lie over it.

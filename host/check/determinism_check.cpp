@@ -73,7 +73,7 @@ std::vector<Observed> ObserveLoad(const CheckRun& run, std::string* stopped) {
             if (!areas.empty()) {
                 const PlacedGauge::PlacedArea& a = areas[sequence.Below(uint32_t(areas.size()))];
                 for (const ClickKind& kind : ClickKinds())
-                    if (a.area->event_flags & kind.flag) {
+                    if (a.record.event_flags & kind.flag) {
                         if (std::optional<PlacedGauge::Point> at = panel.gauge().PointReaching(a, kind.flag))
                             panel.gauge().Click(at->x, at->y, kind.flag);
                         break;

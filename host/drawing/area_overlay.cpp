@@ -68,16 +68,14 @@ uint32_t AreaColour(uint32_t event_flags) {
     return kOtherAreaColour;
 }
 
-void DrawAreaOverlay(Canvas& canvas, const PlacedGauge& gauge) {
-    Rect clip = Intersect(canvas.bounds(),
-                          {gauge.x(), gauge.y(), gauge.x() + gauge.width(), gauge.y() + gauge.height()});
+void DrawAreaOverlay(Canvas& canvas, const Rect& place, const std::vector<PlacedGauge::PlacedArea>& areas) {
+    Rect clip = Intersect(canvas.bounds(), place);
     if (clip.empty()) return;
-    std::vector<PlacedGauge::PlacedArea> areas = gauge.ChildAreas();
     for (auto a = areas.rbegin(); a != areas.rend(); ++a) {
-        Rect box{gauge.x() + Pixel(a->left), gauge.y() + Pixel(a->top), gauge.x() + Pixel(a->right),
-                 gauge.y() + Pixel(a->bottom)};
+        Rect box{place.left + Pixel(a->left), place.top + Pixel(a->top), place.left + Pixel(a->right),
+                 place.top + Pixel(a->bottom)};
         if (box.empty()) continue;
-        uint32_t colour = AreaColour(a->area->event_flags);
+        uint32_t colour = AreaColour(a->record.event_flags);
         FillRect(canvas, clip, {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, Faint(colour));
         // The outline goes over the label: in a box too small for it, the
         // box's edges still show.

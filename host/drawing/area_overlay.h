@@ -20,10 +20,9 @@ constexpr uint32_t kOtherAreaColour = 0xFFFFFFFF;      // middle clicks only, or
 // The colour an area with these event flags is drawn in.
 uint32_t AreaColour(uint32_t event_flags);
 
-// Draws the child areas of one placed gauge over the canvas at the gauge's
-// place and installed size, boxes scaled as hit testing scales them, clipped
-// to the gauge. Areas earlier in the list are drawn over later ones, as they
-// take a click first.
-void DrawAreaOverlay(Canvas& canvas, const PlacedGauge& gauge);
+// Draws the child areas of one placed gauge (PlacedGauge::ChildAreas) over
+// the canvas, in the gauge's place on the panel, clipped to it. Areas earlier
+// in the list are drawn over later ones, as they take a click first.
+void DrawAreaOverlay(Canvas& canvas, const Rect& place, const std::vector<PlacedGauge::PlacedArea>& areas);
 
 }  // namespace host

@@ -48,13 +48,9 @@ namespace {
 
 // The areas are asked for as the click comes: a first-generation gauge hands
 // its list over only as it starts, and may change it.
-bool ClickArea(PlacedGauge& gauge, int number, uint32_t kind) {
-    for (const PlacedGauge::PlacedArea& area : gauge.ChildAreas()) {
-        if (area.index != number) continue;
-        std::optional<PlacedGauge::Point> at = gauge.PointReaching(area, kind);
-        return at && gauge.Click(at->x, at->y, kind);
-    }
-    return false;
+bool ClickArea(PanelGauge& gauge, int number, uint32_t kind) {
+    std::optional<PlacedGauge::Point> at = gauge.PointReaching(number, kind);
+    return at && gauge.Click(at->x, at->y, kind);
 }
 
 }  // namespace
@@ -69,7 +65,7 @@ void StartWithLayoutClicks(Panel& panel, const PanelLayout& layout,
     panel.Frame();
     store.NoteReads(false);
     for (const ClickRequest& c : layout.clicks) {
-        PlacedGauge* gauge = c.gauge.empty() ? nullptr : panel.FindGauge(c.gauge);
+        PanelGauge* gauge = c.gauge.empty() ? nullptr : panel.FindGauge(c.gauge);
         if (!c.gauge.empty() && !gauge) continue;
         bool taken = c.area  ? gauge && ClickArea(*gauge, c.area, c.kind)
                      : gauge ? gauge->Click(c.x, c.y, c.kind)
@@ -134,7 +130,7 @@ std::vector<std::string> PlacementWarnings(Panel& panel, const PanelLayout& layo
     std::vector<std::string> warnings;
     auto [width, height] = LayoutPictureSize(panel, layout);
     for (size_t i = 0; i < panel.size(); ++i) {
-        const PlacedGauge& g = panel.gauge(i);
+        const PanelGauge& g = panel.gauge(i);
         int64_t left = g.x(), top = g.y(), right = left + g.width(), bottom = top + g.height();
         if (left >= 0 && top >= 0 && right <= width && bottom <= height) continue;
         bool wholly = right <= 0 || bottom <= 0 || left >= width || top >= height;

@@ -23,7 +23,9 @@ public:
     const Status& placed() const { return placed_; }
     Host& host() { return host_; }
     Panel& panel() { return panel_; }
-    PlacedGauge& gauge() { return panel_.gauge(0); }
+    // The module's records are in this process: a tool that studies a gauge
+    // runs in a process of its own.
+    PlacedGauge& gauge() { return *panel_.gauge(0).in_process(); }
 
     // The first report of the gauge stopped (a fault or a hang); "" while it runs.
     std::string stopped() const { return host_.stopped().empty() ? std::string() : host_.stopped().front(); }

@@ -1,6 +1,7 @@
 #include "panel.h"
 
 #include "area_overlay.h"
+#include "in_process_module.h"
 #include "file_system.h"
 #include "nearest_names.h"
 #include "path_names.h"
@@ -27,7 +28,7 @@ bool IsAbsolute(const std::string& path) {
 template <typename Placements, typename Take>
 bool OfferTopmostFirst(const Placements& placements, int x, int y, Take take) {
     for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
-        PlacedGauge& g = (*it)->gauge;
+        PanelGauge& g = *(*it)->gauge;
         int64_t gx = int64_t(x) - g.x(), gy = int64_t(y) - g.y();
         if (gx < 0 || gy < 0 || gx >= g.width() || gy >= g.height()) continue;
         if (take(g, int(gx), int(gy))) return true;
@@ -39,8 +40,10 @@ bool OfferTopmostFirst(const Placements& placements, int x, int y, Take take) {
 
 Panel::Panel(Host& host) : host_(host), simulation_(host) {}
 
-Panel::~Panel() {
-    for (auto& p : placements_) p->gauge.Shutdown();
+Panel::~Panel() { Unload(); }
+
+void Panel::Unload() {
+    for (auto& p : placements_) p->gauge->Shutdown();
     placements_.clear();
     modules_.clear();
 }
@@ -75,12 +78,12 @@ Result<std::string> Panel::FindModule(const std::string& written, const std::str
 
 Status Panel::Place(const std::string& module_path, int x, int y, int width, int height) {
     Spot spot{FullPath(module_path), turns_++, x, y, width, height};
-    GaugeModule* module = nullptr;
+    PanelModule* module = nullptr;
     for (LoadedModule& m : modules_)
         if (SameFileName(m.module_path, spot.module_path)) module = m.module.get();
     if (!module) {
         std::vector<Spot> spots{spot};
-        Result<std::unique_ptr<GaugeModule>> loaded = Load(module_path, spots);
+        Result<std::unique_ptr<PanelModule>> loaded = Load(module_path, spots);
         if (!loaded) return std::move(loaded).error();
         module = modules_.emplace_back(LoadedModule{spot.module_path, std::move(*loaded)}).module.get();
     }
@@ -89,8 +92,8 @@ Status Panel::Place(const std::string& module_path, int x, int y, int width, int
 
 // A module for the spots; when it does not load they stay empty, and when
 // its entry point failed they are stopped gauges.
-Result<std::unique_ptr<GaugeModule>> Panel::Load(const std::string& path, std::vector<Spot>& spots) {
-    Result<std::unique_ptr<GaugeModule>> loaded = GaugeModule::Load(host_, path);
+Result<std::unique_ptr<PanelModule>> Panel::Load(const std::string& path, std::vector<Spot>& spots) {
+    Result<std::unique_ptr<PanelModule>> loaded = LoadInProcess(host_, path);
     if (loaded) return loaded;
     bool stopped = loaded.error().gauge_stopped();
     if (stopped) host_.ReportStopped(loaded.message());
@@ -100,9 +103,9 @@ Result<std::unique_ptr<GaugeModule>> Panel::Load(const std::string& path, std::v
 }
 
 // shown_path names the module in a message as the caller named it.
-Status Panel::Put(GaugeModule& module, const Spot& spot, const std::string& shown_path) {
-    auto placement = std::make_unique<Placement>(host_, module, spot);
-    int placed_width = placement->gauge.width(), placed_height = placement->gauge.height();
+Status Panel::Put(PanelModule& module, const Spot& spot, const std::string& shown_path) {
+    auto placement = std::make_unique<Placement>(spot, module.Place(spot.x, spot.y, spot.width, spot.height));
+    int placed_width = placement->gauge->width(), placed_height = placement->gauge->height();
     // A gauge is drawn into the panel, clipped: only its pixels in all count.
     if (int64_t(placed_width) * placed_height > kMostPicturePixels)
         return Failure(shown_path + ": placed at " + std::to_string(placed_width) + " x " +
@@ -120,10 +123,10 @@ Status Panel::Replace(const std::string& module_path, const std::string& new_pat
     std::vector<Spot> spots;
     std::erase_if(placements_, [&](std::unique_ptr<Placement>& p) {
         if (!answers(p->spot)) return false;
-        p->gauge.Shutdown();
+        p->gauge->Shutdown();
         Spot& spot = spots.emplace_back(p->spot);
-        spot.last_width = p->gauge.width();
-        spot.last_height = p->gauge.height();
+        spot.last_width = p->gauge->width();
+        spot.last_height = p->gauge->height();
         return true;
     });
     std::erase_if(empty_spots_, [&](const Spot& p) {
@@ -134,69 +137,61 @@ Status Panel::Replace(const std::string& module_path, const std::string& new_pat
     if (spots.empty()) return Failure(module_path + ": no gauge on the panel was placed from it");
     // Unloaded only once no placement refers to it.
     std::erase_if(modules_, [&](const LoadedModule& m) { return answers({m.module_path}); });
-    Result<std::unique_ptr<GaugeModule>> loaded = Load(new_path, spots);
+    Result<std::unique_ptr<PanelModule>> loaded = Load(new_path, spots);
     if (!loaded) return std::move(loaded).error();
-    GaugeModule& module = *modules_.emplace_back(LoadedModule{full, std::move(*loaded)}).module;
+    PanelModule& module = *modules_.emplace_back(LoadedModule{full, std::move(*loaded)}).module;
     // A place the rebuilt gauge is too large to draw at is left off the
     // panel, as Place leaves it.
     for (const Spot& spot : spots) (void)Put(module, spot, module_path);
     for (auto& p : placements_)
-        if (&p->gauge.module() == &module) p->gauge.Start();
+        if (&p->gauge->module() == &module) p->gauge->Start();
     return {};
 }
 
-PlacedGauge* Panel::FindGauge(const std::string& name) {
+PanelGauge* Panel::FindGauge(const std::string& name) {
     char* end = nullptr;
     long number = std::strtol(name.c_str(), &end, 10);
     if (!name.empty() && !*end) return number >= 1 && size_t(number) <= size() ? &gauge(size_t(number - 1)) : nullptr;
     for (auto& p : placements_)
-        if (SameFileName(p->gauge.module().name(), name)) return &p->gauge;
+        if (SameFileName(p->gauge->module().name(), name)) return p->gauge.get();
     return nullptr;
 }
 
 void Panel::Start() {
-    for (auto& p : placements_) p->gauge.Start();
+    for (auto& p : placements_) p->gauge->Start();
 }
 
 void Panel::Frame() {
     simulation_.Step();
-    RunGaugeFrames();
+    ForEachGroup([](const std::vector<PanelGauge*>& run) { run.front()->module().RunFrames(run); });
     if (after_frame) after_frame();
 }
 
-// A hand-over to the guard's thread costs more than a small gauge's frame, so
-// the gauges' frames go as one unit. A failure ends the unit where it
-// happened: that gauge is stopped, and a fresh unit goes on from the next. A
-// gauge that has yet to start runs its frame as a unit of its own, as its
-// start is guarded step by step.
-void Panel::RunGaugeFrames() {
-    size_t next = 0;  // advanced on the guard's thread as each gauge's frame returns
-    while (next < placements_.size()) {
-        Status done = host_.guard().Run([&] {
-            for (; next < placements_.size() && placements_[next]->gauge.started(); ++next)
-                placements_[next]->gauge.Frame();
-        });
-        if (next == placements_.size()) return;
-        PlacedGauge& gauge = placements_[next]->gauge;
-        if (done)
-            gauge.Frame();
-        else
-            gauge.Stop(done.message());
-        ++next;
+template <typename Each>
+void Panel::ForEachGroup(Each each) {
+    std::vector<PanelGauge*> run;
+    for (size_t i = 0; i < placements_.size(); ++i) {
+        PanelGauge* gauge = placements_[i]->gauge.get();
+        if (!run.empty() && run.front()->module().group() != gauge->module().group()) {
+            each(run);
+            run.clear();
+        }
+        run.push_back(gauge);
     }
+    if (!run.empty()) each(run);
 }
 
 bool Panel::Click(int x, int y, uint32_t kind) {
     return OfferTopmostFirst(placements_, x, y,
-                             [kind](PlacedGauge& g, int gx, int gy) { return g.Click(gx, gy, kind); });
+                             [kind](PanelGauge& g, int gx, int gy) { return g.Click(gx, gy, kind); });
 }
 
-const MouseArea* Panel::AreaAt(int x, int y, uint32_t kinds, const PlacedGauge** gauge) const {
-    const MouseArea* area = nullptr;
-    OfferTopmostFirst(placements_, x, y, [&](const PlacedGauge& g, int gx, int gy) {
+std::optional<AreaView> Panel::AreaAt(int x, int y, uint32_t kinds, const PanelGauge** gauge) const {
+    std::optional<AreaView> area;
+    OfferTopmostFirst(placements_, x, y, [&](const PanelGauge& g, int gx, int gy) {
         area = g.AreaAt(gx, gy, kinds);
         if (area && gauge) *gauge = &g;
-        return area != nullptr;
+        return area.has_value();
     });
     return area;
 }
@@ -211,7 +206,8 @@ std::vector<std::string> Panel::Stopped() const {
     for (auto spot = empty_spots_.begin(); spot != empty_spots_.end(); ++spot)
         if (FirstStoppedSpot(spot)) stopped.push_back(spot->stopped);
     for (const LoadedModule& m : modules_)
-        if (m.module->stopped()) stopped.push_back(StoppedReport(m.module_path, *m.module));
+        if (m.module->stopped())
+            stopped.push_back(StoppedReport(m.module_path, m.module->gauge_name(), m.module->stop_reason()));
     return stopped;
 }
 
@@ -226,7 +222,7 @@ int Panel::width() const {
     int w = 0;
     for (const Spot& s : empty_spots_)
         if (HoldsRoom(s)) w = std::max(w, s.x + Width(s));
-    for (auto& p : placements_) w = std::max(w, p->gauge.x() + p->gauge.width());
+    for (auto& p : placements_) w = std::max(w, p->gauge->x() + p->gauge->width());
     return w;
 }
 
@@ -234,30 +230,51 @@ int Panel::height() const {
     int h = 0;
     for (const Spot& s : empty_spots_)
         if (HoldsRoom(s)) h = std::max(h, s.y + Height(s));
-    for (auto& p : placements_) h = std::max(h, p->gauge.y() + p->gauge.height());
+    for (auto& p : placements_) h = std::max(h, p->gauge->y() + p->gauge->height());
     return h;
 }
 
-// Drawing reads the module's records, which its code may have made
-// unreadable, so it runs under the guard as a call does: a gauge whose
-// records fault is stopped and drawn crossed out, and the next goes on.
+namespace {
+
+bool Overlaps(const PanelGauge& a, const PanelGauge& b) {
+    return !Intersect({a.x(), a.y(), a.x() + a.width(), a.y() + a.height()},
+                      {b.x(), b.y(), b.x() + b.width(), b.y() + b.height()})
+                .empty();
+}
+
+}  // namespace
+
+// Groups are begun together while none overlaps one begun before it; one
+// that does waits until those are finished, so every gauge is drawn over
+// what lies under it, in placement order.
 void Panel::Draw(Canvas& canvas) {
     for (const Spot& s : empty_spots_)
         if (!s.stopped.empty()) DrawStoppedMark(canvas, s.x, s.y, Width(s), Height(s));
-    size_t next = 0;  // advanced on the guard's thread as each gauge is drawn
-    while (next < placements_.size()) {
-        Status done = host_.guard().Run([&] {
-            for (; next < placements_.size(); ++next) placements_[next]->renderer.Draw(canvas);
-        });
-        if (next == placements_.size()) return;
-        placements_[next]->gauge.Stop(done ? "drawing it failed" : "drawing it failed: " + done.message());
-        placements_[next]->renderer.Draw(canvas);
-        ++next;
-    }
+    std::vector<std::vector<PanelGauge*>> begun;
+    auto finish = [&] {
+        for (std::vector<PanelGauge*>& run : begun) run.front()->module().FinishDraw(run, canvas);
+        begun.clear();
+    };
+    auto overlaps_begun = [&](const std::vector<PanelGauge*>& run) {
+        for (const std::vector<PanelGauge*>& earlier : begun)
+            for (const PanelGauge* a : earlier)
+                for (const PanelGauge* b : run)
+                    if (Overlaps(*a, *b)) return true;
+        return false;
+    };
+    ForEachGroup([&](const std::vector<PanelGauge*>& run) {
+        if (overlaps_begun(run)) finish();
+        run.front()->module().BeginDraw(run, canvas);
+        begun.push_back(run);
+    });
+    finish();
 }
 
 void Panel::DrawAreaOverlay(Canvas& canvas) {
-    for (auto& p : placements_) host::DrawAreaOverlay(canvas, p->gauge);
+    for (auto& p : placements_) {
+        const PanelGauge& g = *p->gauge;
+        host::DrawAreaOverlay(canvas, {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()}, g.ChildAreas());
+    }
 }
 
 }  // namespace host

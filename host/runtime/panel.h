@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "canvas.h"
-#include "gauge.h"
-#include "gauge_module.h"
-#include "gauge_renderer.h"
 #include "host.h"
 #include "panel_layout.h"
+#include "panel_module.h"
 #include "result.h"
 #include "simulation.h"
 
@@ -22,7 +20,7 @@ namespace host {
 class Panel {
 public:
     explicit Panel(Host& host);
-    ~Panel();  // shuts every gauge down before its module is unloaded
+    ~Panel();  // shuts every gauge down before its module is unloaded (Unload)
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
 
@@ -53,23 +51,23 @@ public:
     Host& host() { return host_; }
     Simulation& simulation() { return simulation_; }
     size_t size() const { return placements_.size(); }
-    PlacedGauge& gauge(size_t index) { return placements_[index]->gauge; }
+    PanelGauge& gauge(size_t index) { return *placements_[index]->gauge; }
+    const PanelGauge& gauge(size_t index) const { return *placements_[index]->gauge; }
     // The placement a click names: a module name, or a number from 1; nullptr if none.
-    PlacedGauge* FindGauge(const std::string& name);
+    PanelGauge* FindGauge(const std::string& name);
 
     // Starts every gauge (install and initialize, or service 10).
     void Start();
-    // One frame: the simulation steps, then every gauge in placement order,
-    // all handed to the guard's thread at once. A gauge that faults or hangs
-    // is stopped and named as it would be alone, and the others still get
-    // their frame.
+    // One frame: the simulation steps, then every gauge in placement order.
+    // A gauge that faults or hangs is stopped and named as it would be
+    // alone, and the others still get their frame.
     void Frame();
     // A click at panel pixels goes to the topmost gauge whose area takes it.
     bool Click(int x, int y, uint32_t kind);
     // The child area such a click would reach for any of the kinds given
-    // (their event-flag bits or'ed), or nullptr: what a window shows a cursor
+    // (their event-flag bits or'ed), or none: what a window shows a cursor
     // for. *gauge, if asked for, is the placement it belongs to.
-    const MouseArea* AreaAt(int x, int y, uint32_t kinds, const PlacedGauge** gauge = nullptr) const;
+    std::optional<AreaView> AreaAt(int x, int y, uint32_t kinds, const PanelGauge** gauge = nullptr) const;
 
     // Just around the gauges, and the places of those that stopped or whose
     // rebuilt module did not load: from the panel origin to the furthest edge.
@@ -80,6 +78,11 @@ public:
     // Draws every gauge's mouse areas over the canvas, as DrawAreaOverlay
     // does for one.
     void DrawAreaOverlay(Canvas& canvas);
+
+    // Shuts every gauge down and unloads every module, while the host's
+    // report can still tell what went wrong in an unloading (host().stopped()).
+    // The panel is empty after it.
+    void Unload();
 
     // Every gauge that is stopped now, each once: "FILE: gauge "NAME" stopped:
     // WHY", or the file's load error when its entry point failed.
@@ -110,23 +113,23 @@ private:
     // An empty place counts in the panel's size when it is crossed out or
     // its size is known; a module never loaded without a size takes none.
     static bool HoldsRoom(const Spot& s) { return !s.stopped.empty() || s.width || s.last_width; }
-    Result<std::unique_ptr<GaugeModule>> Load(const std::string& path, std::vector<Spot>& spots);
+    Result<std::unique_ptr<PanelModule>> Load(const std::string& path, std::vector<Spot>& spots);
     // A place whose module's entry point failed, and the first to fail so:
     // the places of one module share the reason, and are one stopped gauge.
     bool FirstStoppedSpot(std::vector<Spot>::const_iterator spot) const;
     struct Placement {
         Spot spot;
-        PlacedGauge gauge;
-        GaugeRenderer renderer;
-        Placement(Host& host, GaugeModule& module, const Spot& p)
-            : spot(p), gauge(host, module, p.x, p.y, p.width, p.height), renderer(gauge) {}
+        std::unique_ptr<PanelGauge> gauge;
     };
     struct LoadedModule {
         std::string module_path;  // full path its placements were placed from
-        std::unique_ptr<GaugeModule> module;
+        std::unique_ptr<PanelModule> module;
     };
-    Status Put(GaugeModule& module, const Spot& spot, const std::string& shown_path);
-    void RunGaugeFrames();
+    Status Put(PanelModule& module, const Spot& spot, const std::string& shown_path);
+    // Calls `each` with every run of consecutive gauges that share a group,
+    // in placement order.
+    template <typename Each>
+    void ForEachGroup(Each each);
 
     Host& host_;
     Simulation simulation_;

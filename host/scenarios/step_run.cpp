@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "elements.h"
 #include "interface_names.h"
 #include "layout_panel.h"
 #include "simulation.h"
@@ -16,11 +15,8 @@ namespace {
 
 void AddTexts(Panel& panel, std::vector<std::string>& lines) {
     if (panel.size() == 0) return;
-    const GaugeModule& module = panel.gauge(0).module();
-    for (auto [element, state] : module.tree)
-        if (element->element_kind == kString)
-            lines.push_back("text of element " + std::to_string(state->number) + ": \"" +
-                            Printable(TextOf(module, element)) + "\"");
+    for (const ElementText& t : panel.gauge(0).Texts())
+        lines.push_back("text of element " + std::to_string(t.element) + ": \"" + Printable(t.text) + "\"");
 }
 
 void AddKeyEventsAndSounds(const Host& host, std::vector<std::string>& lines) {

@@ -185,7 +185,7 @@ std::vector<Box> PanelEditor::Boxes() {
         const host::GaugePlacement& g = gauges[i];
         Box box{g.x, g.y, g.width, g.height};
         if (!box.width || !box.height) {
-            const host::PlacedGauge* placed = session_->PlacedGaugeOf(i);
+            const host::PanelGauge* placed = session_->PlacedGaugeOf(i);
             box.width = placed ? placed->width() : kUnknownSide;
             box.height = placed ? placed->height() : kUnknownSide;
         }

@@ -53,7 +53,7 @@ void PanelSession::Rebuild(const host::PanelLayout& layout) {
     Start();
 }
 
-const host::PlacedGauge* PanelSession::PlacedGaugeOf(size_t index) {
+const host::PanelGauge* PanelSession::PlacedGaugeOf(size_t index) {
     if (index >= placed_at_.size() || placed_at_[index] < 0) return nullptr;
     return &panel().gauge(size_t(placed_at_[index]));
 }

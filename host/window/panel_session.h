@@ -87,7 +87,7 @@ public:
     // gauge placed, the values set and the clicks made; the log starts over.
     void Rebuild(const host::PanelLayout& layout);
     // The gauge the layout's gauge `index` placed on the panel, nullptr when it is not placed.
-    const host::PlacedGauge* PlacedGaugeOf(size_t index);
+    const host::PanelGauge* PlacedGaugeOf(size_t index);
     const std::string& module_folder() const { return module_folder_; }
 
 private:

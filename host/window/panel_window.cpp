@@ -471,11 +471,10 @@ void PanelWindow::PointerMoved(LPARAM point) {
         pointer_tracked_ = TrackMouseEvent(&leave);
     }
     POINT at = PanelPoint(point);
-    const host::PlacedGauge* gauge = nullptr;
-    const MouseArea* area = session_->panel().AreaAt(at.x, at.y, kAnyClick, &gauge);
+    const host::PanelGauge* gauge = nullptr;
+    std::optional<host::AreaView> area = session_->panel().AreaAt(at.x, at.y, kAnyClick, &gauge);
     if (!area) return strip_.ShowPointerArea("");
-    for (const host::PlacedGauge::PlacedArea& a : gauge->ChildAreas())
-        if (a.area == area) strip_.ShowPointerArea(DescribeArea(gauge->module().name(), a.index, *area));
+    strip_.ShowPointerArea(DescribeArea(gauge->module().name(), area->index, area->record));
 }
 
 void PanelWindow::Click(LPARAM point, uint32_t kind) {
@@ -490,8 +489,8 @@ void PanelWindow::SetViewCursor() {
     GetCursorPos(&at);
     ScreenToClient(view_, &at);
     at = PanelPoint(MAKELPARAM(at.x, at.y));
-    const MouseArea* area = session_->panel().AreaAt(at.x, at.y, kAnyClick);
-    SetCursor(CursorForKind(area ? area->cursor_kind : -1));
+    std::optional<host::AreaView> area = session_->panel().AreaAt(at.x, at.y, kAnyClick);
+    SetCursor(CursorForKind(area ? area->record.cursor_kind : -1));
 }
 
 // The wheel scrolls up and down; tilted, or turned with shift held, sideways.

@@ -86,7 +86,7 @@ TEST(AreaOverlay, OutlinesStandWhereEachAreaTakesClicks) {
         // The trim hands its list over at install; the others name it in the header.
         host::PlacedGauge started(m.host, *m.module);
         started.Start();
-        test::Raw list(started.ChildAreas().at(0).area - 1);
+        test::Raw list(host::GaugeModule::Pointer<const MouseArea>(started.ChildAreas().at(0).address) - 1);
         int width = int(background->width * c.sx), height = int(background->height * c.sy);
         ASSERT_EQ(width, background->width * c.sx);
         ASSERT_EQ(height, background->height * c.sy);
@@ -153,7 +153,7 @@ TEST(AreaOverlay, OutlinesLieOnTheBoxesEdgePixelsInTheirKindsColour) {
         placed.Start();
         host::Canvas canvas;
         canvas.Reset(placed.width(), placed.height(), kBackground);
-        host::DrawAreaOverlay(canvas, placed);
+        host::DrawAreaOverlay(canvas, {0, 0, placed.width(), placed.height()}, placed.ChildAreas());
         // Along each edge, three quarters of the way: clear of the label at the top left.
         const Box& b = c.box;
         int left = b.x, top = b.y, right = b.x + b.width - 1, bottom = b.y + b.height - 1;
@@ -180,7 +180,7 @@ TEST(AreaOverlay, OutlinesLieOnTheBoxesEdgePixelsInTheirKindsColour) {
     gauge.Start();
     host::Canvas canvas;
     canvas.Reset(gauge.width(), gauge.height(), kBackground);
-    host::DrawAreaOverlay(canvas, gauge);
+    host::DrawAreaOverlay(canvas, {0, 0, gauge.width(), gauge.height()}, gauge.ChildAreas());
     EXPECT_EQ(Hex(canvas.at(90, gauge.height() - 1)), Hex(kBackground));
     EXPECT_EQ(Hex(canvas.at(gauge.width() - 1, 45)), Hex(kBackground));
 }

@@ -257,7 +257,7 @@ TEST(StoppedGauge, GetsNoFurtherCalls) {
     panel.Frame();
     EXPECT_FALSE(panel.Click(10, 10, kLeftClick));
     panel.gauge(0).Start();
-    panel.gauge(0).Service(10);
+    panel.gauge(0).in_process()->Service(10);
     EXPECT_TRUE(host.calls().empty());
     EXPECT_TRUE(host.key_events().empty());
     EXPECT_EQ(host.stopped().size(), 1u) << "a stopped gauge is reported once";

@@ -30,7 +30,7 @@ std::vector<double> NeedleValuesPerFrame(const std::string& layout_text) {
         EXPECT_EQ(outcome.state, host::GaugeOutcome::kPlaced) << outcome.message;
     if (panel.panel().size() != 1) return {};
     panel.SetValues();
-    test::Raw needle = test::Raw(panel.panel().gauge(0).module().root()).at(0x28).at(0);
+    test::Raw needle = test::Raw(panel.panel().gauge(0).in_process()->module().root()).at(0x28).at(0);
     std::vector<double> values;
     panel.panel().after_frame = [&] { values.push_back(needle.f64(0x3c + 0x0c)); };
     panel.Start();

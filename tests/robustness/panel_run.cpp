@@ -132,7 +132,7 @@ public:
             int index = int(panel_.size()) - 1;
             Watched& w = watched_[p.module];
             if (w.module) continue;
-            w.module = &panel_.gauge(index).module();
+            w.module = &panel_.gauge(index).in_process()->module();
             w.placement = index;
             w.memory = std::make_unique<ModuleMemory>(w.module->handle());
             w.linkage = reinterpret_cast<const uint8_t*>(w.module->linkage());
@@ -236,7 +236,7 @@ private:
     std::string Text(Module m, int chain) {
         return host::TextOf(*watched_[m].module, reinterpret_cast<const ElementHeader*>(Element(m, chain).base));
     }
-    host::PlacedGauge& GaugeOf(Module m) { return panel_.gauge(watched_[m].placement); }
+    host::PlacedGauge& GaugeOf(Module m) { return *panel_.gauge(watched_[m].placement).in_process(); }
     template <typename T>
     T Cell(Module m, uint32_t offset) {
         T value;
@@ -486,7 +486,7 @@ private:
 
     void Install(int placement) {
         Module m = kPlacements[placement].module;
-        host::PlacedGauge& gauge = panel_.gauge(placement);
+        host::PlacedGauge& gauge = *panel_.gauge(placement).in_process();
         Note("%s install at %dx%d", kDeliverables[m], gauge.width(), gauge.height());
         size_t from = host_.calls().size();
         gauge.Install();
@@ -552,7 +552,7 @@ private:
         if (target >= kPlacementCount + 2) return AroundAControl();
         int x, y;
         if (target < kPlacementCount) {
-            host::PlacedGauge& g = panel_.gauge(target);
+            host::PlacedGauge& g = *panel_.gauge(target).in_process();
             x = g.x() + PickIn(-12, std::min(g.width(), kPanelWidth) + 12);
             y = g.y() + PickIn(-12, g.height() + 12);
         } else if (target == kPlacementCount) {
@@ -569,7 +569,7 @@ private:
     // at any of its sizes.
     Point AroundAControl() {
         Module m = Pick(3) ? (Pick(2) ? kXpdr : kRadio) : kTrim;
-        host::PlacedGauge& g = m == kTrim ? panel_.gauge(TrimPlacements()[Pick(4)]) : GaugeOf(m);
+        host::PlacedGauge& g = m == kTrim ? *panel_.gauge(TrimPlacements()[Pick(4)]).in_process() : GaugeOf(m);
         int box_x = 0, box_y = 0, box_width = g.width(), box_height = g.height();
         if (m != kTrim) {
             const uint8_t* list = AreaList(m);
@@ -595,7 +595,7 @@ private:
     // further either way.
     void PredictClick(Point at, uint32_t kind, ExpectedClick& expected) {
         for (int i = 0; i < kPlacementCount; ++i) {
-            host::PlacedGauge& g = panel_.gauge(i);
+            host::PlacedGauge& g = *panel_.gauge(i).in_process();
             int gx = at.x - g.x(), gy = at.y - g.y();
             if (gx < 0 || gy < 0 || gx >= g.width() || gy >= g.height()) continue;
             const MouseArea* area = g.AreaAt(gx, gy, kind);

@@ -44,7 +44,7 @@ public:
         panel.Start();
     }
     bool placed() const { return placed_; }
-    host::PlacedGauge& gauge() { return panel.gauge(0); }
+    host::PlacedGauge& gauge() { return *panel.gauge(0).in_process(); }
 
     // A bitmap of the module, as the host decodes it; decoded once.
     const host::Bitmap& Picture(int resource) {

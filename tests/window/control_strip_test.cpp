@@ -164,7 +164,7 @@ TEST_F(StripTest, AnEntryLeftUntouchedDoesNotWriteBackAStaleValue) {
 }
 
 TEST_F(StripTest, ValuesTheGaugesChangeShowInTheControls) {
-    host::PlacedGauge& radio = session_.panel().gauge(1);
+    host::PlacedGauge& radio = *session_.panel().gauge(1).in_process();
     radio.Click(66, 117);  // power on
     session_.panel().Frame();
     radio.Click(196, 100);  // COM outer knob, right side: standby one MHz up
@@ -223,7 +223,7 @@ TEST_F(StripTest, BoxesAndButtonsSetTheBusIdentSoundsAndReplies) {
 TEST_F(StripTest, EventListKeepsTheLatestLinesLast) {
     HWND list = Controls(strip_.hwnd(), "ListBox").at(0);
     strip_.AddLog(panelwindow::LinesOf(session_.TakeLog()));
-    session_.panel().gauge(0).Click(181, 55);
+    session_.panel().gauge(0).Click(181, 55, kLeftClick);
     strip_.AddLog(panelwindow::LinesOf(session_.TakeLog()));
     LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     ASSERT_GT(count, 0);

@@ -73,7 +73,7 @@ TEST(PanelSession, LogTellsKeyEventsSoundsAndEachFaultOnce) {
     PanelSession session(Layout("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\n"), "modules");
     session.Start();
     session.TakeLog();
-    host::PlacedGauge& transponder = session.panel().gauge(0);
+    host::PlacedGauge& transponder = *session.panel().gauge(0).in_process();
     transponder.Click(60, 50);   // mode knob right half: OFF to SBY, a click sound
     transponder.Click(160, 55);  // code knob 1 left half: thousands down
     session.host().Fault("an overrun");
@@ -211,18 +211,20 @@ TEST(PanelSession, AreaUnderTheMouseGivesItsCursorKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const MouseArea* area = panel.AreaAt(c.x, c.y, kAny);
+        std::optional<host::AreaView> area = panel.AreaAt(c.x, c.y, kAny);
         if (c.gauge < 0) {
-            EXPECT_EQ(area, nullptr);
+            EXPECT_FALSE(area);
             continue;
         }
-        host::PlacedGauge& gauge = panel.gauge(size_t(c.gauge));
-        ASSERT_NE(area, nullptr);
-        EXPECT_EQ(area, gauge.AreaAt(c.x - gauge.x(), c.y - gauge.y(), kAny));
-        EXPECT_EQ(area->cursor_kind, c.cursor_kind);
+        host::PlacedGauge& gauge = *panel.gauge(size_t(c.gauge)).in_process();
+        ASSERT_TRUE(area);
+        EXPECT_EQ(host::GaugeModule::Pointer<const MouseArea>(area->address),
+                  gauge.AreaAt(c.x - gauge.x(), c.y - gauge.y(), kAny));
+        EXPECT_EQ(area->record.cursor_kind, c.cursor_kind);
     }
-    EXPECT_EQ(panel.AreaAt(616, 100, kLeftDrag), panel.AreaAt(616, 100, kAny)) << "the slot takes drags";
-    EXPECT_EQ(panel.AreaAt(60, 50, kRightClick), nullptr) << "no transponder area takes a right click";
+    EXPECT_EQ(panel.AreaAt(616, 100, kLeftDrag)->address, panel.AreaAt(616, 100, kAny)->address)
+        << "the slot takes drags";
+    EXPECT_FALSE(panel.AreaAt(60, 50, kRightClick)) << "no transponder area takes a right click";
 }
 
 TEST(Cursors, EachKindHasItsOwnCursorAndNoneIsTheArrow) {

@@ -50,7 +50,7 @@ int BuildPanel(host::LayoutPanel& panel, std::vector<std::string>* module_files)
 
 // Runs N update frames of one gauge, or of the whole panel, and nothing else.
 int RunUpdatesOnly(host::Panel& panel, const bench::Options& o) {
-    host::PlacedGauge* only = o.update_only == "panel" ? nullptr : panel.FindGauge(o.update_only);
+    host::PanelGauge* only = o.update_only == "panel" ? nullptr : panel.FindGauge(o.update_only);
     if (!only && o.update_only != "panel") {
         kSay.BadCommandLine("--update-only: gauge '" + o.update_only + "' is not on the panel");
         return kBadCommandLine;

@@ -71,7 +71,7 @@ std::vector<GaugeCost> PrintGaugeCosts(host::Panel& panel, const Measuring& meas
     auto step = [&] { panel.simulation().Step(); };
     std::vector<GaugeCost> costs;
     for (size_t i = 0; i < panel.size(); ++i) {
-        host::PlacedGauge& gauge = panel.gauge(i);
+        host::PlacedGauge& gauge = *panel.gauge(i).in_process();
         const GaugeCost& c = costs.emplace_back(gauge.stopped() ? GaugeCost{} : MeasureGauge(gauge, step, measure));
         if (gauge.stopped()) {
             std::printf("  %-22s stopped\n", gauge.module().name().c_str());
