@@ -118,6 +118,9 @@ public:
     // Every module call made through Invoke is shown to the probe; null stops it.
     void set_probe(CallProbe* probe) { probe_ = probe; }
 
+    // Long work of the host's own says it goes on, to whoever watches the activity.
+    void NoteProgress() { InterlockedIncrement(&activity_->turns); }
+
     // From now on the calls in progress are kept at `where` (a board shared
     // with another process, say); set before any call is made.
     void PublishActivityAt(CallActivity* where) { activity_ = where ? where : &own_activity_; }

@@ -96,6 +96,8 @@ public:
     // What the host said of each gauge it stopped, in the order they stopped.
     const std::vector<std::string>& stopped() const { return stopped_; }
     void ReportStopped(const std::string& what) { stopped_.push_back(what); }
+    // A host that runs one module after another (a runner) starts each afresh.
+    void ForgetStopped() { stopped_.clear(); }
     VariableStore& variables() { return variables_; }
     const VariableStore& variables() const { return variables_; }
 

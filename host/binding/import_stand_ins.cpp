@@ -90,6 +90,14 @@ void WINAPI EndThread(DWORD status) {
 
 ImportObserver* observer = nullptr;
 
+// While the host keeps its own filter in place: the one the modules set.
+bool keeping_own_filter = false;
+LPTOP_LEVEL_EXCEPTION_FILTER modules_filter = nullptr;
+
+LPTOP_LEVEL_EXCEPTION_FILTER WINAPI SetFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter) {
+    return SetModulesExceptionFilter(filter);
+}
+
 // Found by name, a routine is bound as an import of that name; by ordinal,
 // as the DLL gives it.
 FARPROC WINAPI FindRoutine(HMODULE dll, LPCSTR name) {
@@ -120,6 +128,7 @@ const StandIn kStandIns[] = {
     {"TerminateProcess", reinterpret_cast<const void*>(&EndAProcess)},
     {"ExitThread", reinterpret_cast<const void*>(&EndThread)},
     {"GetProcAddress", reinterpret_cast<const void*>(&FindRoutine)},
+    {"SetUnhandledExceptionFilter", reinterpret_cast<const void*>(&SetFilter)},
 };
 
 }  // namespace
@@ -131,6 +140,18 @@ const void* ImportStandIn(const char* name) {
 }
 
 void SetImportObserver(ImportObserver* watching) { observer = watching; }
+
+void KeepHostExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER own) {
+    modules_filter = SetUnhandledExceptionFilter(own);
+    keeping_own_filter = true;
+}
+
+LPTOP_LEVEL_EXCEPTION_FILTER SetModulesExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter) {
+    if (!keeping_own_filter) return SetUnhandledExceptionFilter(filter);
+    LPTOP_LEVEL_EXCEPTION_FILTER previous = modules_filter;
+    modules_filter = filter;
+    return previous;
+}
 
 const void* BindImport(const char* name, const void* exporting) {
     const void* bound = ImportStandIn(name);

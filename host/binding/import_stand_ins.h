@@ -5,6 +5,8 @@
 // module finds by name while it runs is bound as its import would be.
 #pragma once
 
+#include <windows.h>
+
 namespace host {
 
 // Sees every routine a module is bound to by name, when it is loaded and
@@ -26,6 +28,16 @@ void SetImportObserver(ImportObserver* observer);
 // What a module gets for an import of that name that `exporting` gives:
 // the host's stand-in, or the DLL's own routine, as the observer sees it.
 const void* BindImport(const char* name, const void* exporting);
+
+// From now on the unhandled-exception filter a module sets is kept apart,
+// and the host's `own` stays in place: a process of the host's own that runs
+// a module ends itself, with the host told why, on a fault nothing handled,
+// and no crash debugger starts. Modules see their own filter as ever.
+void KeepHostExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER own);
+
+// SetUnhandledExceptionFilter as the modules see it: the host's own filter
+// stays where KeepHostExceptionFilter put it.
+LPTOP_LEVEL_EXCEPTION_FILTER SetModulesExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter);
 
 // The host's stand-in for an import of that name, or nullptr for the
 // exporting DLL's own. Names alone are matched: these are the names of the

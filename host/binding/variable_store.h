@@ -18,6 +18,10 @@ public:
     }
     void SetWord(uint32_t token, uint32_t word) { values_[token] = word; }
     void SetRaw(uint32_t token, uint64_t raw) { values_[token] = raw; }
+    void Clear() {
+        values_.clear();
+        read_.clear();
+    }
 
     uint64_t Raw(uint32_t token) const {
         auto it = values_.find(token);
@@ -32,12 +36,24 @@ public:
     uint32_t Word(uint32_t token) const { return uint32_t(Raw(token)); }
     bool Has(uint32_t token) const { return values_.count(token) != 0; }
 
-    // Writes the current value into a record's value field (token 0 stays untouched).
-    void Fill(uint32_t token, void* value_field) const {
+    // Writes the current value into a record's value field (token 0 stays
+    // untouched). A token the store does not hold is fetched first, when the
+    // store has somewhere to fetch from, and held from then on.
+    void Fill(uint32_t token, void* value_field) {
         if (token == 0) return;
         if (noting_reads_) read_.insert(token);
-        uint64_t raw = Raw(token);
+        auto it = values_.find(token);
+        if (it == values_.end() && fetch_) it = values_.emplace(token, fetch_(fetch_context_, token)).first;
+        uint64_t raw = it == values_.end() ? 0 : it->second;
         std::memcpy(value_field, &raw, sizeof raw);
+    }
+
+    // Where a token the store does not hold is asked for: a runner's store
+    // holds only what its gauge reads, asked of the host as first read.
+    using Fetch = uint64_t (*)(void* context, uint32_t token);
+    void FetchMissingFrom(Fetch fetch, void* context) {
+        fetch_ = fetch;
+        fetch_context_ = context;
     }
 
     const std::map<uint32_t, uint64_t>& all() const { return values_; }
@@ -52,7 +68,9 @@ public:
 private:
     std::map<uint32_t, uint64_t> values_;
     bool noting_reads_ = false;
-    mutable std::set<uint32_t> read_;
+    std::set<uint32_t> read_;
+    Fetch fetch_ = nullptr;
+    void* fetch_context_ = nullptr;
 };
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include "call_guard.h"
 #include "finding.h"
 #include "host.h"
+#include "import_stand_ins.h"
 
 namespace host {
 
@@ -399,7 +400,7 @@ std::vector<Leftovers::Left> Leftovers::Settle() {
     bool all_ended = true;
     for (const Handler& h : handlers) {
         if (h.kind == Handler::kUnhandledFilter) {
-            LPTOP_LEVEL_EXCEPTION_FILTER now = SetUnhandledExceptionFilter(nullptr);
+            LPTOP_LEVEL_EXCEPTION_FILTER now = SetModulesExceptionFilter(nullptr);
             if (h.handle && reinterpret_cast<void*>(now) == h.handle) {
                 left.push_back(
                     {"handler left",
@@ -407,7 +408,7 @@ std::vector<Leftovers::Left> Leftovers::Settle() {
                      OffsetIn(held_, h.made_at)});
                 now = reinterpret_cast<LPTOP_LEVEL_EXCEPTION_FILTER>(h.previous_filter);
             }
-            SetUnhandledExceptionFilter(now);
+            SetModulesExceptionFilter(now);
             continue;
         }
         left.push_back({"handler left",

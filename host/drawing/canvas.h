@@ -39,6 +39,7 @@ struct Canvas {
     uint32_t& at(int x, int y) { return pixels[size_t(y - top) * width + (x - left)]; }
     // The pixels of panel row y, the first at x = left.
     uint32_t* row(int y) { return pixels.data() + size_t(y - top) * width; }
+    const uint32_t* row(int y) const { return pixels.data() + size_t(y - top) * width; }
 };
 
 // A run of pixels in one row of an image that are all opaque, or all partly

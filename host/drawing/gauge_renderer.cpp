@@ -100,6 +100,7 @@ void GaugeRenderer::Draw(Canvas& canvas) {
     if (!PrepareIfNeeded()) return;
     clip_ = {gauge_.x(), gauge_.y(), gauge_.x() + prepared_width_, gauge_.y() + prepared_height_};
     for (Prepared& p : elements_) {
+        gauge_.host().guard().NoteProgress();
         if (p.element->image_flags & kHiddenFlag) continue;
         switch (p.element->element_kind) {
         case kStaticImage: DrawStatic(canvas, p); break;

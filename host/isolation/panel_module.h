@@ -109,4 +109,15 @@ private:
 };
 
 
+// How a panel runs its modules.
+enum class Isolation {
+    kRunners,    // each module file in a runner process of its own
+    kInProcess,  // in the panel's process, under the guard
+};
+
+// A module file loaded for a panel as `isolation` says. An Error names the
+// file and the reason; of the kind kGaugeStopped when the module's own code
+// failed while it loaded.
+Result<std::unique_ptr<PanelModule>> LoadPanelModule(Host& host, const std::string& path, Isolation isolation);
+
 }  // namespace host

@@ -1,6 +1,9 @@
 #include "layout_panel.h"
 
+#include <algorithm>
+
 #include "file_system.h"
+#include "runner_pool.h"
 
 namespace host {
 
@@ -15,7 +18,8 @@ Result<PanelLayout> LayoutOfInput(const std::string& input, std::optional<std::p
     return layout;
 }
 
-LayoutPanel::LayoutPanel(PanelLayout layout, double hang_seconds) : layout_(std::move(layout)), panel_(host_) {
+LayoutPanel::LayoutPanel(PanelLayout layout, double hang_seconds, Isolation isolation)
+    : layout_(std::move(layout)), panel_(host_, isolation), isolation_(isolation) {
     host_.guard().set_hang_seconds(hang_seconds);
     host_.record_calls = false;
     host_.pass_sounds_on = false;
@@ -45,6 +49,13 @@ GaugeOutcome PlaceGauge(Panel& panel, const PanelLayout& layout, const GaugePlac
 }  // namespace
 
 const std::vector<GaugeOutcome>& LayoutPanel::PlaceGauges(const std::string& module_folder, const PlaceModule& place) {
+    // Runners start side by side, one for each module file the layout names.
+    if (isolation_ == Isolation::kRunners) {
+        std::vector<std::string> modules;
+        for (const GaugePlacement& g : layout_.gauges)
+            if (std::find(modules.begin(), modules.end(), g.module) == modules.end()) modules.push_back(g.module);
+        RunnerPool::Shared().StartAhead(modules.size());
+    }
     for (const GaugePlacement& g : layout_.gauges)
         outcomes_.push_back(PlaceGauge(panel_, layout_, g, module_folder, place));
     return outcomes_;

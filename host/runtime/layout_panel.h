@@ -56,8 +56,10 @@ class LayoutPanel {
 public:
     // The host keeps no log of every call and passes no click sound on: a
     // panel may run for as long as a user likes. A call into a gauge that
-    // runs longer than hang_seconds stops the gauge.
-    explicit LayoutPanel(PanelLayout layout, double hang_seconds = kDefaultHangSeconds);
+    // runs longer than hang_seconds stops the gauge. Each module runs in a
+    // runner of its own unless asked otherwise.
+    explicit LayoutPanel(PanelLayout layout, double hang_seconds = kDefaultHangSeconds,
+                         Isolation isolation = Isolation::kRunners);
     LayoutPanel(const LayoutPanel&) = delete;
     LayoutPanel& operator=(const LayoutPanel&) = delete;
 
@@ -101,6 +103,7 @@ private:
     PanelLayout layout_;
     Host host_;
     Panel panel_;
+    Isolation isolation_;
     std::vector<GaugeOutcome> outcomes_;
 };
 

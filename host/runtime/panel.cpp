@@ -1,7 +1,6 @@
 #include "panel.h"
 
 #include "area_overlay.h"
-#include "in_process_module.h"
 #include "file_system.h"
 #include "nearest_names.h"
 #include "path_names.h"
@@ -38,7 +37,7 @@ bool OfferTopmostFirst(const Placements& placements, int x, int y, Take take) {
 
 }  // namespace
 
-Panel::Panel(Host& host) : host_(host), simulation_(host) {}
+Panel::Panel(Host& host, Isolation isolation) : host_(host), isolation_(isolation), simulation_(host) {}
 
 Panel::~Panel() { Unload(); }
 
@@ -93,7 +92,7 @@ Status Panel::Place(const std::string& module_path, int x, int y, int width, int
 // A module for the spots; when it does not load they stay empty, and when
 // its entry point failed they are stopped gauges.
 Result<std::unique_ptr<PanelModule>> Panel::Load(const std::string& path, std::vector<Spot>& spots) {
-    Result<std::unique_ptr<PanelModule>> loaded = LoadInProcess(host_, path);
+    Result<std::unique_ptr<PanelModule>> loaded = LoadPanelModule(host_, path, isolation_);
     if (loaded) return loaded;
     bool stopped = loaded.error().gauge_stopped();
     if (stopped) host_.ReportStopped(loaded.message());

@@ -19,7 +19,8 @@ namespace host {
 
 class Panel {
 public:
-    explicit Panel(Host& host);
+    // In-process by default: a front end asks for runners.
+    explicit Panel(Host& host, Isolation isolation = Isolation::kInProcess);
     ~Panel();  // shuts every gauge down before its module is unloaded (Unload)
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
@@ -132,6 +133,7 @@ private:
     void ForEachGroup(Each each);
 
     Host& host_;
+    Isolation isolation_;
     Simulation simulation_;
     std::vector<LoadedModule> modules_;
     std::vector<std::unique_ptr<Placement>> placements_;  // in turn order

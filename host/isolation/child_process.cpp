@@ -1,0 +1,273 @@
+#include "child_process.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "path_names.h"
+#include "symbol_file.h"
+#include "text_utilities.h"
+#include "wide_text.h"
+
+namespace host {
+
+namespace {
+
+// How long the host waits between looks at a child that is silent.
+constexpr DWORD kSliceMilliseconds = 50;
+// A child that faulted in a thread of its own ends itself at once; it is
+// given this long to, should naming the place block.
+constexpr DWORD kFaultEndMilliseconds = 1000;
+// A process starting under Wine, more so under an emulator, may take its
+// time before it takes up the board; this long at least.
+constexpr DWORD kLeastStartMilliseconds = 60000;
+
+// Every child is in one job that ends them all when the host's process
+// ends, however it ends.
+HANDLE ChildrenJob() {
+    static HANDLE job = [] {
+        HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        if (!made) return made;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        return made;
+    }();
+    return job;
+}
+
+// One argument as the C runtime's parser reads it back.
+std::wstring Quoted(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+std::string HandleWord(HANDLE handle) { return Hex(uint32_t(uintptr_t(handle))); }
+
+std::string SystemError(DWORD code) { return "error " + std::to_string(code); }
+
+// A standard handle of the host's, as an inheritable copy for the child; null when the host has none.
+HANDLE InheritableCopy(DWORD which) {
+    HANDLE handle = GetStdHandle(which), copy = nullptr;
+    if (!handle || handle == INVALID_HANDLE_VALUE) return nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
+        return nullptr;
+    return copy;
+}
+
+std::string FromWide(const wchar_t* text, size_t most) {
+    size_t length = 0;
+    while (length < most && text[length]) ++length;
+    return Utf8(std::wstring(text, length));
+}
+
+}  // namespace
+
+Result<std::unique_ptr<ChildProcess>> ChildProcess::Start(const std::string& program,
+                                                          const std::vector<std::string>& arguments) {
+    std::unique_ptr<ChildProcess> child(new ChildProcess);
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    child->section_ =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, &inherited, PAGE_READWRITE, 0, sizeof(ChildBoard), nullptr);
+    child->wake_child_ = CreateEventW(&inherited, FALSE, FALSE, nullptr);
+    child->wake_host_ = CreateEventW(&inherited, FALSE, FALSE, nullptr);
+    if (!child->section_ || !child->wake_child_ || !child->wake_host_)
+        return Failure("cannot make the board for " + FileName(program) + ": " + SystemError(GetLastError()));
+    child->board_ = static_cast<ChildBoard*>(MapViewOfFile(child->section_, FILE_MAP_WRITE, 0, 0, sizeof(ChildBoard)));
+    if (!child->board_)
+        return Failure("cannot map the board for " + FileName(program) + ": " + SystemError(GetLastError()));
+    child->board_->magic = kBoardMagic;
+    child->board_->size = sizeof(ChildBoard);
+
+    // The child may wait on the host's process, and on nothing else of it.
+    HANDLE host_process = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &host_process, SYNCHRONIZE, TRUE,
+                    0);
+    HANDLE input = InheritableCopy(STD_INPUT_HANDLE), output = InheritableCopy(STD_OUTPUT_HANDLE),
+           errors = InheritableCopy(STD_ERROR_HANDLE);
+    std::vector<HANDLE> handed{child->section_, child->wake_child_, child->wake_host_};
+    for (HANDLE h : {host_process, input, output, errors})
+        if (h) handed.push_back(h);
+
+    std::wstring command = Quoted(Wide(program));
+    for (const std::string& a : arguments) command += L" " + Quoted(Wide(a));
+    command += L" --board " + Wide(HandleWord(child->section_) + "," + HandleWord(child->wake_child_) + "," +
+                                   HandleWord(child->wake_host_) + "," + HandleWord(host_process));
+
+    SIZE_T list_size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
+    std::vector<uint8_t> list_bytes(list_size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_bytes.data());
+    bool listed = InitializeProcThreadAttributeList(list, 1, 0, &list_size) &&
+                  UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handed.data(),
+                                            handed.size() * sizeof(HANDLE), nullptr, nullptr);
+    STARTUPINFOEXW start{};
+    start.StartupInfo.cb = sizeof start;
+    start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    start.StartupInfo.hStdInput = input;
+    start.StartupInfo.hStdOutput = output;
+    start.StartupInfo.hStdError = errors;
+    start.lpAttributeList = listed ? list : nullptr;
+    PROCESS_INFORMATION started{};
+    BOOL made = listed && CreateProcessW(Wide(program).c_str(), command.data(), nullptr, nullptr, TRUE,
+                                         EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED, nullptr, nullptr,
+                                         &start.StartupInfo, &started);
+    DWORD error = GetLastError();
+    if (listed) DeleteProcThreadAttributeList(list);
+    for (HANDLE h : {host_process, input, output, errors})
+        if (h) CloseHandle(h);
+    if (!made)
+        return Failure("cannot start " + program + ": " +
+                       (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? "no such file"
+                                                                                       : SystemError(error)));
+    if (HANDLE job = ChildrenJob()) AssignProcessToJobObject(job, started.hProcess);
+    ResumeThread(started.hThread);
+    CloseHandle(started.hThread);
+    child->process_ = started.hProcess;
+    child->id_ = started.dwProcessId;
+    return child;
+}
+
+ChildProcess::~ChildProcess() {
+    Terminate();
+    if (board_) UnmapViewOfFile(board_);
+    for (HANDLE h : {section_, wake_child_, wake_host_, process_})
+        if (h) CloseHandle(h);
+}
+
+void ChildProcess::Terminate() {
+    if (!process_ || ended_) return;
+    TerminateProcess(process_, 1);
+    WaitForSingleObject(process_, 5000);
+    ended_ = true;
+}
+
+Status ChildProcess::Post(const std::vector<uint8_t>& message) {
+    if (ended_) return Error{Ending()};
+    if (!PostMail(board_->down, message.data(), message.size(), wake_child_))
+        return Failure("a message of " + std::to_string(message.size()) + " bytes is too long for the board");
+    seen_turns_ = board_->activity.turns;
+    seen_progress_ = board_->progress;
+    progress_at_ = GetTickCount64();
+    return {};
+}
+
+Result<std::vector<uint8_t>> ChildProcess::Receive() {
+    for (;;) {
+        if (ended_) return Ending();
+        MailWait waited = WaitForMail(board_->up, seen_up_, wake_host_, process_, kSliceMilliseconds, history_);
+        if (waited == MailWait::kArrived || board_->up.sequence != seen_up_) {
+            seen_up_ = board_->up.sequence;
+            uint32_t length = std::min<uint32_t>(board_->up.length, kMessageCapacity);
+            return std::vector<uint8_t>(board_->up.bytes, board_->up.bytes + length);
+        }
+        if (waited == MailWait::kOtherEnded) {
+            ended_ = true;
+            return Ending();
+        }
+        if (board_->fault.written) {
+            if (WaitForSingleObject(process_, kFaultEndMilliseconds) != WAIT_OBJECT_0) TerminateProcess(process_, 1);
+            WaitForSingleObject(process_, 5000);
+            ended_ = true;
+            return Ending();
+        }
+        LONG turns = board_->activity.turns, progress = board_->progress;
+        ULONGLONG now = GetTickCount64();
+        if (turns != seen_turns_ || progress != seen_progress_) {
+            seen_turns_ = turns;
+            seen_progress_ = progress;
+            progress_at_ = now;
+            continue;
+        }
+        DWORD limit = board_->ready ? hang_milliseconds_ : std::max(hang_milliseconds_, kLeastStartMilliseconds);
+        if (now - progress_at_ >= limit) return Hung();
+    }
+}
+
+Result<DWORD> ChildProcess::WaitForExit(double seconds) {
+    if (!ended_) {
+        if (WaitForSingleObject(process_, DWORD(seconds * 1000)) != WAIT_OBJECT_0) return Hung();
+        ended_ = true;
+    }
+    DWORD status = 0;
+    GetExitCodeProcess(process_, &status);
+    if (board_->fault.written || board_->memory_exhausted) return Ending();
+    return status;
+}
+
+std::string ChildProcess::CallsInProgress() const {
+    CallActivity activity;
+    std::memcpy(&activity, const_cast<const CallActivity*>(&board_->activity), sizeof activity);
+    return activity.depth > 0 ? DescribeCalls(activity) : std::string();
+}
+
+namespace {
+
+// Where a fault lies: in the child's module, named with its function when
+// its symbol file tells; in another module, by its file name; else the bare
+// address.
+std::string FaultPlace(const FaultRecord& fault, const ChildModule& module) {
+    uint32_t address = fault.address;
+    if (module.size && address - module.base < module.size) return DescribeModuleOffset(module.path, address - module.base);
+    if (fault.written == 2 && fault.module_base && address >= fault.module_base)
+        return FileName(FromWide(fault.module_path, MAX_PATH)) + "+" + Hex(address - fault.module_base);
+    return Hex(address, 8);
+}
+
+}  // namespace
+
+Error ChildProcess::Ending() {
+    std::string calls = CallsInProgress();
+    std::string in = calls.empty() ? "" : " in " + calls;
+    FaultRecord fault;
+    std::memcpy(&fault, const_cast<const FaultRecord*>(&board_->fault), sizeof fault);
+    if (fault.written) {
+        EXCEPTION_RECORD record{};
+        record.ExceptionCode = fault.code;
+        record.ExceptionFlags = fault.flags;
+        record.NumberParameters = std::min<uint32_t>(fault.parameter_count, 4);
+        for (DWORD i = 0; i < record.NumberParameters; ++i) record.ExceptionInformation[i] = fault.parameters[i];
+        return Error{"faulted in a thread of its own: " + DescribeException(record) + " at " + FaultPlace(fault, module_) +
+                         (calls.empty() ? "" : ", while the host was in " + calls),
+                     Error::Kind::kGaugeStopped};
+    }
+    DWORD status = 0;
+    GetExitCodeProcess(process_, &status);
+    if (board_->memory_exhausted || status == kChildMemoryExit)
+        return Error{"its runner ran out of memory" + in, Error::Kind::kGaugeStopped};
+    std::string how = std::to_string(status);
+    if (status >= 0xC0000000) {
+        EXCEPTION_RECORD record{};
+        record.ExceptionCode = status;
+        how = Hex(status, 8) + ", " + DescribeException(record);
+    }
+    return Error{"its runner ended with exit code " + how + in, Error::Kind::kGaugeStopped};
+}
+
+Error ChildProcess::Hung() {
+    std::string calls = CallsInProgress();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", hang_seconds());
+    Terminate();
+    if (!calls.empty()) return Error{std::string("did not return within ") + seconds + " s from " + calls, Error::Kind::kGaugeStopped};
+    if (!board_->ready)
+        return Error{"its runner did not start", Error::Kind::kGaugeStopped};
+    return Error{std::string("its runner did not answer within ") + seconds +
+                     " s, stopped in the host's own code (waiting, perhaps, for a lock the gauge's threads hold)",
+                 Error::Kind::kGaugeStopped};
+}
+
+}  // namespace host
