@@ -112,7 +112,23 @@ struct CallGuard::Request {
     std::string host_failure;  // what a C++ exception of the host's own code said
 };
 
-CallGuard::CallGuard(double hang_seconds) { set_hang_seconds(hang_seconds); }
+namespace {
+
+CallActivity* every_activity = nullptr;
+
+}  // namespace
+
+void CallGuard::PublishEveryActivityAt(CallActivity* where) { every_activity = where; }
+
+CallGuard::CallGuard(double hang_seconds) {
+    set_hang_seconds(hang_seconds);
+    if (every_activity) {
+        // A guard made after another starts with no call in progress.
+        activity_ = every_activity;
+        activity_->depth = 0;
+        activity_->in_module = 0;
+    }
+}
 
 CallGuard::~CallGuard() {
     if (thread_) {

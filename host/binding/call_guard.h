@@ -124,6 +124,8 @@ public:
     // From now on the calls in progress are kept at `where` (a board shared
     // with another process, say); set before any call is made.
     void PublishActivityAt(CallActivity* where) { activity_ = where ? where : &own_activity_; }
+    // The same for every guard made from now on.
+    static void PublishEveryActivityAt(CallActivity* where);
     const CallActivity& activity() const { return *activity_; }
 
     // Host code that a module called (a service, the sound hook): a hang is

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "child_link.h"
 #include "options.h"
 #include "output_to_file.h"
 #include "own_console.h"
@@ -43,10 +44,10 @@ int Draw(const Options& o) {
 }
 
 int Describe(const Options& o) {
-    host::Result<host::ModuleDescription> description = DescribeInput(o);
-    if (!description) return Failed(description.message());
-    PrintDescription(*description, o.json);
-    return description->stopped.empty() ? 0 : kRunFailed;
+    host::Result<Described> described = DescribeInput(o);
+    if (!described) return Failed(described.message());
+    if (described->description) PrintDescription(*described->description, o.json);
+    return described->stopped ? kRunFailed : 0;
 }
 
 // One run as its options ask, printing where they say.
@@ -101,9 +102,17 @@ int main() {
     // Told in the order it happened, also when both outputs go to one file.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     host::PrintInUtf8();
-    host::Utf8Arguments arguments;
+    host::Utf8Arguments utf8;
+    // Started by panelhost itself to describe a module apart from it: the
+    // board it was given is taken up first.
+    std::vector<std::string> words(utf8.argv(), utf8.argv() + utf8.argc());
+    host::Result<host::ChildLink*> link = host::ChildLink::Join(words);
+    if (!link) return BadCommandLine(link.message());
+    if (*link) (*link)->WatchEveryGuard();
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
     host::OwnConsole console;
-    host::Result<Options> options = ReadOptions(arguments.argc(), arguments.argv());
+    host::Result<Options> options = ReadOptions(int(argv.size()), argv.data());
     if (!options) return BadCommandLine(options.message());
     if (options->usage) {
         std::fputs(kUsage, stdout);
@@ -114,5 +123,7 @@ int main() {
     if (console.started_from_explorer() && options->output == kDefaultOutput && !options->describe)
         options->output = host::BesideInput(options->input, ".png");
     if (!options->batch.empty()) return RunBatch(options->batch);
-    return Make(*options);
+    int status = Make(*options);
+    if (*link) (*link)->Finish(status);
+    return status;
 }

@@ -61,10 +61,19 @@ const char kUsage[] =
     "                             options as on a command line, quoted as a shell quotes\n"
     "                             them; lines starting with # are left out. Ends with the\n"
     "                             highest status of its runs\n"
+    "      --in-process           run the gauges in panelhost's own process, under the\n"
+    "                             guard, instead of each module file in a runner\n"
+    "                             (gaugerunner.exe) of its own: for a debugger that\n"
+    "                             follows a gauge into its code. A gauge can then take\n"
+    "                             panelhost down: by ending the process in a way the host\n"
+    "                             does not see, by a fault in a thread of its own, by a\n"
+    "                             hang while it holds a lock the host needs, or by\n"
+    "                             damaging the heap\n"
     "  -h, --help                 this text\n"
     "\n"
-    "A gauge that faults or hangs is stopped: it gets no further calls, its place is\n"
-    "drawn crossed out, and panelhost says why and ends with status 1.\n"
+    "A gauge that faults, hangs or ends its runner is stopped: it gets no further\n"
+    "calls, its place is drawn crossed out, and panelhost says why and ends with\n"
+    "status 1. So does a gauge whose unloading fails or leaves its threads behind.\n"
     "\n"
     "A layout file has the sections [panel] (frames, bus, background, size),\n"
     "[gauges] ('module file, x, y[, width, height]' per gauge), [variables]\n"
@@ -149,6 +158,7 @@ host::CommandLine OptionTable(Options* o) {
             host::Switch({"--describe"}, &o->describe),
             host::Switch({"--json"}, &o->json),
             host::Switch({"--records-only"}, &o->records_only),
+            host::Switch({"--in-process"}, &o->in_process),
         },
         [o](const std::string& argument) -> Status {
             std::string first = o->input;
@@ -170,7 +180,7 @@ Status Contradiction(const Options& o) {
          o.overrides.bus || o.overrides.background || !o.overrides.variables.empty() || !o.overrides.clicks.empty()))
         return Failure(
             "--describe runs the module its own standard way; it takes only --json, --records-only, -q, "
-            "--hang-limit and --print-to");
+            "--hang-limit, --in-process and --print-to");
     if (o.describe && !host::LooksLikeModule(o.input)) return Failure("--describe takes a module file, not a layout");
     if (o.size && !host::LooksLikeModule(o.input))
         return Failure("--size places a single module; a layout gives each gauge its size");

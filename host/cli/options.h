@@ -32,6 +32,8 @@ struct Options {
     bool records_only = false;
     std::string print_to;
     std::string batch;
+    // The gauges in panelhost's own process rather than each module in a runner.
+    bool in_process = false;
 };
 
 // The options the arguments after the program's name give, checked against

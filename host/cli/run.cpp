@@ -11,6 +11,8 @@
 #include "record_reader.h"
 #include "report.h"
 #include "standard_run.h"
+#include "child_process.h"
+#include "executable_folder.h"
 #include "text_utilities.h"
 
 namespace {
@@ -27,12 +29,16 @@ host::PanelLayout WithOverrides(host::PanelLayout layout, const host::PanelLayou
 }  // namespace
 
 PanelRun::PanelRun(const Options& options, host::PanelLayout layout)
-    : options_(options), panel_(WithOverrides(std::move(layout), options.overrides), options.hang_seconds) {}
+    : options_(options),
+      panel_(WithOverrides(std::move(layout), options.overrides), options.hang_seconds,
+             options.in_process ? host::Isolation::kInProcess : host::Isolation::kRunners) {}
 
 bool PanelRun::PlaceGauges() {
     FreshModules fresh;
     auto place = [&](const std::string& file, const host::GaugePlacement& g) -> host::Status {
-        if (host::Status checked = fresh.Check(file); !checked) return checked;
+        // A runner loads every module afresh; this process keeps what a run stopped.
+        if (options_.in_process)
+            if (host::Status checked = fresh.Check(file); !checked) return checked;
         return panel_.panel().Place(file, g.x, g.y, g.width, g.height);
     };
     bool found = true, placed_any = false;
@@ -134,13 +140,15 @@ host::Status PanelRun::Run() {
     for (const std::string& warning : panel_.VariableWarnings()) kSay.Warning(warning);
     Draw();
     host::Status written = host::WritePng(canvas_, options_.output);
+    auto [width, height] = panel_.PictureSize();
+    // Unloaded before the report, which tells what went wrong in an unloading too.
+    panel_.panel().Unload();
     ReportGaugeOutput(panel_.host(), options_.quiet);
     if (options_.values) ReportValues(panel_.host());
     if (!frames_written_) return frames_written_;
     if (!written) return written;
     if (!options_.quiet && !options_.frames_to.empty())
         std::printf("wrote %d frames to %s\n", frame_files_.written(), host::Printable(options_.frames_to).c_str());
-    auto [width, height] = panel_.PictureSize();
     if (!options_.quiet)
         std::printf("wrote %s, %d x %d pixels\n", host::Printable(options_.output).c_str(), width, height);
     return {};
@@ -152,13 +160,49 @@ bool PanelRun::succeeded() const {
     return panel_.host().stopped().empty();
 }
 
-host::Result<host::ModuleDescription> DescribeInput(const Options& options) {
+namespace {
+
+// The margin a describing runner has over the hang limit to tell a hang of
+// the gauge's itself, as it goes on describing; only a runner stuck for
+// longer is ended.
+constexpr double kDescribingMarginSeconds = 3;
+
+// The description made by panelhost itself in a runner of its own, the
+// module's code run there, printing straight to this one's output. Should
+// the module end the runner or hang it beyond the guard's reach, what its
+// records say is told instead, with how its runner ended.
+host::Result<Described> DescribeApart(const Options& options, const std::string& path) {
+    std::vector<std::string> arguments{path, "--describe", "--in-process", "--hang-limit",
+                                       std::to_string(options.hang_seconds)};
+    if (options.json) arguments.push_back("--json");
+    if (options.quiet) arguments.push_back("-q");
+    host::Result<std::unique_ptr<host::ChildProcess>> runner =
+        host::ChildProcess::Start(host::ExecutableFolder() + "\\panelhost.exe", arguments);
+    if (!runner) return std::move(runner).error();
+    (*runner)->set_hang_seconds(options.hang_seconds, kDescribingMarginSeconds);
+    host::Result<int> status = (*runner)->WaitForFinish();
+    if (status) return Described{std::nullopt, *status != 0};
+    host::Result<host::ModuleDescription> records = host::ReadRecordsOnly(path);
+    if (!records) return std::move(records).error();
+    records->records_only = false;
+    records->stopped.push_back(host::StoppedReport(path, records->gauge_name, status.message()));
+    return Described{std::move(*records), true};
+}
+
+}  // namespace
+
+host::Result<Described> DescribeInput(const Options& options) {
     // Sought as a run seeks a module named on the command line, and named the same way when missing.
     host::Result<std::string> path = host::Panel::FindModule(options.input, "", options.module_folder);
     if (!path) return std::move(path).error();
+    if (!options.in_process && !options.records_only) return DescribeApart(options, *path);
     if (host::Status fresh = FreshModules().Check(*path); !fresh) return std::move(fresh).error();
     // The JSON is all the output: what the gauge prints while it runs is dropped.
     OutputToFile gauge_output;
     if (options.json) (void)gauge_output.Open("NUL");
-    return options.records_only ? host::ReadRecordsOnly(*path) : host::DescribeModule(*path, options.hang_seconds);
+    host::Result<host::ModuleDescription> description =
+        options.records_only ? host::ReadRecordsOnly(*path) : host::DescribeModule(*path, options.hang_seconds);
+    if (!description) return std::move(description).error();
+    bool stopped = !description->stopped.empty();
+    return Described{std::move(*description), stopped};
 }

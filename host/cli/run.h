@@ -2,6 +2,7 @@
 // frames and drawn; or the input's module described.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,4 +59,10 @@ private:
 
 // What the module's records say and, unless only the records are asked
 // for, what a short run of it observes.
-host::Result<host::ModuleDescription> DescribeInput(const Options& options);
+struct Described {
+    // To print; none when a runner of panelhost's own made and printed it.
+    std::optional<host::ModuleDescription> description;
+    // The run stopped the gauge, or the runner that described it could not.
+    bool stopped = false;
+};
+host::Result<Described> DescribeInput(const Options& options);

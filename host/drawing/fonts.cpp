@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "executable_folder.h"
@@ -75,19 +76,38 @@ std::string FaceOf(HFONT font) {
     return face;
 }
 
+FontNotice font_notice = nullptr;
+
 // Says once per family that it is missing, and what the system draws instead.
 void NameMissing(const FontMapping& mapping, HFONT substitute) {
     static std::map<std::string, bool> named;
     if (named[mapping.family]) return;
     named[mapping.family] = true;
     std::string instead = FaceOf(substitute);
-    std::fprintf(stderr,
-                 "host: font \"%s\" (for \"%s\") is not in %s\\%s, among the system's fonts or in %s; "
-                 "its text is drawn in %s instead\n",
-                 mapping.family, mapping.requested, ExecutableFolder().c_str(), kFontFolder, mapping.linux_folder,
-                 instead.empty() ? "no face at all, so it may not show" : ("\"" + instead + "\"").c_str());
+    char notice[1024];
+    std::snprintf(notice, sizeof notice,
+                  "host: font \"%s\" (for \"%s\") is not in %s\\%s, among the system's fonts or in %s; "
+                  "its text is drawn in %s instead",
+                  mapping.family, mapping.requested, ExecutableFolder().c_str(), kFontFolder, mapping.linux_folder,
+                  instead.empty() ? "no face at all, so it may not show" : ("\"" + instead + "\"").c_str());
+    if (font_notice)
+        font_notice(notice);
+    else
+        SayFontNoticeOnce(notice);
+}
+
+}  // namespace
+
+void SendFontNoticesTo(FontNotice notice) { font_notice = notice; }
+
+void SayFontNoticeOnce(const std::string& notice) {
+    static std::set<std::string> said;
+    if (!said.insert(notice).second) return;
+    std::fprintf(stderr, "%s\n", notice.c_str());
     std::fflush(stderr);
 }
+
+namespace {
 
 HFONT Create(const char* face, int32_t weight, uint32_t charset, int height, int width) {
     return CreateFontA(height, width, 0, 0, weight, FALSE, FALSE, FALSE, BYTE(charset), OUT_TT_PRECIS,

@@ -42,6 +42,14 @@ constexpr char kFontFolder[] = "fonts";
 // fall back on.
 void MakeMappedFontsAvailable();
 
+// Where the word that a family is missing goes: to stderr, unless a process
+// that draws for another (a runner) hands it on, so that its host says it
+// once however many of its runners drew with the family.
+using FontNotice = void (*)(const std::string& notice);
+void SendFontNoticesTo(FontNotice notice);
+// What a host does with a notice a runner handed on: stderr, once a text.
+void SayFontNoticeOnce(const std::string& notice);
+
 // The mapping for a requested face, or nullptr when the face is drawn as named.
 const FontMapping* MappingFor(const std::string& requested);
 

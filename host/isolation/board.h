@@ -49,6 +49,10 @@ struct ChildBoard {
     uint32_t size;
     volatile LONG ready;             // the child has taken up the board
     volatile LONG memory_exhausted;  // an allocation of the child's own failed
+    // The child's own word that it is done and ends with that status: an
+    // end without it was not the child's own doing.
+    volatile LONG finished;
+    volatile LONG finished_status;
     // The calls the child's guard has in progress (CallGuard::PublishActivityAt).
     CallActivity activity;
     // Raised as each message is taken and answered, and by long host work as

@@ -94,6 +94,8 @@ void ChildLink::Watch(CallGuard& guard) {
     guard.PublishActivityAt(&board_->activity);
 }
 
+void ChildLink::WatchEveryGuard() { CallGuard::PublishEveryActivityAt(&board_->activity); }
+
 std::vector<uint8_t> ChildLink::Receive() {
     for (;;) {
         MailWait waited = WaitForMail(board_->down, seen_down_, wake_child_, host_process_, INFINITE, history_);
@@ -103,6 +105,11 @@ std::vector<uint8_t> ChildLink::Receive() {
         InterlockedIncrement(&board_->progress);
         return std::vector<uint8_t>(board_->down.bytes, board_->down.bytes + board_->down.length);
     }
+}
+
+void ChildLink::Finish(int status) {
+    InterlockedExchange(&board_->finished_status, status);
+    InterlockedExchange(&board_->finished, 1);
 }
 
 bool ChildLink::Send(const std::vector<uint8_t>& message) {

@@ -30,12 +30,18 @@ public:
 
     // From now on the guard's calls in progress are kept on the board.
     void Watch(CallGuard& guard);
+    // The same for every guard made from now on, in a child that makes a
+    // host after another (a tool studying a gauge loads it afresh again and again).
+    void WatchEveryGuard();
     // The host's next message; a child whose host has ended ends too.
     std::vector<uint8_t> Receive();
     // false when the message is too long for the board.
     bool Send(const std::vector<uint8_t>& message);
     // Long work in the child's own code says it goes on.
     void NoteProgress() { InterlockedIncrement(&board_->progress); }
+    // The child is done and ends with `status`: said before it ends, so that
+    // the host tells this end from one the module made.
+    void Finish(int status);
 
 private:
     ChildLink() = default;

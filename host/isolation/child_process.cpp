@@ -165,24 +165,25 @@ Status ChildProcess::Post(const std::vector<uint8_t>& message) {
     return {};
 }
 
-Result<std::vector<uint8_t>> ChildProcess::Receive() {
-    for (;;) {
-        if (ended_) return Ending();
-        MailWait waited = WaitForMail(board_->up, seen_up_, wake_host_, process_, kSliceMilliseconds, history_);
-        if (waited == MailWait::kArrived || board_->up.sequence != seen_up_) {
-            seen_up_ = board_->up.sequence;
-            uint32_t length = std::min<uint32_t>(board_->up.length, kMessageCapacity);
-            return std::vector<uint8_t>(board_->up.bytes, board_->up.bytes + length);
-        }
+bool ChildProcess::Watch(bool for_mail) {
+    while (!ended_) {
+        MailWait waited = for_mail
+                              ? WaitForMail(board_->up, seen_up_, wake_host_, process_, kSliceMilliseconds, history_)
+                              : WaitForSingleObject(process_, kSliceMilliseconds) == WAIT_OBJECT_0
+                                  ? MailWait::kOtherEnded
+                                  : MailWait::kSliceOver;
+        if (for_mail && (waited == MailWait::kArrived || board_->up.sequence != seen_up_)) return true;
         if (waited == MailWait::kOtherEnded) {
             ended_ = true;
-            return Ending();
+            break;
         }
-        if (board_->fault.written) {
+        if (board_->fault.written || board_->finished) {
+            // Ending itself: given a moment, should naming a fault's place or
+            // its own end block on a lock the module holds.
             if (WaitForSingleObject(process_, kFaultEndMilliseconds) != WAIT_OBJECT_0) TerminateProcess(process_, 1);
             WaitForSingleObject(process_, 5000);
             ended_ = true;
-            return Ending();
+            break;
         }
         LONG turns = board_->activity.turns, progress = board_->progress;
         ULONGLONG now = GetTickCount64();
@@ -192,20 +193,29 @@ Result<std::vector<uint8_t>> ChildProcess::Receive() {
             progress_at_ = now;
             continue;
         }
-        DWORD limit = board_->ready ? hang_milliseconds_ : std::max(hang_milliseconds_, kLeastStartMilliseconds);
-        if (now - progress_at_ >= limit) return Hung();
+        DWORD limit = hang_milliseconds_ + margin_milliseconds_;
+        if (!board_->ready) limit = std::max(limit, kLeastStartMilliseconds);
+        if (now - progress_at_ >= limit) {
+            hung_ = true;
+            break;
+        }
     }
+    return false;
 }
 
-Result<DWORD> ChildProcess::WaitForExit(double seconds) {
-    if (!ended_) {
-        if (WaitForSingleObject(process_, DWORD(seconds * 1000)) != WAIT_OBJECT_0) return Hung();
-        ended_ = true;
-    }
-    DWORD status = 0;
-    GetExitCodeProcess(process_, &status);
-    if (board_->fault.written || board_->memory_exhausted) return Ending();
-    return status;
+Result<std::vector<uint8_t>> ChildProcess::Receive() {
+    if (!Watch(true)) return hung_ ? Hung() : Ending();
+    seen_up_ = board_->up.sequence;
+    uint32_t length = std::min<uint32_t>(board_->up.length, kMessageCapacity);
+    return std::vector<uint8_t>(board_->up.bytes, board_->up.bytes + length);
+}
+
+Result<int> ChildProcess::WaitForFinish() {
+    progress_at_ = GetTickCount64();
+    Watch(false);
+    if (hung_) return Hung();
+    if (board_->finished && !board_->fault.written) return int(board_->finished_status);
+    return Ending();
 }
 
 std::string ChildProcess::CallsInProgress() const {
@@ -258,6 +268,7 @@ Error ChildProcess::Ending() {
 }
 
 Error ChildProcess::Hung() {
+    hung_ = true;
     std::string calls = CallsInProgress();
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", hang_seconds());

@@ -39,8 +39,13 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Calls in the child running longer than this are a hang; so is the
-    // child's own code standing still this long on a message.
-    void set_hang_seconds(double seconds) { hang_milliseconds_ = seconds > 0 ? DWORD(seconds * 1000) : 1; }
+    // child's own code standing still this long on a message. A child whose
+    // own guard tells hangs (a tool studying a gauge) is given `margin` more,
+    // to tell it first.
+    void set_hang_seconds(double seconds, double margin = 0) {
+        hang_milliseconds_ = seconds > 0 ? DWORD(seconds * 1000) : 1;
+        margin_milliseconds_ = DWORD(margin * 1000);
+    }
     double hang_seconds() const { return hang_milliseconds_ / 1000.0; }
     // The module the child has loaded, for naming places in it.
     void set_module(ChildModule module) { module_ = std::move(module); }
@@ -53,10 +58,10 @@ public:
     // hung (it is ended then): "its runner ended with exit code 5 in the
     // gauge callback, service 6".
     Result<std::vector<uint8_t>> Receive();
-    // Waits at most `seconds` for the child to end by itself: its exit
-    // status, or an Error saying how it ended otherwise, or that it did not
-    // (it is ended then).
-    Result<DWORD> WaitForExit(double seconds);
+    // Waits for the child to be done (ChildLink::Finish) and end: the status
+    // it said, or an Error (kGaugeStopped) saying how it ended otherwise, or
+    // that it hung (it is ended then).
+    Result<int> WaitForFinish();
     // Ends the child, if it still runs.
     void Terminate();
     bool ended() const { return ended_; }
@@ -70,6 +75,9 @@ public:
 
 private:
     ChildProcess() = default;
+    // Waits for a message, or for the child's end when `for_mail` is false:
+    // true when a message came; else the child ended, or hung and was ended.
+    bool Watch(bool for_mail);
     // Why the child is gone: an exit, a fault or its memory running out.
     Error Ending();
     Error Hung();
@@ -80,6 +88,8 @@ private:
     LONG seen_up_ = 0;
     WaitHistory history_;
     DWORD hang_milliseconds_ = 5000;
+    DWORD margin_milliseconds_ = 0;
+    bool hung_ = false;
     // Progress as last seen, and when it was last seen to change.
     LONG seen_turns_ = 0, seen_progress_ = 0;
     ULONGLONG progress_at_ = 0;

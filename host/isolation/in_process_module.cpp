@@ -59,6 +59,7 @@ public:
         : PanelModule(records->path()), host_(host), records_(std::move(records)) {}
 
     std::string gauge_name() const override { return records_->gauge_name(); }
+    int generation() const override { return records_->generation(); }
     bool stopped() const override { return records_->stopped(); }
     std::string stop_reason() const override { return records_->stop_reason(); }
     std::unique_ptr<PanelGauge> Place(int x, int y, int width, int height) override {

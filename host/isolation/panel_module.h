@@ -76,6 +76,8 @@ public:
     const std::string& name() const { return name_; }  // file name without folder and extension
     // The gauge's name as its header gives it, "" if it names none.
     virtual std::string gauge_name() const = 0;
+    // 1 for a first-generation header (version 610), 2 for the second (800).
+    virtual int generation() const = 0;
 
     // A module that faulted or hung gets no further calls, not even its
     // unloading; `stop_reason` says why, for every placement of it.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "child_process.h"
+#include "fonts.h"
 #include "message.h"
 #include "runner_pool.h"
 #include "runner_protocol.h"
@@ -32,8 +33,12 @@ public:
     ~RunnerModule() override;
 
     Status Load();
+    // The runner took up its board: a runner that ended before it did never
+    // reached the module, and another may be tried.
+    bool runner_started() { return runner_->board().ready != 0; }
 
     std::string gauge_name() const override { return gauge_name_; }
+    int generation() const override { return generation_; }
     bool stopped() const override { return stopped_; }
     std::string stop_reason() const override { return stop_reason_; }
     std::unique_ptr<PanelGauge> Place(int x, int y, int width, int height) override;
@@ -60,6 +65,7 @@ private:
     Host& host_;
     std::unique_ptr<ChildProcess> runner_;
     std::string gauge_name_;
+    int generation_ = 0;
     bool stopped_ = false;
     std::string stop_reason_;
     std::vector<uint32_t> tokens_;  // the variables the runner has read, each once
@@ -68,6 +74,7 @@ private:
     uint32_t picture_size_ = 0;
     std::vector<DrawnPart> drawing_;
     bool draw_posted_ = false;
+    bool loaded_ = false;  // so that only a module that loaded is unloaded
     bool unloading_ = false;
 };
 
@@ -207,6 +214,7 @@ void RunnerModule::TakeOutputs(MessageReader& in) {
     for (PlayedSound& s : ReadSounds(in))
         host_.sounds().push_back({std::move(s.file), s.module_handle, s.flags, name(), host_.NextSequence()});
     for (std::string& fault : ReadTexts(in)) host_.Fault(std::move(fault));
+    for (const std::string& notice : ReadTexts(in)) SayFontNoticeOnce(notice);
 }
 
 // The runner's questions are answered as they come, until its reply.
@@ -284,11 +292,12 @@ Status RunnerModule::Load() {
         return Error{in.ok() ? words : path() + ": its runner sent what the host cannot read", error_kind};
     }
     gauge_name_ = in.Text();
-    in.U32();  // generation
+    generation_ = int(in.U32());
     ChildModule module{path(), in.U32(), in.U32()};
     if (kind != RunnerMessage::kReply || !in.ok())
         return Error{path() + ": its runner sent what the host cannot read", Error::Kind::kGaugeStopped};
     runner_->set_module(module);
+    loaded_ = true;
     return {};
 }
 
@@ -388,7 +397,7 @@ void RunnerModule::FinishDraw(std::span<PanelGauge* const> gauges, Canvas& canva
 RunnerModule::~RunnerModule() {
     if (picture_view_) UnmapViewOfFile(picture_view_);
     if (picture_) CloseHandle(picture_);
-    if (stopped_) return;
+    if (stopped_ || !loaded_) return;
     unloading_ = true;
     MessageWriter request = Request(RunnerRequest::kUnload);
     Result<std::vector<uint8_t>> reply = Ask(request);
@@ -402,11 +411,17 @@ RunnerModule::~RunnerModule() {
 }  // namespace
 
 Result<std::unique_ptr<PanelModule>> LoadInRunner(Host& host, const std::string& path) {
-    Result<std::unique_ptr<ChildProcess>> runner = RunnerPool::Shared().Take();
-    if (!runner) return Failure(path + ": " + runner.message());
-    auto module = std::make_unique<RunnerModule>(host, path, std::move(*runner));
-    if (Status loaded = module->Load(); !loaded) return std::move(loaded).error();
-    return std::unique_ptr<PanelModule>(std::move(module));
+    // A process that fails to start at all (Wine, busy, has been seen to)
+    // says nothing of the module: another runner is tried, a few times.
+    constexpr int kStarts = 3;
+    for (int start = 1;; ++start) {
+        Result<std::unique_ptr<ChildProcess>> runner = RunnerPool::Shared().Take();
+        if (!runner) return Failure(path + ": " + runner.message());
+        auto module = std::make_unique<RunnerModule>(host, path, std::move(*runner));
+        Status loaded = module->Load();
+        if (loaded) return std::unique_ptr<PanelModule>(std::move(module));
+        if (module->runner_started() || start == kStarts) return std::move(loaded).error();
+    }
 }
 
 }  // namespace host

@@ -9,8 +9,9 @@
 // Every request starts with its kind, then the values of the variables the
 // runner has read so far (count, then token and raw value each); every
 // reply and stop starts with its kind, then the sounds the gauge played
-// since the last message (count, then file, module handle and flags each)
-// and the host faults it raised (count, then each text).
+// since the last message (count, then file, module handle and flags each),
+// the host faults it raised and the notices its drawing gave (a font
+// missing), each a count and then each text.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "elements.h"
+#include "fonts.h"
 #include "gauge_module.h"
 #include "gauge_renderer.h"
 #include "message.h"
@@ -18,6 +19,10 @@ namespace {
 // The host, not the runner, tells a hang: it watches the board.
 constexpr double kNoHangLimit = 1e9;
 
+// Notices the drawing gave since the last message, for the host to say once.
+std::vector<std::string> notices;
+void KeepNotice(const std::string& notice) { notices.push_back(notice); }
+
 class Service {
 public:
     explicit Service(ChildLink& link) : link_(link) {
@@ -26,6 +31,7 @@ public:
         host_.record_calls = false;
         host_.variables().FetchMissingFrom(&Service::Fetch, this);
         host_.on_key_event = [this](const KeyEvent& e) { ForwardKeyEvent(e); };
+        SendFontNoticesTo(KeepNotice);
     }
 
     int Run();
@@ -75,6 +81,8 @@ MessageWriter Service::Begin(RunnerMessage kind) {
     sounds_sent_ = host_.sounds().size();
     WriteTexts(out, host_.faults(), faults_sent_);
     faults_sent_ = host_.faults().size();
+    WriteTexts(out, notices, 0);
+    notices.clear();
     return out;
 }
 
@@ -82,7 +90,7 @@ void Service::Send(const MessageWriter& message) {
     if (link_.Send(message.bytes())) return;
     // Only a hostile module could make an answer that long: it is stopped for it.
     MessageWriter stopped;
-    stopped.U32(uint32_t(RunnerMessage::kStopped)).U32(0).U32(0);
+    stopped.U32(uint32_t(RunnerMessage::kStopped)).U32(0).U32(0).U32(0);
     stopped.U32(uint32_t(Error::Kind::kGaugeStopped)).Text("its runner's answer grew too long for the board");
     (void)link_.Send(stopped.bytes());
     TerminateProcess(GetCurrentProcess(), 1);

@@ -4,6 +4,7 @@
 // serves the module over the board its host started it with; started any
 // other way, it has nothing to do. A windowed program: it never opens a
 // console, and what a module prints goes to its host's output.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ constexpr int kNotStartedByAHost = 2;
 }  // namespace
 
 int main() {
+    // What a module prints through this process's C runtime goes out as it
+    // prints it, as it would from the tool's own process: a runner ended by
+    // its host flushes nothing.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
     host::Utf8Arguments utf8;
     std::vector<std::string> arguments(utf8.argv() + 1, utf8.argv() + utf8.argc());
     host::Result<host::ChildLink*> link = host::ChildLink::Join(arguments);

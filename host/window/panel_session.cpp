@@ -9,14 +9,15 @@
 
 namespace panelwindow {
 
-PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& module_folder, double hang_seconds)
-    : module_folder_(module_folder), hang_seconds_(hang_seconds) {
+PanelSession::PanelSession(const host::PanelLayout& layout, const std::string& module_folder, double hang_seconds,
+                           host::Isolation isolation)
+    : module_folder_(module_folder), hang_seconds_(hang_seconds), isolation_(isolation) {
     Build(layout);
 }
 
 void PanelSession::Build(const host::PanelLayout& layout) {
     reloader_ = std::make_unique<ModuleReloader>();
-    panel_ = std::make_unique<host::LayoutPanel>(layout, hang_seconds_);
+    panel_ = std::make_unique<host::LayoutPanel>(layout, hang_seconds_, isolation_);
     placed_at_.assign(layout.gauges.size(), -1);
     // The panel is handed the layout's own placements, in order: where one
     // stands in the layout tells which gauge it is.

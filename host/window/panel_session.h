@@ -46,7 +46,8 @@ public:
     // for module files as panelhost does; then sets the layout's values.
     // A call into a gauge that runs longer than hang_seconds stops the gauge.
     PanelSession(const host::PanelLayout& layout, const std::string& module_folder,
-                 double hang_seconds = host::kDefaultHangSeconds);
+                 double hang_seconds = host::kDefaultHangSeconds,
+                 host::Isolation isolation = host::Isolation::kRunners);
 
     host::Host& host() { return panel_->host(); }
     host::Panel& panel() { return panel_->panel(); }
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<host::LayoutPanel> panel_;
     std::string module_folder_;
     double hang_seconds_;
+    host::Isolation isolation_;
     std::vector<std::string> module_files_;  // for each gauge of the layout, "" if not found
     std::vector<int> placed_at_;             // for each gauge of the layout, its place on the panel or -1
     std::vector<GaugeFailure> failures_;     // in layout order

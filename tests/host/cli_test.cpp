@@ -608,10 +608,17 @@ TEST(PanelhostBatch, NamesBadLinesAndEndsWithTheWorstStatus) {
          2,
          {"-c: gauge 'NOPE' is not on the panel", "{batch}:2: the run ended with status 2"},
          true},
-        // A stopped module is never unloaded: a later run cannot have it afresh.
-        {"a module stopped in one run is not handed to the next",
+        // Its runner gone with it, a module stopped in one run starts afresh in the next.
+        {"a module stopped in one run is loaded afresh in the next",
          "--batch {batch}",
          "fixtures/faulty_service.gau -o {other}\nfixtures/faulty_service.gau -o {png}\n",
+         1,
+         {"{batch}:1: the run ended with status 1", "{batch}:2: the run ended with status 1"},
+         true},
+        // In panelhost's own process a stopped module is never unloaded: a later run cannot have it afresh.
+        {"--in-process: a module stopped in one run is not handed to the next",
+         "--batch {batch}",
+         "fixtures/faulty_service.gau --in-process -o {other}\nfixtures/faulty_service.gau --in-process -o {png}\n",
          1,
          {"{batch}:1: the run ended with status 1",
           "panelhost: fixtures/faulty_service.gau: loaded already: an earlier run of the batch stopped it",

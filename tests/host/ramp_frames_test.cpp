@@ -25,7 +25,8 @@ std::vector<double> NeedleValuesPerFrame(const std::string& layout_text) {
     host::Result<host::PanelLayout> layout = host::ParseLayout(layout_text, "ramp.ini");
     EXPECT_TRUE(test::Ok(layout));
     if (!layout) return {};
-    host::LayoutPanel panel(*layout);
+    // In this process: the test reads the needle's record at every frame.
+    host::LayoutPanel panel(*layout, host::kDefaultHangSeconds, host::Isolation::kInProcess);
     for (const host::GaugeOutcome& outcome : panel.PlaceGauges("modules"))
         EXPECT_EQ(outcome.state, host::GaugeOutcome::kPlaced) << outcome.message;
     if (panel.panel().size() != 1) return {};

@@ -164,12 +164,12 @@ TEST_F(StripTest, AnEntryLeftUntouchedDoesNotWriteBackAStaleValue) {
 }
 
 TEST_F(StripTest, ValuesTheGaugesChangeShowInTheControls) {
-    host::PlacedGauge& radio = *session_.panel().gauge(1).in_process();
-    radio.Click(66, 117);  // power on
+    host::PanelGauge& radio = session_.panel().gauge(1);
+    radio.Click(66, 117, kLeftClick);  // power on
     session_.panel().Frame();
-    radio.Click(196, 100);  // COM outer knob, right side: standby one MHz up
-    radio.Click(100, 80);   // COM swap
-    radio.Click(297, 117);  // ident pull
+    radio.Click(196, 100, kLeftClick);  // COM outer knob, right side: standby one MHz up
+    radio.Click(100, 80, kLeftClick);   // COM swap
+    radio.Click(297, 117, kLeftClick);  // ident pull
     session_.panel().Frame();
     strip_.Refresh();
     EXPECT_EQ(Text(edits_[kComActive]), "122.75");

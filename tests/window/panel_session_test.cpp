@@ -70,7 +70,8 @@ TEST(PanelSession, LayoutClicksRunForTheGaugesThatRunAndSkipTheOthers) {
 }
 
 TEST(PanelSession, LogTellsKeyEventsSoundsAndEachFaultOnce) {
-    PanelSession session(Layout("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\n"), "modules");
+    PanelSession session(Layout("[gauges]\nmodules/XPDR_ORNAK.gau, 0, 0\n"), "modules", host::kDefaultHangSeconds,
+                         host::Isolation::kInProcess);
     session.Start();
     session.TakeLog();
     host::PlacedGauge& transponder = *session.panel().gauge(0).in_process();
@@ -216,10 +217,12 @@ TEST(PanelSession, AreaUnderTheMouseGivesItsCursorKind) {
             EXPECT_FALSE(area);
             continue;
         }
-        host::PlacedGauge& gauge = *panel.gauge(size_t(c.gauge)).in_process();
+        host::PanelGauge& gauge = panel.gauge(size_t(c.gauge));
         ASSERT_TRUE(area);
-        EXPECT_EQ(host::GaugeModule::Pointer<const MouseArea>(area->address),
-                  gauge.AreaAt(c.x - gauge.x(), c.y - gauge.y(), kAny));
+        std::optional<host::AreaView> own = gauge.AreaAt(c.x - gauge.x(), c.y - gauge.y(), kAny);
+        ASSERT_TRUE(own);
+        EXPECT_EQ(area->index, own->index);
+        EXPECT_EQ(area->address, own->address);
         EXPECT_EQ(area->record.cursor_kind, c.cursor_kind);
     }
     EXPECT_EQ(panel.AreaAt(616, 100, kLeftDrag)->address, panel.AreaAt(616, 100, kAny)->address)

@@ -115,7 +115,7 @@ TEST(PanelReplace, EveryPlacementOfTheModuleTakesTheNewOneInItsPlace) {
     ASSERT_EQ(panel.size(), 3u);
     for (size_t i : {0u, 2u}) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(panel.gauge(i).in_process()->module().generation(), 2);
+        EXPECT_EQ(panel.gauge(i).module().generation(), 2);
         EXPECT_TRUE(panel.gauge(i).started()) << "started again at once";
     }
     EXPECT_EQ(&panel.gauge(0).module(), &panel.gauge(2).module()) << "one module for both, as placed";
@@ -137,7 +137,7 @@ TEST(PanelReplace, EveryPlacementOfTheModuleTakesTheNewOneInItsPlace) {
     ASSERT_EQ(panel.size(), 3u);
     EXPECT_EQ(panel.gauge(0).x(), 10) << "back in drawing order";
     EXPECT_EQ(panel.gauge(1).module().name(), "XPDR_ORNAK");
-    EXPECT_EQ(panel.gauge(2).in_process()->module().generation(), 1);
+    EXPECT_EQ(panel.gauge(2).module().generation(), 1);
     EXPECT_EQ(panel.gauge(0).width(), 80);
     panel.Frame();
 
@@ -185,7 +185,7 @@ TEST_F(SessionReload, ARebuiltModuleIsReloadedAndABrokenBuildNamedUntilAGoodOne)
         scratch_.Put("rebuilt.gau", kSecond);
         ExpectLine(LookTwice(session), R"(\d\d:\d\d:\d\d rebuilt\.gau reloaded)");
         ASSERT_EQ(session.panel().size(), 2u);
-        EXPECT_EQ(session.panel().gauge(1).in_process()->module().generation(), 2);
+        EXPECT_EQ(session.panel().gauge(1).module().generation(), 2);
         EXPECT_EQ(session.panel().gauge(1).module().name(), "rebuilt");
         EXPECT_FALSE(host::Exists(copy)) << "the copy unloaded is removed";
         EXPECT_TRUE(session.ReloadRebuiltModules().empty()) << "reloaded once";
@@ -205,7 +205,7 @@ TEST_F(SessionReload, ARebuiltModuleIsReloadedAndABrokenBuildNamedUntilAGoodOne)
         ExpectLine(LookTwice(session), R"(\d\d:\d\d:\d\d rebuilt\.gau reloaded)");
         EXPECT_TRUE(session.failures().empty());
         ASSERT_EQ(session.panel().size(), 2u);
-        EXPECT_EQ(session.panel().gauge(0).in_process()->module().generation(), 1);
+        EXPECT_EQ(session.panel().gauge(0).module().generation(), 1);
         EXPECT_TRUE(session.panel().gauge(0).started());
         copy = session.panel().gauge(0).module().path();
     }

@@ -123,7 +123,7 @@ done
 printf 'ok: without fonts\\ each missing family is named once: %s\n' "$(head -n 1 "$scratch/nofonts.err")"
 
 cp "$build/module_version.exe" "$drive/"
-run versions 'D:\module_version.exe' "$version" panelhost.exe panelwindow.exe gaugecheck.exe ||
+run versions 'D:\module_version.exe' "$version" panelhost.exe panelwindow.exe gaugecheck.exe gaugerunner.exe ||
   fail "the tools' version resources do not all name $version: $(cat "$scratch/versions.out")"
 echo "ok: every tool's version resource names $version"
 

@@ -15,7 +15,7 @@ from built_gauges import built_modules
 from package import ROOT, git, write_checksums, write_zip
 from reference_html import write_pages
 
-TOOLS = ["panelhost.exe", "panelwindow.exe", "gaugecheck.exe"]
+TOOLS = ["panelhost.exe", "panelwindow.exe", "gaugecheck.exe", "gaugerunner.exe"]
 PANELS = ["in_flight.ini", "animation.ini"]
 # The faces host/drawing/fonts.cpp maps the gauges' fonts to, as Debian
 # installs them, and each family's licence as its package gives it.
