@@ -434,6 +434,16 @@ std::string DescribeAddress(const void* address) {
     return Hex(uint32_t(uintptr_t(address)), 8);
 }
 
+std::optional<uint32_t> OffsetIn(HMODULE module, const void* address) {
+    HMODULE holding = nullptr;
+    if (!module ||
+        !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCWSTR>(address), &holding) ||
+        holding != module)
+        return std::nullopt;
+    return uint32_t(uintptr_t(address) - uintptr_t(module));
+}
+
 std::string DescribeException(const EXCEPTION_RECORD& record) {
     std::string name;
     switch (record.ExceptionCode) {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -221,6 +222,9 @@ std::string DescribeCalls(const CallActivity& activity);
 // "KAVORN_CHT.gau+0x1234", with the function and source line when the
 // module's symbol file is beside it; the bare address outside every module.
 std::string DescribeAddress(const void* address);
+// The offset of an address inside `module` from its load address; none outside it.
+std::optional<uint32_t> OffsetIn(HMODULE module, const void* address);
+
 // "access violation writing 0x00000000 (0xC0000005)".
 std::string DescribeException(const EXCEPTION_RECORD& record);
 

@@ -34,16 +34,6 @@ void TakePlace(HMODULE module, const void* at, Finding* finding) {
     finding->symbol = DescribeAddress(at);
 }
 
-std::optional<uint32_t> OffsetIn(HMODULE module, const void* address) {
-    HMODULE holding = nullptr;
-    if (!module ||
-        !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            static_cast<LPCWSTR>(address), &holding) ||
-        holding != module)
-        return std::nullopt;
-    return uint32_t(uintptr_t(address) - uintptr_t(module));
-}
-
 std::optional<uint32_t> OffsetNamed(const std::string& message, const std::string& module_file_name) {
     std::string mark = module_file_name + "+0x";
     size_t at = message.find(mark);

@@ -8,6 +8,8 @@
 #include "fonts.h"
 #include "gauge_module.h"
 #include "gauge_renderer.h"
+#include "import_stand_ins.h"
+#include "leftovers.h"
 #include "message.h"
 #include "runner_protocol.h"
 #include "runner_wire.h"
@@ -18,6 +20,16 @@ namespace {
 
 // The host, not the runner, tells a hang: it watches the board.
 constexpr double kNoHangLimit = 1e9;
+
+// Every routine a module is bound to that makes a thread, a timer or an
+// exception handler is watched, so that what it leaves at its unload is told.
+class WatchLeftovers : public ImportObserver {
+public:
+    const void* Bind(const char* name, const void* bound, const void*) override {
+        const void* stand_in = Leftovers::StandIn(name, bound);
+        return stand_in ? stand_in : bound;
+    }
+};
 
 // Notices the drawing gave since the last message, for the host to say once.
 std::vector<std::string> notices;
@@ -64,6 +76,8 @@ private:
 
     ChildLink& link_;
     Host host_;
+    WatchLeftovers watch_leftovers_;
+    std::unique_ptr<Leftovers> leftovers_;
     std::unique_ptr<GaugeModule> module_;
     std::vector<std::unique_ptr<Placement>> placements_;
     size_t sounds_sent_ = 0, faults_sent_ = 0;
@@ -156,6 +170,8 @@ int Service::Run() {
 bool Service::Load(MessageReader& in) {
     std::string path = in.Text();
     host_.pass_sounds_on = in.U32() != 0;
+    leftovers_ = std::make_unique<Leftovers>();
+    SetImportObserver(&watch_leftovers_);
     Result<std::unique_ptr<GaugeModule>> loaded = GaugeModule::Load(host_, path);
     if (!loaded) {
         SendStopped(loaded.error());
@@ -163,6 +179,7 @@ bool Service::Load(MessageReader& in) {
         return false;
     }
     module_ = std::move(*loaded);
+    leftovers_->Hold(module_->handle());
     MessageWriter out = Begin(RunnerMessage::kReply);
     out.Text(module_->gauge_name()).U32(uint32_t(module_->generation()));
     out.U32(GaugeModule::Address(module_->handle())).U32(module_->image().size());
@@ -281,7 +298,13 @@ void Service::Draw(MessageReader& in) {
 // host's report says. A runner whose module ended cleanly may load another.
 void Service::Unload() {
     placements_.clear();
+    std::string path = module_->path();
     module_.reset();
+    // What it left running is ended before its code goes, and told.
+    for (const Leftovers::Left& left : leftovers_->Settle())
+        host_.ReportStopped(path + ": after its unloading, " + left.what);
+    leftovers_.reset();
+    SetImportObserver(nullptr);
     MessageWriter out = Begin(RunnerMessage::kReply);
     const std::vector<std::string>& problems = host_.stopped();
     out.U32(problems.empty());

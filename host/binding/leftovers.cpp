@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "call_guard.h"
-#include "finding.h"
 #include "host.h"
 #include "import_stand_ins.h"
 
