@@ -112,6 +112,12 @@ void ChildLink::Finish(int status) {
     InterlockedExchange(&board_->finished, 1);
 }
 
+void ChildLink::EndOutOfMemory() {
+    InterlockedExchange(&board_->memory_exhausted, 1);
+    TerminateProcess(GetCurrentProcess(), kChildMemoryExit);
+    for (;;) Sleep(INFINITE);
+}
+
 bool ChildLink::Send(const std::vector<uint8_t>& message) {
     InterlockedIncrement(&board_->progress);
     return PostMail(board_->up, message.data(), message.size(), wake_host_);

@@ -278,6 +278,15 @@ void Service::Draw(MessageReader& in) {
         picture_ = section;
         picture_view_ = static_cast<uint8_t*>(MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, size));
         picture_size_ = picture_view_ ? size : 0;
+        // Without the picture nothing can be drawn, and the host would show
+        // what lay under the gauges as if it had been.
+        if (!picture_view_) {
+            DWORD error = GetLastError();
+            if (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_COMMITMENT_LIMIT || error == ERROR_OUTOFMEMORY)
+                link_.EndOutOfMemory();
+            SendStopped(Failure("its runner cannot map the picture it draws in: error " + std::to_string(error)));
+            TerminateProcess(GetCurrentProcess(), 1);
+        }
     }
     Canvas canvas;
     for (uint32_t n = in.Count(24); n > 0; --n) {
