@@ -31,6 +31,22 @@ public:
     }
 };
 
+// A module that leaves more than this committed after its unloading leaves
+// its runner too little to serve another module: the runner ends.
+constexpr uint64_t kMostLeftCommitted = uint64_t(256) << 20;
+
+// The private memory committed in this process, walked region by region.
+uint64_t CommittedBytes() {
+    uint64_t committed = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (auto* at = static_cast<uint8_t*>(nullptr); VirtualQuery(at, &region, sizeof region);
+         at = static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) committed += region.RegionSize;
+        if (region.RegionSize == 0) break;
+    }
+    return committed;
+}
+
 // Notices the drawing gave since the last message, for the host to say once.
 std::vector<std::string> notices;
 void KeepNotice(const std::string& notice) { notices.push_back(notice); }
@@ -86,6 +102,7 @@ private:
     HANDLE picture_ = nullptr;
     uint8_t* picture_view_ = nullptr;
     uint32_t picture_size_ = 0;
+    uint64_t committed_before_ = 0;  // before the module loaded
 };
 
 MessageWriter Service::Begin(RunnerMessage kind) {
@@ -171,6 +188,7 @@ bool Service::Load(MessageReader& in) {
     std::string path = in.Text();
     host_.pass_sounds_on = in.U32() != 0;
     leftovers_ = std::make_unique<Leftovers>();
+    committed_before_ = CommittedBytes();
     SetImportObserver(&watch_leftovers_);
     Result<std::unique_ptr<GaugeModule>> loaded = GaugeModule::Load(host_, path);
     if (!loaded) {
@@ -314,6 +332,10 @@ void Service::Unload() {
         host_.ReportStopped(path + ": after its unloading, " + left.what);
     leftovers_.reset();
     SetImportObserver(nullptr);
+    if (uint64_t committed = CommittedBytes(); committed > committed_before_ + kMostLeftCommitted)
+        host_.ReportStopped(path + ": after its unloading, " +
+                            std::to_string((committed - committed_before_) >> 20) +
+                            " MiB more are committed than before it loaded; its runner ends");
     MessageWriter out = Begin(RunnerMessage::kReply);
     const std::vector<std::string>& problems = host_.stopped();
     out.U32(problems.empty());
