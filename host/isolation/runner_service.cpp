@@ -88,6 +88,7 @@ private:
     void Answer(RunnerRequest kind, MessageReader& in, MessageWriter& out);
     Placement* PlacementOf(uint32_t id) { return id < placements_.size() ? placements_[id].get() : nullptr; }
     void Draw(MessageReader& in);
+    void LetPictureGo();
     void Unload();
 
     ChildLink& link_;
@@ -291,8 +292,7 @@ void Service::Draw(MessageReader& in) {
     auto section = reinterpret_cast<HANDLE>(uintptr_t(in.U32()));
     uint32_t size = in.U32();
     if (section) {
-        if (picture_view_) UnmapViewOfFile(picture_view_);
-        if (picture_) CloseHandle(picture_);
+        LetPictureGo();
         picture_ = section;
         picture_view_ = static_cast<uint8_t*>(MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, size));
         picture_size_ = picture_view_ ? size : 0;
@@ -321,10 +321,20 @@ void Service::Draw(MessageReader& in) {
     }
 }
 
+void Service::LetPictureGo() {
+    if (picture_view_) UnmapViewOfFile(picture_view_);
+    if (picture_) CloseHandle(picture_);
+    picture_view_ = nullptr;
+    picture_ = nullptr;
+    picture_size_ = 0;
+}
+
 // The module's end runs as its start did; what went wrong in it, the
 // host's report says. A runner whose module ended cleanly may load another.
 void Service::Unload() {
     placements_.clear();
+    // The host's picture for this module goes with it; a next module is handed its own.
+    LetPictureGo();
     std::string path = module_->path();
     module_.reset();
     // What it left running is ended before its code goes, and told.
