@@ -244,7 +244,14 @@ Error ChildProcess::Ending() {
     std::string in = calls.empty() ? "" : " in " + calls;
     FaultRecord fault;
     std::memcpy(&fault, const_cast<const FaultRecord*>(&board_->fault), sizeof fault);
-    if (fault.written) {
+    DWORD status = 0;
+    GetExitCodeProcess(process_, &status);
+    // Memory gone comes first: then any thread may fault, or end the child
+    // while another is still writing down its fault.
+    if (board_->memory_exhausted || status == kChildMemoryExit)
+        return Error{"its runner ran out of memory" + in, Error::Kind::kGaugeStopped};
+    // A fault record only once it is whole: one cut off half-way (-1) says nothing.
+    if (fault.written > 0) {
         EXCEPTION_RECORD record{};
         record.ExceptionCode = fault.code;
         record.ExceptionFlags = fault.flags;
@@ -258,10 +265,6 @@ Error ChildProcess::Ending() {
                          (calls.empty() ? "" : ", while the host was in " + calls),
                      Error::Kind::kGaugeStopped};
     }
-    DWORD status = 0;
-    GetExitCodeProcess(process_, &status);
-    if (board_->memory_exhausted || status == kChildMemoryExit)
-        return Error{"its runner ran out of memory" + in, Error::Kind::kGaugeStopped};
     std::string how = std::to_string(status);
     if (status >= 0xC0000000) {
         EXCEPTION_RECORD record{};
