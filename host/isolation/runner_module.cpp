@@ -188,6 +188,7 @@ MessageWriter RunnerModule::Request(RunnerRequest kind) {
     MessageWriter out;
     out.U32(uint32_t(kind));
     WriteVariables(out, Values());
+    out.U32(host_.pass_sounds_on);
     return out;
 }
 
@@ -279,7 +280,7 @@ void RunnerModule::Stop(const std::string& reason) {
 
 Status RunnerModule::Load() {
     MessageWriter request = Request(RunnerRequest::kLoad);
-    request.Text(path()).U32(host_.pass_sounds_on);
+    request.Text(path());
     if (Status posted = runner_->Post(request.bytes()); !posted) return Failure(path() + ": " + posted.message());
     Result<std::vector<uint8_t>> message = runner_->Receive();
     if (!message) return Error{path() + ": its entry point failed: " + message.message(), Error::Kind::kGaugeStopped};
