@@ -185,9 +185,14 @@ bool ChildProcess::Watch(bool for_mail) {
             ended_ = true;
             break;
         }
+        // Inside a call only the call's end is progress, as a host that
+        // runs the module itself times a call: a gauge that loops asking
+        // the host things hangs all the same. In the child's own code, any
+        // step is.
         LONG turns = board_->activity.turns, progress = board_->progress;
+        bool in_call = board_->activity.depth > 0;
         ULONGLONG now = GetTickCount64();
-        if (turns != seen_turns_ || progress != seen_progress_) {
+        if (turns != seen_turns_ || (!in_call && progress != seen_progress_)) {
             seen_turns_ = turns;
             seen_progress_ = progress;
             progress_at_ = now;
