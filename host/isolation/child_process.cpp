@@ -263,13 +263,15 @@ Error ChildProcess::Ending() {
     GetExitCodeProcess(process_, &status);
     if (board_->memory_exhausted || status == kChildMemoryExit)
         return Error{"its runner ran out of memory" + in, Error::Kind::kGaugeStopped};
-    std::string how = std::to_string(status);
-    if (status >= 0xC0000000) {
-        EXCEPTION_RECORD record{};
-        record.ExceptionCode = status;
-        how = Hex(status, 8) + ", " + DescribeException(record);
-    }
-    return Error{"its runner ended with exit code " + how + in, Error::Kind::kGaugeStopped};
+    // A process the system ended for an exception has the exception's code for its status.
+    EXCEPTION_RECORD record{};
+    record.ExceptionCode = status;
+    std::string exception = DescribeException(record);
+    bool known = status >= 0xC0000000 && exception.rfind("exception (", 0) != 0;
+    return Error{(known ? "its runner ended on " + exception
+                        : "its runner ended with exit code " + (status >= 0xC0000000 ? Hex(status, 8) : std::to_string(status))) +
+                     in,
+                 Error::Kind::kGaugeStopped};
 }
 
 Error ChildProcess::Hung() {
