@@ -156,12 +156,18 @@ void ChildProcess::Terminate() {
 }
 
 Status ChildProcess::Post(const std::vector<uint8_t>& message) {
-    if (ended_) return Error{Ending()};
-    if (!PostMail(board_->down, message.data(), message.size(), wake_child_))
-        return Failure("a message of " + std::to_string(message.size()) + " bytes is too long for the board");
+    Status posted = PostAnswer(message);
+    if (!posted) return posted;
     seen_turns_ = board_->activity.turns;
     seen_progress_ = board_->progress;
     progress_at_ = GetTickCount64();
+    return {};
+}
+
+Status ChildProcess::PostAnswer(const std::vector<uint8_t>& message) {
+    if (ended_) return Error{Ending()};
+    if (!PostMail(board_->down, message.data(), message.size(), wake_child_))
+        return Failure("a message of " + std::to_string(message.size()) + " bytes is too long for the board");
     return {};
 }
 
@@ -172,6 +178,10 @@ bool ChildProcess::Watch(bool for_mail) {
                               : WaitForSingleObject(process_, kSliceMilliseconds) == WAIT_OBJECT_0
                                   ? MailWait::kOtherEnded
                                   : MailWait::kSliceOver;
+        if (Stalled()) {
+            hung_ = true;
+            break;
+        }
         if (for_mail && (waited == MailWait::kArrived || board_->up.sequence != seen_up_)) return true;
         if (waited == MailWait::kOtherEnded) {
             ended_ = true;
@@ -185,27 +195,26 @@ bool ChildProcess::Watch(bool for_mail) {
             ended_ = true;
             break;
         }
-        // Inside a call only the call's end is progress, as a host that
-        // runs the module itself times a call: a gauge that loops asking
-        // the host things hangs all the same. In the child's own code, any
-        // step is.
-        LONG turns = board_->activity.turns, progress = board_->progress;
-        bool in_call = board_->activity.depth > 0;
-        ULONGLONG now = GetTickCount64();
-        if (turns != seen_turns_ || (!in_call && progress != seen_progress_)) {
-            seen_turns_ = turns;
-            seen_progress_ = progress;
-            progress_at_ = now;
-            continue;
-        }
-        DWORD limit = hang_milliseconds_ + margin_milliseconds_;
-        if (!board_->ready) limit = std::max(limit, kLeastStartMilliseconds);
-        if (now - progress_at_ >= limit) {
-            hung_ = true;
-            break;
-        }
     }
     return false;
+}
+
+// Inside a call only the call's end is progress, as a host that runs the
+// module itself times a call: a gauge that loops asking the host things
+// hangs all the same. In the child's own code, any step is.
+bool ChildProcess::Stalled() {
+    LONG turns = board_->activity.turns, progress = board_->progress;
+    bool in_call = board_->activity.depth > 0;
+    ULONGLONG now = GetTickCount64();
+    if (turns != seen_turns_ || (!in_call && progress != seen_progress_)) {
+        seen_turns_ = turns;
+        seen_progress_ = progress;
+        progress_at_ = now;
+        return false;
+    }
+    DWORD limit = hang_milliseconds_ + margin_milliseconds_;
+    if (!board_->ready) limit = std::max(limit, kLeastStartMilliseconds);
+    return now - progress_at_ >= limit;
 }
 
 Result<std::vector<uint8_t>> ChildProcess::Receive() {
