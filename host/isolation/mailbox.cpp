@@ -2,6 +2,7 @@
 
 #include <intrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace host {
@@ -24,7 +25,8 @@ bool Arrived(const Mailbox& box, LONG seen) { return box.sequence != seen; }
 }  // namespace
 
 uint32_t WaitHistory::WatchLimit() const {
-    return last_ < kMostWatchCycles / 2 ? 2 * last_ + kWatchSlackCycles : 0;
+    uint32_t longer = std::max(last_, before_last_);
+    return longer < kMostWatchCycles / 2 ? 2 * longer + kWatchSlackCycles : 0;
 }
 
 bool PostMail(Mailbox& box, const void* message, size_t length, HANDLE wake) {

@@ -27,6 +27,22 @@ TEST(WaitHistory, WatchesForTwiceAShortWait) {
     EXPECT_GE(history.WatchLimit(), 2000u);
 }
 
+TEST(WaitHistory, WatchesForTwiceTheLongerOfTheLastTwoWaits) {
+    host::WaitHistory history;
+    history.Took(300000);
+    history.Took(1000);
+    EXPECT_GE(history.WatchLimit(), 600000u) << "a turn that comes a little later next time is still watched for";
+}
+
+// A window draws soon after its frame, then waits for its next frame: the
+// wait after the drawing is no shorter for the last one having been short.
+TEST(WaitHistory, SleepsAtOnceAfterAShortWaitThatFollowedALongOne) {
+    host::WaitHistory history;
+    history.Took(kWindowFrameGapCycles);
+    history.Took(1000);
+    EXPECT_EQ(history.WatchLimit(), 0u);
+}
+
 // Five runners that all slept through a frame wake one after another, so
 // each waited as long as the others' wake-ups: it must watch for the next
 // frame, or all go on sleeping because the others did.
