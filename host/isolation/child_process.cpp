@@ -159,8 +159,10 @@ Status ChildProcess::Post(const std::vector<uint8_t>& message) {
     if (ended_) return Error{Ending()};
     if (!PostMail(board_->down, message.data(), message.size(), wake_child_))
         return Failure("a message of " + std::to_string(message.size()) + " bytes is too long for the board");
-    seen_turns_ = board_->activity.turns;
-    seen_progress_ = board_->progress;
+    // The hang clock starts now; the child's counters are read only once a
+    // slice has gone by (Watch). Read here, at every message, their cache
+    // lines would leave the child's processor, which then waits to write
+    // them as it takes the message and calls the gauge.
     progress_at_ = GetTickCount64();
     return {};
 }
