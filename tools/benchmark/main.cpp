@@ -1,8 +1,11 @@
-// benchmark: what the gauges of a panel cost the host. For each module, one
-// frame of its update through the host (callbacks and services, no drawing),
-// and how much of it is the module's own code; the whole panel's frame
-// through the guard beside the same frame without it; an empty host frame; the system routines the radios format their
-// texts with; drawing the whole panel at 1:1; and each module file split into bitmap data and the rest.
+// benchmark: what the gauges of a panel cost the host. The whole panel's
+// frame three ways, in process on the guard's thread, in process handed to
+// it, and in runners, the last against the first its headline; setting the
+// panel up each way; for each module, one frame of its update through the
+// host (callbacks and services, no drawing), how much of it is the module's
+// own code, and what its frame costs through its runner; the system routines
+// the radios format their texts with; drawing the whole panel at 1:1 each
+// way; and each module file split into bitmap data and the rest.
 #include <windows.h>
 
 #include <cstdio>
