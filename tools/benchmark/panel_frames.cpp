@@ -72,7 +72,7 @@ void PrintPanelFrames(const PanelFrames& f, double in_runners_goal_ratio) {
                 "unguarded", f.unguarded.median, f.unguarded.p99);
     std::printf("  %-22s %8.3f %8.3f   (in process as the host runs it: the frame handed to the guard's thread)\n",
                 "guarded", f.guarded.median, f.guarded.p99);
-    std::printf("  %-22s %8.3f %8.3f   (each module file in a runner process of its own: one wake-up each)\n",
+    std::printf("  %-22s %8.3f %8.3f   (each module file in a runner process of its own: one request to each)\n",
                 "in runners", f.in_runners.median, f.in_runners.p99);
     for (const std::string& stopped : f.stopped) std::printf("  stopped: %s\n", stopped.c_str());
     std::printf("  in runners / unguarded: %.2f times (goal: at most %.0f); guarded / unguarded: %.2f times\n",
