@@ -176,12 +176,17 @@ host::Result<Described> DescribeApart(const Options& options, const std::string&
                                        std::to_string(options.hang_seconds)};
     if (options.json) arguments.push_back("--json");
     if (options.quiet) arguments.push_back("-q");
-    host::Result<std::unique_ptr<host::ChildProcess>> runner =
-        host::ChildProcess::Start(host::ExecutableFolder() + "\\panelhost.exe", arguments);
-    if (!runner) return std::move(runner).error();
-    (*runner)->set_hang_seconds(options.hang_seconds, kDescribingMarginSeconds);
-    host::Result<int> status = (*runner)->WaitForFinish();
-    if (status) return Described{std::nullopt, *status != 0};
+    constexpr int kStarts = 3;
+    host::Result<int> status = 0;
+    for (int start = 1; start <= kStarts; ++start) {
+        host::Result<std::unique_ptr<host::ChildProcess>> runner =
+            host::ChildProcess::Start(host::ExecutableFolder() + "\\panelhost.exe", arguments);
+        if (!runner) return std::move(runner).error();
+        (*runner)->set_hang_seconds(options.hang_seconds, kDescribingMarginSeconds);
+        status = (*runner)->WaitForFinish();
+        if (status) return Described{std::nullopt, *status != 0};
+        if ((*runner)->took_board()) break;
+    }
     host::Result<host::ModuleDescription> records = host::ReadRecordsOnly(path);
     if (!records) return std::move(records).error();
     records->records_only = false;

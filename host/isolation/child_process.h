@@ -69,6 +69,10 @@ public:
     // Ends the child, if it still runs.
     void Terminate();
     bool ended() const { return ended_; }
+    // The child took up its board: one that ended before it did never
+    // reached the module (Wine, busy, has been seen to fail a start so), and
+    // may be started again.
+    bool took_board() const { return board_->ready != 0; }
 
     // The calls the child had in progress, as it last said, in words.
     std::string CallsInProgress() const;

@@ -35,7 +35,7 @@ public:
     Status Load();
     // The runner took up its board: a runner that ended before it did never
     // reached the module, and another may be tried.
-    bool runner_started() { return runner_->board().ready != 0; }
+    bool runner_started() const { return runner_->took_board(); }
 
     std::string gauge_name() const override { return gauge_name_; }
     int generation() const override { return generation_; }
