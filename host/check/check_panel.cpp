@@ -5,10 +5,25 @@
 
 namespace host {
 
-CheckPanel::CheckPanel(const std::string& module_path, int placements) : module_path_(module_path), run_(module_path) {
+CheckPanel::CheckPanel(const std::string& module_path, int placements, double hang_seconds)
+    : module_path_(module_path) {
+    run_.emplace(module_path, hang_seconds);
+    Watch(placements);
+}
+
+CheckPanel::CheckPanel(CheckRun& run, int placements) : module_path_(run.settings.module_path), check_run_(&run) {
+    if (!run.unloading_failed.empty()) {
+        refused_ = Error{run.unloading_failed, Error::Kind::kGaugeStopped};
+        return;
+    }
+    run_.emplace(module_path_, run.settings.hang_seconds);
+    Watch(placements);
+}
+
+void CheckPanel::Watch(int placements) {
     if (!placed()) return;
     // The same module again beside it: it is loaded already, so only its size could refuse it.
-    for (int i = 1; i < placements; ++i) (void)panel().Place(module_path, i * gauge(0).width(), 0, 0, 0);
+    for (int i = 1; i < placements; ++i) (void)panel().Place(module_path_, i * gauge(0).width(), 0, 0, 0);
     HMODULE module = gauge(0).module().handle();
     imports_.leftovers().Hold(module);
     watch_ = std::make_unique<CallWatch>(host(), imports_, module);
@@ -27,9 +42,13 @@ void CheckPanel::Frame() {
 std::vector<Leftovers::Left> CheckPanel::Unload() {
     if (unloaded_) return {};
     unloaded_ = true;
+    if (!run_) return {};
     // Replacing the module with no file unloads it and leaves its places
     // empty, while the host still answers what the module's leftovers call.
+    size_t stopped_before = host().stopped().size();
     if (placed()) (void)panel().Replace(module_path_, "");
+    if (check_run_ && host().stopped().size() > stopped_before && check_run_->unloading_failed.empty())
+        check_run_->unloading_failed = host().stopped()[stopped_before];
     return imports_.leftovers().Settle();
 }
 

@@ -1,0 +1,77 @@
+#include "check_runners.h"
+
+#include <algorithm>
+
+#include "check_wire.h"
+
+namespace host {
+
+namespace {
+
+// Runners started ahead of the one a check runs in: the next check's is
+// ready when it is due, and no more crowd the processors the check is timed on.
+constexpr size_t kStartedAhead = 2;
+
+// The margin a runner has over the hang limit: its own guard tells a hang of
+// the gauge's first, with the call, and the check goes on to its verdict.
+// Only a runner stuck for longer (in the host's own code, waiting for a lock
+// the module holds, say) is ended.
+constexpr double kCheckingMarginSeconds = 3;
+
+}  // namespace
+
+CheckRunners::CheckRunners(std::string program, int planned) : program_(std::move(program)), checks_left_(planned) {}
+
+Result<std::unique_ptr<ChildProcess>> CheckRunners::Take() {
+    // This check's runner, and those of the next checks planned.
+    size_t wanted = size_t(std::clamp(checks_left_, 1, int(kStartedAhead) + 1));
+    while (started_.size() < wanted) {
+        Result<std::unique_ptr<ChildProcess>> started = ChildProcess::Start(program_, {"--check-runner"});
+        if (!started) {
+            if (!started_.empty()) break;  // the next check tries again
+            --checks_left_;
+            return std::move(started).error();
+        }
+        started_.push_back(std::move(*started));
+    }
+    --checks_left_;
+    std::unique_ptr<ChildProcess> runner = std::move(started_.front());
+    started_.pop_front();
+    return runner;
+}
+
+void CheckRunners::Run(CheckRun& run, const CheckDefinition& check) {
+    Result<std::unique_ptr<ChildProcess>> taken = Take();
+    if (!taken) return Fail(run, check, "its runner could not be started: " + taken.message());
+    ChildProcess& runner = **taken;
+    runner.set_hang_seconds(run.settings.hang_seconds, kCheckingMarginSeconds);
+    if (Status posted = runner.Post(WriteAssignment({check.name, run.settings, run.failed})); !posted)
+        return Fail(run, check, "its runner could not be handed the check: " + posted.message());
+    Result<std::vector<uint8_t>> answer = runner.Receive();
+    if (!answer) return FailStopped(run, check, "", answer.message());
+    Result<std::vector<CheckLine>> lines = ReadCheckLines(*answer, check);
+    if (!lines) return Fail(run, check, "its runner's answer cannot be read: " + lines.message());
+    size_t first = run.lines.size();
+    for (CheckLine& line : *lines) {
+        if (line.result == CheckLine::kFail) run.failed.insert(check.name);
+        run.lines.push_back(std::move(line));
+    }
+    // Ending badly after its lines (a thread the module left faulting, say)
+    // fails the check too, as does an allocation of the host's that failed.
+    Result<int> finished = runner.WaitForFinish();
+    if (!finished) return FailStoppedAfter(run, check, first, finished.message());
+    if (runner.board().memory_exhausted) FailStoppedAfter(run, check, first, "its runner ran out of memory");
+}
+
+Status ServeCheck(ChildLink& link) {
+    link.WatchEveryGuard();
+    Result<CheckAssignment> assignment = ReadAssignment(link.Receive());
+    if (!assignment) return std::move(assignment).error();
+    CheckRun run(assignment->settings);
+    run.failed = assignment->failed;
+    RunCheck(run, *FindCheck(assignment->check));
+    if (!link.Send(WriteCheckLines(run.lines))) return Failure("the check's lines are too long for the board");
+    return {};
+}
+
+}  // namespace host
