@@ -18,6 +18,11 @@ constexpr size_t kStartedAhead = 2;
 // the module holds, say) is ended.
 constexpr double kCheckingMarginSeconds = 3;
 
+// A runner that ends before it has taken its check ran none of the module's
+// code (Wine, on a loaded machine, now and then fails to start a process):
+// another takes the check, this many in all.
+constexpr int kRunnersTried = 3;
+
 }  // namespace
 
 CheckRunners::CheckRunners(std::string program, int planned) : program_(std::move(program)), checks_left_(planned) {}
@@ -41,13 +46,19 @@ Result<std::unique_ptr<ChildProcess>> CheckRunners::Take() {
 }
 
 void CheckRunners::Run(CheckRun& run, const CheckDefinition& check) {
-    Result<std::unique_ptr<ChildProcess>> taken = Take();
-    if (!taken) return Fail(run, check, "its runner could not be started: " + taken.message());
-    ChildProcess& runner = **taken;
-    runner.set_hang_seconds(run.settings.hang_seconds, kCheckingMarginSeconds);
-    if (Status posted = runner.Post(WriteAssignment({check.name, run.settings, run.failed})); !posted)
-        return Fail(run, check, "its runner could not be handed the check: " + posted.message());
-    Result<std::vector<uint8_t>> answer = runner.Receive();
+    std::unique_ptr<ChildProcess> runner;
+    Result<std::vector<uint8_t>> answer = Failure("no runner was tried");
+    for (int tried = 1; tried <= kRunnersTried; ++tried) {
+        Result<std::unique_ptr<ChildProcess>> taken = Take();
+        if (!taken) return Fail(run, check, "its runner could not be started: " + taken.message());
+        runner = std::move(*taken);
+        runner->set_hang_seconds(run.settings.hang_seconds, kCheckingMarginSeconds);
+        if (Status posted = runner->Post(WriteAssignment({check.name, run.settings, run.failed})); !posted)
+            return Fail(run, check, "its runner could not be handed the check: " + posted.message());
+        answer = runner->Receive();
+        if (answer || runner->board().progress != 0) break;
+        ++checks_left_;  // the check still wants a runner
+    }
     if (!answer) return FailStopped(run, check, "", answer.message());
     Result<std::vector<CheckLine>> lines = ReadCheckLines(*answer, check);
     if (!lines) return Fail(run, check, "its runner's answer cannot be read: " + lines.message());
@@ -58,9 +69,9 @@ void CheckRunners::Run(CheckRun& run, const CheckDefinition& check) {
     }
     // Ending badly after its lines (a thread the module left faulting, say)
     // fails the check too, as does an allocation of the host's that failed.
-    Result<int> finished = runner.WaitForFinish();
+    Result<int> finished = runner->WaitForFinish();
     if (!finished) return FailStoppedAfter(run, check, first, finished.message());
-    if (runner.board().memory_exhausted) FailStoppedAfter(run, check, first, "its runner ran out of memory");
+    if (runner->board().memory_exhausted) FailStoppedAfter(run, check, first, "its runner ran out of memory");
 }
 
 Status ServeCheck(ChildLink& link) {
