@@ -1,6 +1,7 @@
 #include "leftovers.h"
 
 #include <mmsystem.h>
+#include <tlhelp32.h>
 
 #include <atomic>
 #include <cstring>
@@ -317,6 +318,44 @@ MultimediaKill MultimediaTimerKiller() {
                  : nullptr;
 }
 
+// Where a thread started, as the system keeps it; null if it cannot tell.
+const void* StartOf(HANDLE thread) {
+    using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    constexpr int kWin32StartAddress = 9;
+    static auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+    void* start = nullptr;
+    if (!query || query(thread, kWin32StartAddress, &start, sizeof start, nullptr) != 0) return nullptr;
+    return start;
+}
+
+// The threads of this process that started in the module's code, however
+// they were made: one made through a routine not watched here
+// (CreateRemoteThread, ntdll's own) is found so.
+std::vector<std::pair<HANDLE, const void*>> ThreadsStartedIn(HMODULE module) {
+    std::vector<std::pair<HANDLE, const void*>> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return found;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == GetCurrentThreadId()) continue;
+        HANDLE thread = OpenThread(THREAD_TERMINATE | THREAD_QUERY_INFORMATION | SYNCHRONIZE, FALSE, entry.th32ThreadID);
+        if (!thread) continue;
+        const void* start = StartOf(thread);
+        HMODULE holder = nullptr;
+        if (start &&
+            GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                               static_cast<LPCWSTR>(start), &holder) &&
+            holder == module)
+            found.emplace_back(thread, start);
+        else
+            CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
 }  // namespace
 
 const void* Leftovers::StandIn(const char* name, const void* bound) {
@@ -451,6 +490,18 @@ std::vector<Leftovers::Left> Leftovers::Settle() {
         }
         CloseHandle(t.handle);
     }
+    // The watched ones are ended by now: any other that started in the module's code is its too.
+    if (held_)
+        for (auto [thread, start] : ThreadsStartedIn(held_)) {
+            if (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0) {
+                left.push_back({"thread left",
+                                "a thread it started some other way, at " + DescribeAddress(start) + ", still runs",
+                                OffsetIn(held_, start)});
+                TerminateThread(thread, 1);
+                all_ended &= WaitForSingleObject(thread, kGraceMilliseconds) == WAIT_OBJECT_0;
+            }
+            CloseHandle(thread);
+        }
     // Should anything of the module's still run, its code stays mapped for good.
     if (held_ && all_ended) FreeLibrary(held_);
     held_ = nullptr;

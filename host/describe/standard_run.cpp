@@ -205,6 +205,8 @@ Result<ModuleDescription> DescribeModule(const std::string& path, double hang_se
             if (!d.area_list_offset) d.problems.push_back("the install routine registered no mouse-area list");
         }
         NoteVariables(run, &d);
+        // Unloaded here, so that what goes wrong in its end is told too.
+        run.panel().Unload();
         for (const std::string& fault : run.host().faults())
             if (std::find(d.run_faults.begin(), d.run_faults.end(), fault) == d.run_faults.end())
                 d.run_faults.push_back(fault);

@@ -26,7 +26,9 @@ constexpr uint32_t kMessageCapacity = 1 << 20;
 struct FaultRecord {
     volatile LONG written;  // 1 once the raw fields are whole, 2 once the module is named too
     uint32_t thread;        // the faulting thread's id
-    uint32_t guard_thread;  // 1 when it was the thread gauge calls run on
+    // 1 when it was a thread of the host's own in the child (its first, or the
+    // one gauge calls run on), not one the module started
+    uint32_t host_thread;
     uint32_t code, flags, address;
     uint32_t parameter_count;
     uint32_t parameters[4];

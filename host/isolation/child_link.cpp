@@ -10,7 +10,32 @@ namespace host {
 namespace {
 
 ChildBoard* joined_board = nullptr;
-CallGuard* watched_guard = nullptr;
+// The child's own program, where every thread of the host's own starts (its
+// first, the guards'), and how to ask where a thread started: both found as
+// the board is taken up, before any module runs.
+uintptr_t program_start = 0, program_end = 0;
+using ThreadQuery = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+ThreadQuery query_thread = nullptr;
+
+// Whether the calling thread is one of the host's own: asked of the system
+// alone, with no lock a module could hold.
+bool OnHostThread() {
+    constexpr int kWin32StartAddress = 9;
+    uintptr_t start = 0;
+    if (!query_thread || query_thread(GetCurrentThread(), kWin32StartAddress, &start, sizeof start, nullptr) != 0)
+        return false;
+    return start >= program_start && start < program_end;
+}
+
+void FindProgram() {
+    auto* base = reinterpret_cast<const uint8_t*>(GetModuleHandleW(nullptr));
+    auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    program_start = uintptr_t(base);
+    program_end = program_start + headers->OptionalHeader.SizeOfImage;
+    query_thread = reinterpret_cast<ThreadQuery>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+}
 
 // What a thread of the child's own left unhandled: written to the board, the
 // raw record first, then the module the place is in, should naming it block
@@ -24,7 +49,7 @@ LONG WINAPI EndOnUnhandledFault(EXCEPTION_POINTERS* info) {
     }
     const EXCEPTION_RECORD& record = *info->ExceptionRecord;
     fault.thread = GetCurrentThreadId();
-    fault.guard_thread = watched_guard && watched_guard->OnGuardThread();
+    fault.host_thread = OnHostThread();
     fault.code = record.ExceptionCode;
     fault.flags = record.ExceptionFlags;
     fault.address = uint32_t(uintptr_t(record.ExceptionAddress));
@@ -82,6 +107,7 @@ Result<ChildLink*> ChildLink::Join(std::vector<std::string>& arguments) {
     link.wake_host_ = handles[2];
     link.host_process_ = handles[3];
     joined_board = board;
+    FindProgram();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     KeepHostExceptionFilter(EndOnUnhandledFault);
     std::set_new_handler(NoteMemoryExhausted);
@@ -90,7 +116,6 @@ Result<ChildLink*> ChildLink::Join(std::vector<std::string>& arguments) {
 }
 
 void ChildLink::Watch(CallGuard& guard) {
-    watched_guard = &guard;
     guard.PublishActivityAt(&board_->activity);
 }
 
@@ -110,6 +135,12 @@ std::vector<uint8_t> ChildLink::Receive() {
 void ChildLink::Finish(int status) {
     InterlockedExchange(&board_->finished_status, status);
     InterlockedExchange(&board_->finished, 1);
+}
+
+void ChildLink::EndOutOfMemory() {
+    InterlockedExchange(&board_->memory_exhausted, 1);
+    TerminateProcess(GetCurrentProcess(), kChildMemoryExit);
+    for (;;) Sleep(INFINITE);
 }
 
 bool ChildLink::Send(const std::vector<uint8_t>& message) {

@@ -42,6 +42,8 @@ public:
     // The child is done and ends with `status`: said before it ends, so that
     // the host tells this end from one the module made.
     void Finish(int status);
+    // The child ends for want of memory, having said so on the board.
+    [[noreturn]] void EndOutOfMemory();
 
 private:
     ChildLink() = default;

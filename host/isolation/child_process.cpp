@@ -250,7 +250,11 @@ Error ChildProcess::Ending() {
         record.ExceptionFlags = fault.flags;
         record.NumberParameters = std::min<uint32_t>(fault.parameter_count, 4);
         for (DWORD i = 0; i < record.NumberParameters; ++i) record.ExceptionInformation[i] = fault.parameters[i];
-        return Error{"faulted in a thread of its own: " + DescribeException(record) + " at " + FaultPlace(fault, module_) +
+        // A host thread's fault the guard did not catch: in a call the module
+        // left the process broken for (a corrupted heap), or past any call.
+        return Error{std::string(fault.host_thread ? "faulted on a thread of the host's own, beyond its guard: "
+                                                   : "faulted in a thread of its own: ") +
+                         DescribeException(record) + " at " + FaultPlace(fault, module_) +
                          (calls.empty() ? "" : ", while the host was in " + calls),
                      Error::Kind::kGaugeStopped};
     }

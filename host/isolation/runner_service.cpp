@@ -31,6 +31,22 @@ public:
     }
 };
 
+// A module that leaves more than this committed after its unloading leaves
+// its runner too little to serve another module: the runner ends.
+constexpr uint64_t kMostLeftCommitted = uint64_t(256) << 20;
+
+// The private memory committed in this process, walked region by region.
+uint64_t CommittedBytes() {
+    uint64_t committed = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (auto* at = static_cast<uint8_t*>(nullptr); VirtualQuery(at, &region, sizeof region);
+         at = static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) committed += region.RegionSize;
+        if (region.RegionSize == 0) break;
+    }
+    return committed;
+}
+
 // Notices the drawing gave since the last message, for the host to say once.
 std::vector<std::string> notices;
 void KeepNotice(const std::string& notice) { notices.push_back(notice); }
@@ -72,6 +88,7 @@ private:
     void Answer(RunnerRequest kind, MessageReader& in, MessageWriter& out);
     Placement* PlacementOf(uint32_t id) { return id < placements_.size() ? placements_[id].get() : nullptr; }
     void Draw(MessageReader& in);
+    void LetPictureGo();
     void Unload();
 
     ChildLink& link_;
@@ -86,6 +103,7 @@ private:
     HANDLE picture_ = nullptr;
     uint8_t* picture_view_ = nullptr;
     uint32_t picture_size_ = 0;
+    uint64_t committed_before_ = 0;  // before the module loaded
 };
 
 MessageWriter Service::Begin(RunnerMessage kind) {
@@ -171,6 +189,7 @@ bool Service::Load(MessageReader& in) {
     std::string path = in.Text();
     host_.pass_sounds_on = in.U32() != 0;
     leftovers_ = std::make_unique<Leftovers>();
+    committed_before_ = CommittedBytes();
     SetImportObserver(&watch_leftovers_);
     Result<std::unique_ptr<GaugeModule>> loaded = GaugeModule::Load(host_, path);
     if (!loaded) {
@@ -273,11 +292,19 @@ void Service::Draw(MessageReader& in) {
     auto section = reinterpret_cast<HANDLE>(uintptr_t(in.U32()));
     uint32_t size = in.U32();
     if (section) {
-        if (picture_view_) UnmapViewOfFile(picture_view_);
-        if (picture_) CloseHandle(picture_);
+        LetPictureGo();
         picture_ = section;
         picture_view_ = static_cast<uint8_t*>(MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, size));
         picture_size_ = picture_view_ ? size : 0;
+        // Without the picture nothing can be drawn, and the host would show
+        // what lay under the gauges as if it had been.
+        if (!picture_view_) {
+            DWORD error = GetLastError();
+            if (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_COMMITMENT_LIMIT || error == ERROR_OUTOFMEMORY)
+                link_.EndOutOfMemory();
+            SendStopped(Failure("its runner cannot map the picture it draws in: error " + std::to_string(error)));
+            TerminateProcess(GetCurrentProcess(), 1);
+        }
     }
     Canvas canvas;
     for (uint32_t n = in.Count(24); n > 0; --n) {
@@ -294,10 +321,20 @@ void Service::Draw(MessageReader& in) {
     }
 }
 
+void Service::LetPictureGo() {
+    if (picture_view_) UnmapViewOfFile(picture_view_);
+    if (picture_) CloseHandle(picture_);
+    picture_view_ = nullptr;
+    picture_ = nullptr;
+    picture_size_ = 0;
+}
+
 // The module's end runs as its start did; what went wrong in it, the
 // host's report says. A runner whose module ended cleanly may load another.
 void Service::Unload() {
     placements_.clear();
+    // The host's picture for this module goes with it; a next module is handed its own.
+    LetPictureGo();
     std::string path = module_->path();
     module_.reset();
     // What it left running is ended before its code goes, and told.
@@ -305,6 +342,10 @@ void Service::Unload() {
         host_.ReportStopped(path + ": after its unloading, " + left.what);
     leftovers_.reset();
     SetImportObserver(nullptr);
+    if (uint64_t committed = CommittedBytes(); committed > committed_before_ + kMostLeftCommitted)
+        host_.ReportStopped(path + ": after its unloading, " +
+                            std::to_string((committed - committed_before_) >> 20) +
+                            " MiB more are committed than before it loaded; its runner ends");
     MessageWriter out = Begin(RunnerMessage::kReply);
     const std::vector<std::string>& problems = host_.stopped();
     out.U32(problems.empty());
