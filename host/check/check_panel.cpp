@@ -2,8 +2,18 @@
 
 #include "elements.h"
 #include "element_kinds.h"
+#include "resource_meter.h"
 
 namespace host {
+
+namespace {
+
+// A module that leaves this much more committed after its unloading than
+// before it loaded has taken the memory for good (all there is, say): the
+// check fails for it, however well the rest went.
+constexpr int64_t kMostLeftCommitted = int64_t(256) << 20;
+
+}  // namespace
 
 CheckPanel::CheckPanel(const std::string& module_path, int placements, double hang_seconds)
     : module_path_(module_path) {
@@ -16,6 +26,7 @@ CheckPanel::CheckPanel(CheckRun& run, int placements) : module_path_(run.setting
         refused_ = Error{run.unloading_failed, Error::Kind::kGaugeStopped};
         return;
     }
+    committed_before_ = CommittedPrivateBytes();
     run_.emplace(module_path_, run.settings.hang_seconds);
     Watch(placements);
 }
@@ -47,9 +58,15 @@ std::vector<Leftovers::Left> CheckPanel::Unload() {
     // empty, while the host still answers what the module's leftovers call.
     size_t stopped_before = host().stopped().size();
     if (placed()) (void)panel().Replace(module_path_, "");
-    if (check_run_ && host().stopped().size() > stopped_before && check_run_->unloading_failed.empty())
+    std::vector<Leftovers::Left> left = imports_.leftovers().Settle();
+    if (!check_run_ || !check_run_->unloading_failed.empty()) return left;
+    if (host().stopped().size() > stopped_before) {
         check_run_->unloading_failed = host().stopped()[stopped_before];
-    return imports_.leftovers().Settle();
+    } else if (int64_t more = CommittedPrivateBytes() - committed_before_; more > kMostLeftCommitted) {
+        check_run_->unloading_failed = module_path_ + ": after its unloading, " + std::to_string(more >> 20) +
+                                       " MiB more are committed than before it loaded";
+    }
+    return left;
 }
 
 const Canvas& CheckPanel::Draw() {

@@ -3,8 +3,9 @@
 // routine it is bound to from its loading on. Each check makes its own; only
 // one host lives at a time. At its end the module is unloaded while the host
 // lives, and whatever the module left running is ended before its code goes.
-// A check's panel tells its run when that unloading fails, and once one has,
-// the module is not loaded again in that run: its end would fail again.
+// A check's panel tells its run when that unloading fails, or leaves much
+// memory committed, and once one has, the module is not loaded again in that
+// run: its end would fail again, or find no memory to load in.
 #pragma once
 
 #include <optional>
@@ -82,6 +83,7 @@ private:
     std::optional<OneGaugeRun> run_;
     Status refused_;
     CheckRun* check_run_ = nullptr;
+    int64_t committed_before_ = 0;  // before the run's module loaded
     bool unloaded_ = false;
     std::unique_ptr<CallWatch> watch_;
     Canvas canvas_;
