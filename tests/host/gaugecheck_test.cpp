@@ -98,14 +98,15 @@ TEST(GaugeCheck, EachMisbehaviourFailsTheCheckThatNamesItAndNoOther) {
 }
 
 // What only a long run shows: a call slow once in 250 frames, a rule first
-// broken at the 700th frame.
+// broken at the 700th frame; each among more than 1,000 frames timed or judged.
 TEST(GaugeCheck, RareAndLateFaultsFailAtTheHighestLevel) {
     const Misbehaving cases[] = {
         {"spikes", "real-time",
          "a spike: 4 of 1002 calls over the budget of 0.200 ms in each of 3 runs (at frames 250, "
          "500, 750, 1000;"},
         {"breaks_state_late", "machine-state",
-         "the direction flag left set in the gauge callback, service 6 (broken 303 times, first after frame 700 of "},
+         "the direction flag left set in the gauge callback, service 6 (broken 303 times, first after frame 700 of "
+         "1002)"},
     };
     for (const Misbehaving& m : cases) {
         SCOPED_TRACE(m.fixture);
