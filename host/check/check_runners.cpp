@@ -28,21 +28,19 @@ constexpr int kRunnersTried = 3;
 CheckRunners::CheckRunners(std::string program, int planned) : program_(std::move(program)), checks_left_(planned) {}
 
 Result<std::unique_ptr<ChildProcess>> CheckRunners::Take() {
-    // This check's runner, and those of the next checks planned.
-    size_t wanted = size_t(std::clamp(checks_left_, 1, int(kStartedAhead) + 1));
-    while (started_.size() < wanted) {
-        Result<std::unique_ptr<ChildProcess>> started = ChildProcess::Start(program_, {"--check-runner"});
-        if (!started) {
-            if (!started_.empty()) break;  // the next check tries again
-            --checks_left_;
-            return std::move(started).error();
-        }
-        started_.push_back(std::move(*started));
-    }
     --checks_left_;
+    if (started_.empty()) return ChildProcess::Start(program_, {"--check-runner"});
     std::unique_ptr<ChildProcess> runner = std::move(started_.front());
     started_.pop_front();
     return runner;
+}
+
+void CheckRunners::StartAhead() {
+    while (started_.size() < std::min(size_t(std::max(checks_left_, 0)), kStartedAhead)) {
+        Result<std::unique_ptr<ChildProcess>> started = ChildProcess::Start(program_, {"--check-runner"});
+        if (!started) return;  // the next check starts its own, and says why when it cannot
+        started_.push_back(std::move(*started));
+    }
 }
 
 void CheckRunners::Run(CheckRun& run, const CheckDefinition& check) {
@@ -55,6 +53,9 @@ void CheckRunners::Run(CheckRun& run, const CheckDefinition& check) {
         runner->set_hang_seconds(run.settings.hang_seconds, kCheckingMarginSeconds);
         if (Status posted = runner->Post(WriteAssignment({check.name, run.settings, run.failed})); !posted)
             return Fail(run, check, "its runner could not be handed the check: " + posted.message());
+        // Starting a process takes Wine a while even before it runs: the next
+        // checks' runners start while this check runs, not before it.
+        StartAhead();
         answer = runner->Receive();
         if (answer || runner->board().progress != 0) break;
         ++checks_left_;  // the check still wants a runner

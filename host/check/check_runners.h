@@ -29,8 +29,10 @@ public:
     void Run(CheckRun& run, const CheckDefinition& check);
 
 private:
-    // A started runner, and those started ahead for the next checks.
+    // A runner started ahead, or one started now.
     Result<std::unique_ptr<ChildProcess>> Take();
+    // Starts runners for the next checks planned, so that a few wait ready.
+    void StartAhead();
 
     std::string program_;
     int checks_left_;  // planned checks that have not taken their runner yet
