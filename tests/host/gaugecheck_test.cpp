@@ -339,6 +339,35 @@ TEST(GaugeCheck, EachCheckRunsInAFreshRunnerAndInProcessAStoppedModuleEndsTheChe
     EXPECT_NE(together.output.find("0 passed, 1 failed"), std::string::npos) << together.output;
 }
 
+// A module whose end faults or hangs: in one process the check that unloaded
+// it fails (and, the module staying loaded, the next are not run); in
+// runners every check fails so (the escaping fixtures' test).
+TEST(GaugeCheck, AnUnloadingThatFailsFailsTheCheckInOneProcessToo) {
+    const struct {
+        const char* fixture;
+        const char* says;
+    } cases[] = {
+        {"escape_detach_fault",
+         "FAIL records: the gauge was stopped: fixtures/escape_detach_fault.gau: unloading failed: access violation "
+         "writing 0x00000000 (0xC0000005) at escape_detach_fault.gau+0x"},
+        {"escape_detach_hang",
+         "FAIL records: the gauge was stopped: fixtures/escape_detach_hang.gau: unloading failed: did not return "
+         "within 1 s from the entry point"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        test::ToolRun run = test::RunTool(
+            "gaugecheck", std::string("fixtures/") + c.fixture + ".gau --level 2 --in-process --hang-limit 1");
+        EXPECT_EQ(run.status, 1u) << run.output;
+        std::vector<std::string> failures = LinesStarting(run.output, "FAIL ");
+        ASSERT_EQ(failures.size(), 1u) << run.output;
+        EXPECT_EQ(failures[0].rfind(c.says, 0), 0u) << failures[0];
+        EXPECT_EQ(LinesStarting(run.output, "NOTE machine-state: not run: the gauge was stopped in records").size(), 1u)
+            << run.output;
+        EXPECT_NE(run.output.find("0 passed, 1 failed"), std::string::npos) << run.output;
+    }
+}
+
 // A gauge that hangs in every check: each check's own guard tells the hang
 // at the limit asked for, within it and the runner's margin.
 TEST(GaugeCheck, AHangFailsEachCheckAtTheHangLimit) {
