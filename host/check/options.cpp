@@ -37,7 +37,7 @@ const char kUsage[] =
     "      --list [LEVEL] print the checks (those of LEVEL and below) and their levels\n"
     "      --skip NAMES   leave out these checks, named as --list names them, commas between\n"
     "      --hang-limit SECONDS   a call into the gauge that runs longer is a hang: the\n"
-    "                     check that made it fails (default: 5)\n"
+    "                     check (or, with --expect, the step) that made it fails (default: 5)\n"
     "      --in-process   run every check in gaugecheck's own process, under the guard,\n"
     "                     for a debugger that follows the gauge into its code. A gauge that\n"
     "                     faults or hangs in a call still fails the check, but a stopped\n"
