@@ -166,7 +166,10 @@ Host::Host() {
     for (int i = 0; i < kHostServicePositions; ++i) slots[i] = traps[i];
     for (const OfferedService& service : kOfferedServices) slots[service.position] = service.function;
     current_host = this;
+    owner_thread_ = GetCurrentThreadId();
 }
+
+bool Host::OwnThread() const { return guard_.OnGuardThread() || GetCurrentThreadId() == owner_thread_; }
 
 Host::~Host() { current_host = nullptr; }
 
@@ -218,7 +221,28 @@ ServiceScope::ServiceScope() : host_(Host::Current()), guard_scope_(&host_.guard
 ServiceScope::ServiceScope(int position, std::initializer_list<uint32_t> args, const void* record,
                            const void* caller)
     : host_(Host::Current()), guard_scope_(&host_.guard(), position, caller) {
+    if (!host_.OwnThread()) {
+        host_.NoteForeignCall(position, record);
+        ExitThread(kTrapExitCode);
+    }
     host_.Log(position, args, record);
+}
+
+void Host::NoteForeignCall(int position, const void* record) {
+    int expected = -1;
+    if (foreign_position_.compare_exchange_strong(expected, position)) foreign_record_ = record;
+    ++foreign_calls_;
+}
+
+void Host::TakeForeignCalls() {
+    int calls = foreign_calls_.exchange(0);
+    if (!calls) return;
+    int position = foreign_position_.exchange(-1);
+    std::string name = NameOf(foreign_record_.load());
+    faults_.push_back((name.empty() ? std::string("a module") : name) + ": a thread of its own called the host's " +
+                      ServiceName(position) + " (services position " + std::to_string(position) +
+                      "), which only the host's calls into it may; that thread was ended" +
+                      (calls > 1 ? " (and " + std::to_string(calls - 1) + " more calls so)" : ""));
 }
 
 void Host::Log(int position, std::initializer_list<uint32_t> args, const void* record) {

@@ -2,6 +2,7 @@
 // variable store behind it, and the logs of what the modules asked of it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -104,8 +105,12 @@ public:
     std::vector<ServiceCall>& calls() { return calls_; }
     std::vector<KeyEvent>& key_events() { return key_events_; }
     std::vector<SoundCall>& sounds() { return sounds_; }
-    // Interface faults the host noticed (a text overrun, a missing image...).
-    std::vector<std::string>& faults() { return faults_; }
+    // Interface faults the host noticed (a text overrun, a missing image...),
+    // those a thread of a module's own made among them.
+    std::vector<std::string>& faults() {
+        TakeForeignCalls();
+        return faults_;
+    }
     void ClearLogs();
     // Numbers key events and sounds as they come, so that the two logs can be
     // told in the order things happened.
@@ -138,6 +143,12 @@ public:
     // Builds nothing while record_calls is off: a service call then costs no allocation.
     void Log(int position, std::initializer_list<uint32_t> args, const void* record);
     void Fault(const std::string& what) { faults_.push_back(what); }
+    // A service called on a thread of a module's own: the host's state is
+    // the guard thread's alone, so the call is refused, noted here (the first
+    // since the last look, without a lock), and its thread ended.
+    void NoteForeignCall(int position, const void* record);
+    // The thread the host was made on, or the guard's: the host's own.
+    bool OwnThread() const;
 
 private:
     CallGuard guard_;
@@ -150,6 +161,11 @@ private:
     std::vector<std::string> stopped_;
     std::vector<GaugeModule*> modules_;
     uint64_t sequence_ = 0;
+    DWORD owner_thread_ = 0;
+    std::atomic<int> foreign_position_{-1};
+    std::atomic<const void*> foreign_record_{nullptr};
+    std::atomic<int> foreign_calls_{0};
+    void TakeForeignCalls();
 };
 
 // How every call a module makes into the host begins (a service, the sound

@@ -17,6 +17,12 @@ PlaySoundFn SystemPlaySound() {
 }  // namespace
 
 BOOL WINAPI HostPlaySoundA(LPCSTR sound, HMODULE module_handle, DWORD flags) {
+    // The logs are the guard thread's alone: a thread of the module's own
+    // plays its sound unlogged.
+    if (!Host::Current().OwnThread()) {
+        PlaySoundFn system = SystemPlaySound();
+        return Host::Current().pass_sounds_on && system ? system(sound, module_handle, flags) : TRUE;
+    }
     ServiceScope call;
     Host& host = call.host();
     // The caller is found from the return address: every module shares this hook.

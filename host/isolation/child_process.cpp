@@ -156,12 +156,18 @@ void ChildProcess::Terminate() {
 }
 
 Status ChildProcess::Post(const std::vector<uint8_t>& message) {
-    if (ended_) return Error{Ending()};
-    if (!PostMail(board_->down, message.data(), message.size(), wake_child_))
-        return Failure("a message of " + std::to_string(message.size()) + " bytes is too long for the board");
+    Status posted = PostAnswer(message);
+    if (!posted) return posted;
     seen_turns_ = board_->activity.turns;
     seen_progress_ = board_->progress;
     progress_at_ = GetTickCount64();
+    return {};
+}
+
+Status ChildProcess::PostAnswer(const std::vector<uint8_t>& message) {
+    if (ended_) return Error{Ending()};
+    if (!PostMail(board_->down, message.data(), message.size(), wake_child_))
+        return Failure("a message of " + std::to_string(message.size()) + " bytes is too long for the board");
     return {};
 }
 
@@ -172,6 +178,10 @@ bool ChildProcess::Watch(bool for_mail) {
                               : WaitForSingleObject(process_, kSliceMilliseconds) == WAIT_OBJECT_0
                                   ? MailWait::kOtherEnded
                                   : MailWait::kSliceOver;
+        if (Stalled()) {
+            hung_ = true;
+            break;
+        }
         if (for_mail && (waited == MailWait::kArrived || board_->up.sequence != seen_up_)) return true;
         if (waited == MailWait::kOtherEnded) {
             ended_ = true;
@@ -185,22 +195,26 @@ bool ChildProcess::Watch(bool for_mail) {
             ended_ = true;
             break;
         }
-        LONG turns = board_->activity.turns, progress = board_->progress;
-        ULONGLONG now = GetTickCount64();
-        if (turns != seen_turns_ || progress != seen_progress_) {
-            seen_turns_ = turns;
-            seen_progress_ = progress;
-            progress_at_ = now;
-            continue;
-        }
-        DWORD limit = hang_milliseconds_ + margin_milliseconds_;
-        if (!board_->ready) limit = std::max(limit, kLeastStartMilliseconds);
-        if (now - progress_at_ >= limit) {
-            hung_ = true;
-            break;
-        }
     }
     return false;
+}
+
+// Inside a call only the call's end is progress, as a host that runs the
+// module itself times a call: a gauge that loops asking the host things
+// hangs all the same. In the child's own code, any step is.
+bool ChildProcess::Stalled() {
+    LONG turns = board_->activity.turns, progress = board_->progress;
+    bool in_call = board_->activity.depth > 0;
+    ULONGLONG now = GetTickCount64();
+    if (turns != seen_turns_ || (!in_call && progress != seen_progress_)) {
+        seen_turns_ = turns;
+        seen_progress_ = progress;
+        progress_at_ = now;
+        return false;
+    }
+    DWORD limit = hang_milliseconds_ + margin_milliseconds_;
+    if (!board_->ready) limit = std::max(limit, kLeastStartMilliseconds);
+    return now - progress_at_ >= limit;
 }
 
 Result<std::vector<uint8_t>> ChildProcess::Receive() {
@@ -244,7 +258,14 @@ Error ChildProcess::Ending() {
     std::string in = calls.empty() ? "" : " in " + calls;
     FaultRecord fault;
     std::memcpy(&fault, const_cast<const FaultRecord*>(&board_->fault), sizeof fault);
-    if (fault.written) {
+    DWORD status = 0;
+    GetExitCodeProcess(process_, &status);
+    // Memory gone comes first: then any thread may fault, or end the child
+    // while another is still writing down its fault.
+    if (board_->memory_exhausted || status == kChildMemoryExit)
+        return Error{"its runner ran out of memory" + in, Error::Kind::kGaugeStopped};
+    // A fault record only once it is whole: one cut off half-way (-1) says nothing.
+    if (fault.written > 0) {
         EXCEPTION_RECORD record{};
         record.ExceptionCode = fault.code;
         record.ExceptionFlags = fault.flags;
@@ -258,17 +279,15 @@ Error ChildProcess::Ending() {
                          (calls.empty() ? "" : ", while the host was in " + calls),
                      Error::Kind::kGaugeStopped};
     }
-    DWORD status = 0;
-    GetExitCodeProcess(process_, &status);
-    if (board_->memory_exhausted || status == kChildMemoryExit)
-        return Error{"its runner ran out of memory" + in, Error::Kind::kGaugeStopped};
-    std::string how = std::to_string(status);
-    if (status >= 0xC0000000) {
-        EXCEPTION_RECORD record{};
-        record.ExceptionCode = status;
-        how = Hex(status, 8) + ", " + DescribeException(record);
-    }
-    return Error{"its runner ended with exit code " + how + in, Error::Kind::kGaugeStopped};
+    // A process the system ended for an exception has the exception's code for its status.
+    EXCEPTION_RECORD record{};
+    record.ExceptionCode = status;
+    std::string exception = DescribeException(record);
+    bool known = status >= 0xC0000000 && exception.rfind("exception (", 0) != 0;
+    return Error{(known ? "its runner ended on " + exception
+                        : "its runner ended with exit code " + (status >= 0xC0000000 ? Hex(status, 8) : std::to_string(status))) +
+                     in,
+                 Error::Kind::kGaugeStopped};
 }
 
 Error ChildProcess::Hung() {

@@ -51,8 +51,12 @@ public:
     void set_module(ChildModule module) { module_ = std::move(module); }
     const ChildModule& module() const { return module_; }
 
-    // Hands the child a message. An Error when it is too long for the board.
+    // Hands the child a message: a request, whose time starts now. An Error
+    // when it is too long for the board.
     Status Post(const std::vector<uint8_t>& message);
+    // The same for the answer to a question the child asked in its work on
+    // a request, whose time goes on.
+    Status PostAnswer(const std::vector<uint8_t>& message);
     // The child's next message. An Error (kGaugeStopped) saying how the
     // child ended when it ended first, faulted in a thread of its own, or
     // hung (it is ended then): "its runner ended with exit code 5 in the
@@ -78,6 +82,8 @@ private:
     // Waits for a message, or for the child's end when `for_mail` is false:
     // true when a message came; else the child ended, or hung and was ended.
     bool Watch(bool for_mail);
+    // The child has made no progress for the hang limit.
+    bool Stalled();
     // Why the child is gone: an exit, a fault or its memory running out.
     Error Ending();
     Error Hung();

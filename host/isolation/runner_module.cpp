@@ -52,6 +52,9 @@ public:
     // The request sent and its reply's own part, the runner's questions
     // answered meanwhile; an Error when the gauge was stopped for it.
     Result<std::vector<uint8_t>> Ask(const MessageWriter& request);
+    // A reply that does not read as its request's: the gauge is stopped.
+    void Garbled() { Stop(kGarbled); }
+    static constexpr const char* kGarbled = "its runner sent what the host cannot read";
 
 private:
     Status Post(const MessageWriter& request);
@@ -113,7 +116,9 @@ public:
         Result<std::vector<uint8_t>> reply = module_.Ask(request);
         if (!reply) return true;  // its mouse function was called, and stopped the gauge
         MessageReader in(*reply);
-        return in.U32() != 0;
+        bool called = in.U32() != 0;
+        if (!in.ok()) module_.Garbled();
+        return called;
     }
     std::optional<AreaView> AreaAt(int x, int y, uint32_t kinds) const override {
         if (stopped()) return std::nullopt;
@@ -122,9 +127,10 @@ public:
         Result<std::vector<uint8_t>> reply = module_.Ask(request);
         if (!reply) return std::nullopt;
         MessageReader in(*reply);
-        if (!in.U32()) return std::nullopt;
-        AreaView area = ReadArea(in);
-        return in.ok() ? std::optional<AreaView>(area) : std::nullopt;
+        bool found = in.U32() != 0;
+        AreaView area = found ? ReadArea(in) : AreaView{};
+        if (!in.ok()) module_.Garbled();
+        return found && in.ok() ? std::optional<AreaView>(area) : std::nullopt;
     }
     std::vector<AreaView> ChildAreas() const override {
         std::vector<AreaView> areas;
@@ -135,8 +141,9 @@ public:
         if (!reply) return areas;
         MessageReader in(*reply);
         for (uint32_t n = in.Count(kAreaWireBytes); n > 0 && in.ok(); --n) areas.push_back(ReadArea(in));
-        if (!in.ok()) areas.clear();
-        return areas;
+        if (in.ok()) return areas;
+        module_.Garbled();
+        return {};
     }
     std::optional<PlacedGauge::Point> PointReaching(int area, uint32_t kind) const override {
         if (stopped()) return std::nullopt;
@@ -147,6 +154,7 @@ public:
         MessageReader in(*reply);
         bool found = in.U32() != 0;
         PlacedGauge::Point at{in.I32(), in.I32()};
+        if (!in.ok()) module_.Garbled();
         return found && in.ok() ? std::optional<PlacedGauge::Point>(at) : std::nullopt;
     }
     std::vector<ElementText> Texts() const override {
@@ -161,7 +169,9 @@ public:
             int element = in.I32();
             texts.push_back({element, in.Text()});
         }
-        return texts;
+        if (in.ok()) return texts;
+        module_.Garbled();
+        return {};
     }
 
 private:
@@ -188,6 +198,7 @@ MessageWriter RunnerModule::Request(RunnerRequest kind) {
     MessageWriter out;
     out.U32(uint32_t(kind));
     WriteVariables(out, Values());
+    out.U32(host_.pass_sounds_on);
     return out;
 }
 
@@ -247,7 +258,7 @@ Result<std::vector<uint8_t>> RunnerModule::Answer() {
             host_.key_events().push_back({id, value, name(), host_.NextSequence()});
             if (host_.on_key_event) host_.on_key_event(host_.key_events().back());
             WriteVariables(answer, Values());
-            if (Status posted = runner_->Post(answer.bytes()); !posted) break;
+            if (Status posted = runner_->PostAnswer(answer.bytes()); !posted) break;
             continue;
         }
         case RunnerMessage::kVariable: {
@@ -257,13 +268,12 @@ Result<std::vector<uint8_t>> RunnerModule::Answer() {
             host_.variables().Fill(token, &raw);
             if (std::find(tokens_.begin(), tokens_.end(), token) == tokens_.end()) tokens_.push_back(token);
             answer.U64(raw);
-            if (Status posted = runner_->Post(answer.bytes()); !posted) break;
+            if (Status posted = runner_->PostAnswer(answer.bytes()); !posted) break;
             continue;
         }
         }
-        std::string why = "its runner sent what the host cannot read";
-        Stop(why);
-        return Error{why, Error::Kind::kGaugeStopped};
+        Stop(kGarbled);
+        return Error{kGarbled, Error::Kind::kGaugeStopped};
     }
 }
 
@@ -279,7 +289,7 @@ void RunnerModule::Stop(const std::string& reason) {
 
 Status RunnerModule::Load() {
     MessageWriter request = Request(RunnerRequest::kLoad);
-    request.Text(path()).U32(host_.pass_sounds_on);
+    request.Text(path());
     if (Status posted = runner_->Post(request.bytes()); !posted) return Failure(path() + ": " + posted.message());
     Result<std::vector<uint8_t>> message = runner_->Receive();
     if (!message) return Error{path() + ": its entry point failed: " + message.message(), Error::Kind::kGaugeStopped};
@@ -289,13 +299,13 @@ Status RunnerModule::Load() {
     if (kind == RunnerMessage::kStopped) {
         auto error_kind = Error::Kind(in.U32());
         std::string words = in.Text();
-        return Error{in.ok() ? words : path() + ": its runner sent what the host cannot read", error_kind};
+        return Error{in.ok() ? words : path() + ": " + kGarbled, error_kind};
     }
     gauge_name_ = in.Text();
     generation_ = int(in.U32());
     ChildModule module{path(), in.U32(), in.U32()};
     if (kind != RunnerMessage::kReply || !in.ok())
-        return Error{path() + ": its runner sent what the host cannot read", Error::Kind::kGaugeStopped};
+        return Error{path() + ": " + kGarbled, Error::Kind::kGaugeStopped};
     runner_->set_module(module);
     loaded_ = true;
     return {};
@@ -310,9 +320,11 @@ std::unique_ptr<PanelGauge> RunnerModule::Place(int x, int y, int width, int hei
         MessageReader in(*reply);
         id = in.U32();
         int placed_width = in.I32(), placed_height = in.I32();
-        if (in.ok()) {
+        if (in.ok() && placed_width >= 0 && placed_height >= 0) {
             width = placed_width;
             height = placed_height;
+        } else {
+            Garbled();
         }
     }
     return std::make_unique<RunnerGauge>(*this, id, x, y, width, height);

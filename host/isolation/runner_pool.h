@@ -18,9 +18,13 @@ public:
     // The host process's one pool.
     static RunnerPool& Shared();
 
-    // The runner program: gaugerunner.exe beside the running program, unless set.
+    // The runner program: gaugerunner.exe beside the running program, unless
+    // set; setting it ends the idle runners of the one before.
     const std::string& program();
-    void set_program(const std::string& program) { program_ = program; }
+    void set_program(const std::string& program) {
+        program_ = program;
+        idle_.clear();
+    }
 
     // Starts runners now, so that this many wait idle, starting side by side.
     void StartAhead(size_t count);

@@ -7,7 +7,8 @@
 // in the same call sees what the host's simulation made of the event.
 //
 // Every request starts with its kind, then the values of the variables the
-// runner has read so far (count, then token and raw value each); every
+// runner has read so far (count, then token and raw value each) and whether
+// the click sounds the gauge plays are passed on to the system; every
 // reply and stop starts with its kind, then the sounds the gauge played
 // since the last message (count, then file, module handle and flags each),
 // the host faults it raised and the notices its drawing gave (a font
@@ -19,7 +20,7 @@
 namespace host {
 
 enum class RunnerRequest : uint32_t {
-    kLoad = 1,       // path, pass sounds on, hang seconds -> name, gauge name, generation, base, size
+    kLoad = 1,       // path -> gauge name, generation, base, size
     kPlace,          // x, y, width, height -> id, width, height
     kStart,          // count, ids
     kFrames,         // count, ids: each gauge's frame, in order (a gauge not started starts)

@@ -133,6 +133,7 @@ RunnerRequest Service::Take(MessageReader** reader) {
     reader_ = std::make_unique<MessageReader>(received_);
     auto kind = RunnerRequest(reader_->U32());
     for (const auto& [token, raw] : ReadVariables(*reader_)) host_.variables().SetRaw(token, raw);
+    host_.pass_sounds_on = reader_->U32() != 0;
     *reader = reader_.get();
     return kind;
 }
@@ -187,7 +188,6 @@ int Service::Run() {
 // any host: a fault there comes back as the loading's error.
 bool Service::Load(MessageReader& in) {
     std::string path = in.Text();
-    host_.pass_sounds_on = in.U32() != 0;
     leftovers_ = std::make_unique<Leftovers>();
     committed_before_ = CommittedBytes();
     SetImportObserver(&watch_leftovers_);

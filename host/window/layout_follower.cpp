@@ -14,7 +14,8 @@ LayoutFollower::LayoutFollower(std::string input, SessionSettings settings)
 host::Result<host::PanelLayout> LayoutFollower::Read() const { return host::LayoutOfInput(input_); }
 
 host::Result<std::unique_ptr<PanelSession>> LayoutFollower::Start(const host::PanelLayout& layout) const {
-    auto session = std::make_unique<PanelSession>(layout, settings_.module_folder, settings_.hang_seconds);
+    auto session =
+        std::make_unique<PanelSession>(layout, settings_.module_folder, settings_.hang_seconds, settings_.isolation);
     session->host().pass_sounds_on = settings_.sound;
     ReportGauges(input_, *session);
     if (host::Status fits = session->CheckSize(); !fits) return std::move(fits).error();

@@ -20,6 +20,7 @@ struct SessionSettings {
     std::string module_folder;
     double hang_seconds = host::kDefaultHangSeconds;
     bool sound = false;
+    host::Isolation isolation = host::Isolation::kRunners;
 };
 
 class LayoutFollower {

@@ -84,7 +84,9 @@ void StartLog(const std::string& input) {
 }
 
 int Run(const panelwindow::Options& o, const std::string& input) {
-    panelwindow::LayoutFollower follower(input, {o.module_folder, o.hang_seconds, o.sound});
+    panelwindow::LayoutFollower follower(
+        input, {o.module_folder, o.hang_seconds, o.sound,
+                o.in_process ? host::Isolation::kInProcess : host::Isolation::kRunners});
     host::Result<std::unique_ptr<panelwindow::PanelSession>> session = follower.Open();
     if (!session) return Failed(session.message());
 

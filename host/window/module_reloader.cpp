@@ -131,6 +131,7 @@ std::vector<ReloadOutcome> ModuleReloader::ReloadRebuilt(host::Panel& panel) {
             continue;
         }
         host::Status loaded = panel.Replace(w.placed_from, *copy);
+        if (!w.latest_copy.empty() && w.latest_copy != w.placed_from) w.replaced_copies.push_back(w.latest_copy);
         Discard(&w.latest_copy);  // unloaded by now, good or not
         w.latest_copy = *copy;
         if (!loaded) {
@@ -150,6 +151,7 @@ std::string ModuleReloader::Retold(std::string text) const {
     for (const Watched& w : watched_) {
         put_back(w.placed_from, w.module_file);
         put_back(w.latest_copy, w.module_file);
+        for (const std::string& copy : w.replaced_copies) put_back(copy, w.module_file);
     }
     return text;
 }

@@ -54,6 +54,8 @@ private:
         std::string placed_from;  // the first copy: the panel's name for its places
         std::string latest_copy;  // removed once a newer copy replaces it
         RebuildWatch watch;
+        // The copies replaced since, still named by what their unloading said.
+        std::vector<std::string> replaced_copies = {};
     };
     // A fresh copy under the module's own file name, so the module keeps its name.
     host::Result<std::string> Copy(const std::string& module_file);

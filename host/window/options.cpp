@@ -28,6 +28,12 @@ const char kUsage[] =
     "      --sound            play the gauges' click sounds (also a box in the strip)\n"
     "      --hang-limit SECONDS   a call into a gauge that runs longer is a hang: the\n"
     "                         gauge is stopped (default: 5)\n"
+    "      --in-process       run the gauges in the window's own process, under the\n"
+    "                         guard, instead of each module in a runner\n"
+    "                         (gaugerunner.exe) of its own: for a debugger that\n"
+    "                         follows a gauge. A gauge can then take the window down\n"
+    "                         (ending the process, a fault in a thread of its own, a\n"
+    "                         hang holding a lock, a damaged heap)\n"
     "  -h, --help             this text\n";
 
 namespace {
@@ -39,6 +45,7 @@ host::CommandLine OptionTable(Options* o) {
         {
             host::Text({"--modules"}, "FOLDER", &o->module_folder),
             host::Switch({"--sound"}, &o->sound),
+            host::Switch({"--in-process"}, &o->in_process),
             {{"--hang-limit"},
              "SECONDS",
              [o](const std::string& v) -> host::Status {

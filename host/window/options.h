@@ -17,6 +17,8 @@ struct Options {
     std::string module_folder;
     double hang_seconds = host::kDefaultHangSeconds;
     bool sound = false;
+    // The gauges in the window's own process rather than each module in a runner.
+    bool in_process = false;
 };
 
 // The options the arguments after the program's name give; an Error says

@@ -3,11 +3,13 @@
 // the process or the thread, a call of a service the host does not offer, a module that prints, one that needs a DLL
 // that is missing, one that hands a service a pointer it cannot use. Each goes through panelhost alone, through --describe --json and beside a healthy gauge: the status
 // and message name it and the call, the JSON stays JSON, the healthy gauge draws as it does alone, and every run ends
-// within the hang limit and a margin.
+// within the hang limit and a margin. Each in both modes: every module in a runner of its own, and all of them in
+// panelhost's own process under the guard (--in-process), which contains all of these.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "faulty_gauge.h"
@@ -74,9 +76,12 @@ struct TimedRun {
     double seconds = 0;
 };
 
-TimedRun Panelhost(const std::string& arguments, bool errors_apart = false) {
+// How panelhost runs the modules: "" in runners, or " --in-process".
+using Mode = const char*;
+
+TimedRun Panelhost(const std::string& arguments, Mode mode, bool errors_apart = false) {
     ULONGLONG started = GetTickCount64();
-    TimedRun timed{test::RunTool("panelhost", arguments + kHangLimit, "", errors_apart)};
+    TimedRun timed{test::RunTool("panelhost", arguments + kHangLimit + mode, "", errors_apart)};
     timed.seconds = (GetTickCount64() - started) / 1000.0;
     EXPECT_LT(timed.seconds, kHangSeconds + kMarginSeconds) << "panelhost " << arguments;
     return timed;
@@ -86,19 +91,21 @@ void ExpectSays(const std::string& text, const HostileCase& c) {
     for (const std::string& part : c.says) EXPECT_NE(text.find(part), std::string::npos) << part << "\nin:\n" << text;
 }
 
-class HostileGauge : public testing::TestWithParam<HostileCase> {};
+class HostileGauge : public testing::TestWithParam<std::tuple<HostileCase, Mode>> {
+protected:
+    const HostileCase& c = std::get<0>(GetParam());
+    Mode mode = std::get<1>(GetParam());
+};
 
 TEST_P(HostileGauge, AloneIsNamedAndTheRunEnds) {
-    const HostileCase& c = GetParam();
     test::ScratchFile picture("hostile_alone", ".png");
-    TimedRun alone = Panelhost(Fixture(c) + " -c 10,10 -o " + picture.path());
+    TimedRun alone = Panelhost(Fixture(c) + " -c 10,10 -o " + picture.path(), mode);
     EXPECT_EQ(alone.run.status, c.status) << alone.run.output;
     ExpectSays(alone.run.output, c);
 }
 
 TEST_P(HostileGauge, DescribeListsItAndPrintsJsonAlone) {
-    const HostileCase& c = GetParam();
-    TimedRun described = Panelhost("--describe --json " + Fixture(c), true);
+    TimedRun described = Panelhost("--describe --json " + Fixture(c), mode, true);
     EXPECT_EQ(described.run.status, c.status) << described.run.output << described.run.errors;
     EXPECT_EQ(described.run.output.find(fixture::faulty::kPrintedLine), std::string::npos)
         << "what the gauge printed reached the standard output";
@@ -118,15 +125,14 @@ TEST_P(HostileGauge, DescribeListsItAndPrintsJsonAlone) {
 // The healthy gauge's pixels beside the misbehaving one are those it draws
 // alone, after the same frames.
 TEST_P(HostileGauge, BesideAHealthyGaugeLeavesItsPictureAlone) {
-    const HostileCase& c = GetParam();
     test::ScratchFile reference("hostile_reference", ".png"), picture("hostile_beside", ".png");
     test::ScratchFile layout(
         "hostile_beside", ".ini",
         "[gauges]\nmodules/KAVORN_CHT.gau, 0, 0\n" + Fixture(c) + ", " + std::to_string(kFixtureX) + ", 0\n");
-    TimedRun healthy = Panelhost("modules/KAVORN_CHT.gau -c 2000,2000 -o " + reference.path() + kBackground);
+    TimedRun healthy = Panelhost("modules/KAVORN_CHT.gau -c 2000,2000 -o " + reference.path() + kBackground, mode);
     ASSERT_EQ(healthy.run.status, 0u) << healthy.run.output;
     TimedRun beside =
-        Panelhost(layout.path() + " -c " + std::to_string(kFixtureX + 10) + ",10 -o " + picture.path() + kBackground);
+        Panelhost(layout.path() + " -c " + std::to_string(kFixtureX + 10) + ",10 -o " + picture.path() + kBackground, mode);
     EXPECT_EQ(beside.run.status, c.status) << beside.run.output;
     ExpectSays(beside.run.output, c);
     if (std::string(c.fixture) == "faulty_needs_helper") return;  // a module that does not load ends the run undrawn
@@ -141,9 +147,11 @@ TEST_P(HostileGauge, BesideAHealthyGaugeLeavesItsPictureAlone) {
     EXPECT_EQ(differing, 0) << "pixels of the healthy gauge that differ from its picture alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachMisbehaviour, HostileGauge, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<HostileCase>& info) {
-                             return std::string(info.param.fixture);
+INSTANTIATE_TEST_SUITE_P(EachMisbehaviour, HostileGauge,
+                         testing::Combine(testing::ValuesIn(kCases), testing::Values(Mode(""), Mode(" --in-process"))),
+                         [](const testing::TestParamInfo<std::tuple<HostileCase, Mode>>& info) {
+                             return std::string(std::get<0>(info.param).fixture) +
+                                    (*std::get<1>(info.param) ? "_in_process" : "_in_runners");
                          });
 
 }  // namespace

@@ -8,7 +8,10 @@ and the status and message panelhost gives alone. For every case and run:
 the status; the message; no crash of the tool itself; stdout of a --json run
 empty or one JSON value; the run ending within the hang limit and a margin;
 and beside the healthy gauge, that gauge's pixels equal to its picture alone.
-Usage: hostile_files_test.py BUILD_FOLDER SOURCE_FOLDER [CASE-NAME-PART]"""
+With --in-process, the runs that run a module's code run it in panelhost's
+own process under the guard, as --in-process does, and --records-only,
+which runs none, is left out.
+Usage: hostile_files_test.py [--in-process] BUILD_FOLDER SOURCE_FOLDER [CASE-NAME-PART]"""
 import concurrent.futures
 import json
 import os
@@ -18,8 +21,10 @@ import sys
 import tempfile
 import time
 
-BUILD, SOURCE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-ONLY = sys.argv[3] if len(sys.argv) > 3 else ""
+ARGUMENTS = [a for a in sys.argv[1:] if a != "--in-process"]
+MODE = ["--in-process"] if "--in-process" in sys.argv[1:] else []
+BUILD, SOURCE = os.path.abspath(ARGUMENTS[0]), os.path.abspath(ARGUMENTS[1])
+ONLY = ARGUMENTS[2] if len(ARGUMENTS) > 2 else ""
 sys.path.insert(0, os.path.join(SOURCE, "tools", "release"))
 import wine_run  # noqa: E402
 
@@ -190,12 +195,15 @@ def check_case(case, scratch, alone_png):
         return said
 
     png = os.path.join(scratch, name + ".png")  # written only by panelhost
-    said = expect("alone", *run(scratch, hostile, "--hang-limit", str(HANG_LIMIT), "-o", png), status)
+    said = expect("alone", *run(scratch, hostile, "--hang-limit", str(HANG_LIMIT), "-o", png, *MODE), status)
     if message not in said:
         problems.append("alone: does not say %r\n%s" % (message, said))
     print("%s alone: %s" % (name, said.strip()))
 
-    for what, extra in (("--describe --json", []), ("--describe --records-only --json", ["--records-only"])):
+    describing = [("--describe --json", MODE)]
+    if not MODE:
+        describing.append(("--describe --records-only --json", ["--records-only"]))
+    for what, extra in describing:
         got, out, err, seconds = run(scratch, "--describe", hostile, "--json", *extra)
         expect(what, got, out, err, seconds, status)
         if out.strip():
@@ -210,7 +218,7 @@ def check_case(case, scratch, alone_png):
         f.write("[panel]\nbackground = 000000\n[gauges]\n%s, 0, 0\n%s, %d, 0\n"
                 % (os.path.basename(HEALTHY), os.path.basename(hostile), HOSTILE_X))
     beside = os.path.join(scratch, name + "-beside.png")
-    got, out, err, seconds = run(scratch, layout, "--hang-limit", str(HANG_LIMIT), "-o", beside)
+    got, out, err, seconds = run(scratch, layout, "--hang-limit", str(HANG_LIMIT), "-o", beside, *MODE)
     # A file that does not load leaves its place empty and fails the run, as alone.
     expect("beside a healthy gauge", got, out, err, seconds, status)
     print("%s beside a healthy gauge: status %d, %s" % (name, got, (out + err).strip().replace("\n", " | ")))
@@ -229,7 +237,7 @@ def main():
         layout = os.path.join(scratch, "healthy.ini")
         with open(os.path.join(BUILD, layout), "w") as f:
             f.write("[panel]\nbackground = 000000\n[gauges]\n%s, 0, 0\n" % os.path.basename(HEALTHY))
-        status, out, err, _ = run(scratch, layout, "-o", os.path.join(scratch, "healthy-alone.png"))
+        status, out, err, _ = run(scratch, layout, "-o", os.path.join(scratch, "healthy-alone.png"), *MODE)
         if status != 0:
             sys.exit("hostile_files_test: the healthy gauge alone failed: " + out + err)
         failed = []
@@ -240,7 +248,7 @@ def main():
                     print("FAILED %s:\n  %s" % (name, "\n  ".join(problems)))
         if failed:
             sys.exit("hostile_files_test: FAILED: " + ", ".join(failed))
-        print("hostile_files_test: %d cases passed" % len(cases))
+        print("hostile_files_test: %d cases passed%s" % (len(cases), " in panelhost's own process" if MODE else ""))
 
 
 main()

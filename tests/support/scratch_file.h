@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tool_run.h"
@@ -32,6 +33,12 @@ public:
 private:
     std::string path_;
 };
+
+// A file's bytes, named in UTF-8; "" when there is none.
+inline std::string FileBytes(const std::string& path) {
+    std::ifstream in(std::filesystem::path(host::Wide(path)), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // A folder made at once, removed with the files in it.
 class ScratchFolder {
