@@ -15,9 +15,8 @@ constexpr int64_t kMostLeftCommitted = int64_t(256) << 20;
 
 }  // namespace
 
-CheckPanel::CheckPanel(const std::string& module_path, int placements, double hang_seconds)
-    : module_path_(module_path) {
-    run_.emplace(module_path, hang_seconds);
+CheckPanel::CheckPanel(const std::string& module_path, int placements) : module_path_(module_path) {
+    run_.emplace(module_path);
     Watch(placements);
 }
 

@@ -27,8 +27,7 @@ namespace host {
 
 class CheckPanel {
 public:
-    explicit CheckPanel(const std::string& module_path, int placements = 1,
-                        double hang_seconds = kDefaultHangSeconds);
+    explicit CheckPanel(const std::string& module_path, int placements = 1);
     // The run's module, with its hang limit; its unloading's failure is kept in run.unloading_failed.
     explicit CheckPanel(CheckRun& run, int placements = 1);
     ~CheckPanel();
