@@ -158,8 +158,10 @@ void ChildProcess::Terminate() {
 Status ChildProcess::Post(const std::vector<uint8_t>& message) {
     Status posted = PostAnswer(message);
     if (!posted) return posted;
-    seen_turns_ = board_->activity.turns;
-    seen_progress_ = board_->progress;
+    // The hang clock starts now; the child's counters are read only once a
+    // slice has gone by (Watch). Read here, at every message, their cache
+    // lines would leave the child's processor, which then waits to write
+    // them as it takes the message and calls the gauge.
     progress_at_ = GetTickCount64();
     return {};
 }
@@ -178,11 +180,15 @@ bool ChildProcess::Watch(bool for_mail) {
                               : WaitForSingleObject(process_, kSliceMilliseconds) == WAIT_OBJECT_0
                                   ? MailWait::kOtherEnded
                                   : MailWait::kSliceOver;
-        if (Stalled()) {
+        bool arrived = for_mail && (waited == MailWait::kArrived || board_->up.sequence != seen_up_);
+        // A quick answer is taken without reading the child's counters
+        // (see Post); a child that goes on answering questions from inside
+        // one call is judged once a slice has gone by.
+        if ((!arrived || GetTickCount64() - progress_at_ >= kSliceMilliseconds) && Stalled()) {
             hung_ = true;
             break;
         }
-        if (for_mail && (waited == MailWait::kArrived || board_->up.sequence != seen_up_)) return true;
+        if (arrived) return true;
         if (waited == MailWait::kOtherEnded) {
             ended_ = true;
             break;

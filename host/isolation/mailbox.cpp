@@ -2,15 +2,20 @@
 
 #include <intrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace host {
 
 namespace {
 
-// 80 to 200 us at today's clock rates: longer than a panel's frame of
-// runners takes, shorter than the gap between a window's frames.
-constexpr uint32_t kMostWatchCycles = 1u << 19;
+// 1 to 2.5 ms at today's clock rates, and only a wait under half that is
+// watched for: a panel whose runners have fallen asleep pays a wake-up for
+// each runner in every frame, several hundred microseconds for five, so each
+// runner's wait is as long as the others' wake-ups, and runners that watched
+// only after a wait shorter than that would go on sleeping because the
+// others did. The gap between a window's frames is far longer still.
+constexpr uint32_t kMostWatchCycles = 1u << 22;
 constexpr uint32_t kWatchSlackCycles = 1u << 12;
 // Watched this many times with the processor kept, then given up at each look.
 constexpr int kKeptLooks = 64;
@@ -20,7 +25,8 @@ bool Arrived(const Mailbox& box, LONG seen) { return box.sequence != seen; }
 }  // namespace
 
 uint32_t WaitHistory::WatchLimit() const {
-    return last_ < kMostWatchCycles / 2 ? 2 * last_ + kWatchSlackCycles : 0;
+    uint32_t longer = std::max(last_, before_last_);
+    return longer < kMostWatchCycles / 2 ? 2 * longer + kWatchSlackCycles : 0;
 }
 
 bool PostMail(Mailbox& box, const void* message, size_t length, HANDLE wake) {

@@ -15,6 +15,7 @@ namespace host {
 
 class MessageWriter {
 public:
+    MessageWriter() { bytes_.reserve(kUsualBytes); }
     MessageWriter& U32(uint32_t value) { return Bytes(&value, sizeof value); }
     MessageWriter& I32(int32_t value) { return Bytes(&value, sizeof value); }
     MessageWriter& U64(uint64_t value) { return Bytes(&value, sizeof value); }
@@ -32,6 +33,8 @@ public:
     void Clear() { bytes_.clear(); }
 
 private:
+    // Room for a frame's request or reply at once, so that it grows by no steps.
+    static constexpr size_t kUsualBytes = 512;
     std::vector<uint8_t> bytes_;
 };
 

@@ -61,7 +61,9 @@ private:
     Result<std::vector<uint8_t>> Answer();
     // What opens every message from the runner: its sounds and faults, taken into the host's logs.
     void TakeOutputs(MessageReader& in);
-    VariableValues Values() const;
+    // The variables the runner holds whose values changed since it was last
+    // told them, taken as told.
+    VariableValues ChangedValues();
     void Stop(const std::string& reason);
     Status EnsurePicture(uint32_t size, uint32_t* handed);
 
@@ -71,7 +73,7 @@ private:
     int generation_ = 0;
     bool stopped_ = false;
     std::string stop_reason_;
-    std::vector<uint32_t> tokens_;  // the variables the runner has read, each once
+    VariableValues held_;  // the variables the runner has read, each once, and the value it holds
     HANDLE picture_ = nullptr;
     uint8_t* picture_view_ = nullptr;
     uint32_t picture_size_ = 0;
@@ -197,16 +199,20 @@ std::vector<uint32_t> Ids(std::span<PanelGauge* const> gauges) {
 MessageWriter RunnerModule::Request(RunnerRequest kind) {
     MessageWriter out;
     out.U32(uint32_t(kind));
-    WriteVariables(out, Values());
+    WriteVariables(out, ChangedValues());
     out.U32(host_.pass_sounds_on);
     return out;
 }
 
-VariableValues RunnerModule::Values() const {
-    VariableValues values;
-    values.reserve(tokens_.size());
-    for (uint32_t token : tokens_) values.emplace_back(token, host_.variables().Raw(token));
-    return values;
+VariableValues RunnerModule::ChangedValues() {
+    VariableValues changed;
+    for (auto& [token, held] : held_) {
+        uint64_t now = host_.variables().Raw(token);
+        if (now == held) continue;
+        held = now;
+        changed.emplace_back(token, now);
+    }
+    return changed;
 }
 
 Status RunnerModule::Post(const MessageWriter& request) {
@@ -257,7 +263,7 @@ Result<std::vector<uint8_t>> RunnerModule::Answer() {
             if (!in.ok()) break;
             host_.key_events().push_back({id, value, name(), host_.NextSequence()});
             if (host_.on_key_event) host_.on_key_event(host_.key_events().back());
-            WriteVariables(answer, Values());
+            WriteVariables(answer, ChangedValues());
             if (Status posted = runner_->PostAnswer(answer.bytes()); !posted) break;
             continue;
         }
@@ -266,7 +272,11 @@ Result<std::vector<uint8_t>> RunnerModule::Answer() {
             if (!in.ok()) break;
             uint64_t raw = 0;
             host_.variables().Fill(token, &raw);
-            if (std::find(tokens_.begin(), tokens_.end(), token) == tokens_.end()) tokens_.push_back(token);
+            auto known = std::find_if(held_.begin(), held_.end(), [&](const auto& h) { return h.first == token; });
+            if (known == held_.end())
+                held_.emplace_back(token, raw);
+            else
+                known->second = raw;
             answer.U64(raw);
             if (Status posted = runner_->PostAnswer(answer.bytes()); !posted) break;
             continue;

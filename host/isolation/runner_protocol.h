@@ -7,8 +7,9 @@
 // in the same call sees what the host's simulation made of the event.
 //
 // Every request starts with its kind, then the values of the variables the
-// runner has read so far (count, then token and raw value each) and whether
-// the click sounds the gauge plays are passed on to the system; every
+// runner has read that changed since it was last told them (count, then
+// token and raw value each) and whether the click sounds the gauge plays
+// are passed on to the system; every
 // reply and stop starts with its kind, then the sounds the gauge played
 // since the last message (count, then file, module handle and flags each),
 // the host faults it raised and the notices its drawing gave (a font

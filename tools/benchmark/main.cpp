@@ -1,8 +1,11 @@
-// benchmark: what the gauges of a panel cost the host. For each module, one
-// frame of its update through the host (callbacks and services, no drawing),
-// and how much of it is the module's own code; the whole panel's frame
-// through the guard beside the same frame without it; an empty host frame; the system routines the radios format their
-// texts with; drawing the whole panel at 1:1; and each module file split into bitmap data and the rest.
+// benchmark: what the gauges of a panel cost the host. The whole panel's
+// frame three ways, in process on the guard's thread, in process handed to
+// it, and in runners, the last against the first its headline; setting the
+// panel up each way; for each module, one frame of its update through the
+// host (callbacks and services, no drawing), how much of it is the module's
+// own code, and what its frame costs through its runner; the system routines
+// the radios format their texts with; drawing the whole panel at 1:1 each
+// way; and each module file split into bitmap data and the rest.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,42 +13,23 @@
 #include <vector>
 
 #include "command_line.h"
-#include "executable_folder.h"
-#include "layout_panel.h"
 #include "options.h"
+#include "panel_setup.h"
 #include "report.h"
 #include "wide_text.h"
 
 namespace {
 
-constexpr int kRunFailed = 1;       // the panel could not be set up
+constexpr int kRunFailed = 1;       // a panel could not be set up
 constexpr int kBadCommandLine = 2;  // the command line asks for what cannot be done
 
 const host::ToolMessages kSay("benchmark");
 
-// The panel as panelhost runs it: placed, its variables set, started, one
-// frame, each click followed by a frame, then the layout's frames. 0 when it
-// runs, else the status to end with; *module_files gets the file of every
-// gauge that loaded.
-int BuildPanel(host::LayoutPanel& panel, std::vector<std::string>* module_files) {
-    bool placed = true;
-    for (const host::GaugeOutcome& outcome : panel.PlaceGauges(host::ExecutableFolder() + "\\modules")) {
-        if (outcome.state == host::GaugeOutcome::kNotFound || outcome.state == host::GaugeOutcome::kNotLoaded) {
-            kSay.Failed(outcome.message);
-            placed = false;
-        } else {
-            module_files->push_back(outcome.module_file);
-        }
-    }
-    if (!placed) return kRunFailed;
-    if (host::Status fits = panel.CheckSize(); !fits) {
-        kSay.Failed(fits.message());
-        return kRunFailed;
-    }
-    panel.SetValues();
-    panel.Start();
-    panel.RunFrames();
-    return 0;
+// Each line of a failure said on its own, as each gauge that could not be placed.
+void SayFailed(const std::string& lines) {
+    size_t at = 0;
+    for (size_t end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1) kSay.Failed(lines.substr(at, end - at));
+    kSay.Failed(lines.substr(at));
 }
 
 // Runs N update frames of one gauge, or of the whole panel, and nothing else.
@@ -89,10 +73,18 @@ int main() {
         kSay.Failed(layout.message());
         return kRunFailed;
     }
-    host::LayoutPanel panel(std::move(*layout));
-    std::vector<std::string> module_files;
-    if (int status = BuildPanel(panel, &module_files)) return status;
-    if (!o->update_only.empty()) return RunUpdatesOnly(panel.panel(), *o);
-    bench::PrintReport(panel, module_files, *o);
+    if (!o->update_only.empty()) {
+        bench::CycleTimer timer;
+        host::Result<bench::PanelSetUp> set_up = bench::SetUpPanel(*layout, host::Isolation::kInProcess, timer);
+        if (!set_up) {
+            SayFailed(set_up.message());
+            return kRunFailed;
+        }
+        return RunUpdatesOnly(set_up->panel->panel(), *o);
+    }
+    if (host::Status reported = bench::PrintReport(*layout, *o); !reported) {
+        SayFailed(reported.message());
+        return kRunFailed;
+    }
     return 0;
 }

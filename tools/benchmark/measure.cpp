@@ -18,17 +18,6 @@ std::vector<uint64_t> Sample(int n, const std::function<void()>& work, const std
     return cycles;
 }
 
-namespace {
-
-// A stretch of work to time, and what runs untimed before it.
-struct Timed {
-    std::string what;
-    std::function<void()> work;
-    std::function<void()> before;
-};
-
-// Times every piece n times, interleaved, so that all of them meet the same
-// conditions of the machine and their figures can be compared.
 std::vector<Spread> SampleTogether(const std::vector<Timed>& pieces, const Measuring& measure) {
     std::vector<std::vector<uint64_t>> cycles(pieces.size());
     for (int i = -measure.n / 10; i < measure.n; ++i) {
@@ -44,6 +33,8 @@ std::vector<Spread> SampleTogether(const std::vector<Timed>& pieces, const Measu
     for (auto& c : cycles) spreads.push_back(SpreadOf(std::move(c), measure.timer, measure.overhead));
     return spreads;
 }
+
+namespace {
 
 // The module's own parts of a frame, each called as the host calls it:
 // guarded, on the guard's thread, where the whole measurement runs.

@@ -28,6 +28,17 @@ struct Measuring {
     }
 };
 
+// A stretch of work to time, and what runs untimed before it.
+struct Timed {
+    std::string what;
+    std::function<void()> work;
+    std::function<void()> before;
+};
+
+// Times every piece n times, interleaved, so that all of them meet the same
+// conditions of the machine and their figures can be compared.
+std::vector<Spread> SampleTogether(const std::vector<Timed>& pieces, const Measuring& measure);
+
 // One gauge's frame through the host, and the module's own code in it: its
 // gauge callback's work and every element callback, each called directly on
 // its installed records as the host calls it. The gauge callback's lookups

@@ -7,14 +7,14 @@ namespace bench {
 
 const char kUsage[] =
     "usage: benchmark [LAYOUT.ini] [--frames N] [--draws N] [--update-only GAUGE|panel]\n"
-    "Measures the panel of the layout (default: panels/in_flight.ini) in one\n"
-    "process: N update frames per measurement (default 20000) and N draws of\n"
-    "the whole panel (default 500), each N at least 10. Run from the build\n"
-    "folder under Wine.\n"
+    "Measures the panel of the layout (default: panels/in_flight.ini) in this\n"
+    "process and with each module in a runner of its own: N update frames per\n"
+    "measurement (default 20000) and N draws of the whole panel (default 500),\n"
+    "each N at least 10. Run from the build folder under Wine.\n"
     "--update-only runs N update frames of one gauge (module name) or of the\n"
-    "whole panel after setting it up, and nothing else: run it under an\n"
-    "instruction counter at two frame counts, and the difference over the\n"
-    "difference in frames is the instructions of one frame.\n";
+    "whole panel after setting it up in this process, and nothing else: run it\n"
+    "under an instruction counter at two frame counts, and the difference over\n"
+    "the difference in frames is the instructions of one frame.\n";
 
 namespace {
 

@@ -8,23 +8,20 @@
 #include "file_system.h"
 #include "measure.h"
 #include "module_size.h"
+#include "panel_frames.h"
+#include "panel_setup.h"
 #include "path_names.h"
+#include "runner_costs.h"
 
 namespace bench {
 
 namespace {
 
 // The goals the modules and the host are held to on a desktop machine.
+constexpr double kInRunnersFrameGoalRatio = 3.0;
 constexpr double kGuardedFrameGoalRatio = 2.0;
 constexpr double kPanelDrawGoalFramesPerSecond = 500.0;
 constexpr uint64_t kRestGoalBytes = 24 * 1024;
-
-// The whole panel's frame through the guard, and the same work without it.
-struct PanelUpdate {
-    Spread guarded;
-    Spread unguarded;
-    double ratio() const { return unguarded.median > 0 ? guarded.median / unguarded.median : 0; }
-};
 
 // The routines the modules call inside a frame: the system's, which the
 // radios format and parse their texts with, and the host's lookup service.
@@ -83,25 +80,14 @@ std::vector<GaugeCost> PrintGaugeCosts(host::Panel& panel, const Measuring& meas
     return costs;
 }
 
-// The whole panel's frame as the host runs it, guarded, beside the same work
-// unguarded, and what every frame pays whatever the gauges do.
-PanelUpdate PrintPanelCosts(host::Panel& panel, const Measuring& measure) {
+// What every frame pays whatever the gauges do, and the cost of the call log
+// tests keep.
+void PrintPanelCosts(host::Panel& panel, const Measuring& measure) {
     host::Host& host = panel.host();
     auto step = [&] { panel.simulation().Step(); };
     auto whole_panel = [&] {
         for (size_t i = 0; i < panel.size(); ++i) panel.gauge(i).Frame();
     };
-    auto frame = [&] { panel.Frame(); };
-    PanelUpdate update;
-    update.guarded = measure(frame, {});
-    // The same frame already on the guard's thread: no hand-over.
-    (void)host.guard().Run([&] { update.unguarded = measure(frame, {}); });
-    std::printf(
-        "  %-22s %8.3f %8.3f   (the panel's frame as the host runs it: the simulation's step\n"
-        "  %-22s %8s %8s    and every gauge's frame, handed to the guard's thread at once)\n",
-        "whole panel, guarded", update.guarded.median, update.guarded.p99, "", "", "");
-    std::printf("  %-22s %8.3f %8.3f   (the same frame run on the guard's thread: no hand-over)\n",
-                "whole panel, unguarded", update.unguarded.median, update.unguarded.p99);
     Spread handoff = measure([&] { (void)host.guard().Run([] {}); }, {});
     std::printf("  %-22s %8.3f %8.3f   (an empty call handed to the guard's thread and back)\n", "guard handoff",
                 handoff.median, handoff.p99);
@@ -114,7 +100,6 @@ PanelUpdate PrintPanelCosts(host::Panel& panel, const Measuring& measure) {
     host.record_calls = false;
     std::printf("  %-22s %8.3f %8.3f   (the host's call log on, as in tests)\n", "whole panel, logged", logged.median,
                 logged.p99);
-    return update;
 }
 
 void PrintPartCosts(host::Panel& panel, const std::vector<GaugeCost>& costs) {
@@ -126,22 +111,28 @@ void PrintPartCosts(host::Panel& panel, const std::vector<GaugeCost>& costs) {
     }
 }
 
-// Drawing the whole panel at 1:1 after each frame, measure.n times; returns
-// the frames a second it comes to.
-double PrintDrawingCost(host::LayoutPanel& panel, const Measuring& measure) {
+// Drawing the whole panel at 1:1 after each frame, measure.n times.
+Spread MeasureDrawing(host::LayoutPanel& panel, const Measuring& measure) {
     auto [width, height] = panel.PictureSize();
     host::Canvas canvas;
     uint32_t background = panel.background();
-    Spread draw = measure(
+    return measure(
         [&] {
             canvas.Reset(width, height, background);
             panel.panel().Draw(canvas);
         },
         [&] { panel.panel().Frame(); });
-    double fps = 1e6 / draw.median;
-    std::printf("\nDrawing the whole panel at 1:1, %d x %d pixels, after each frame (us):\n", width, height);
-    std::printf("  median %.1f, p99 %.1f: %.0f frames per second\n", draw.median, draw.p99, fps);
-    return fps;
+}
+
+double FramesPerSecond(const Spread& draw) { return draw.median > 0 ? 1e6 / draw.median : 0; }
+
+void PrintDrawingCosts(std::pair<int, int> size, const Spread& in_process, const Spread& in_runners) {
+    std::printf("\nDrawing the whole panel at 1:1, %d x %d pixels, after each frame (us):\n", size.first, size.second);
+    std::printf("  in process: median %.1f, p99 %.1f: %.0f frames per second\n", in_process.median, in_process.p99,
+                FramesPerSecond(in_process));
+    std::printf("  in runners: median %.1f, p99 %.1f: %.0f frames per second (each runner handed the panel\n"
+                "  under its gauges and drawing them there, side by side, and the pixels taken back)\n",
+                in_runners.median, in_runners.p99, FramesPerSecond(in_runners));
 }
 
 // Each module file once, split into bitmap data and the rest; whether every
@@ -172,38 +163,72 @@ bool MayRunEmulated() { return host::Exists("Z:\\proc\\sys\\fs\\binfmt_misc\\qem
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
-void PrintGoals(const PanelUpdate& update, double fps, bool sizes_met) {
+void PrintGoals(const PanelFrames& frames, double fps, bool sizes_met) {
     std::printf("\nGoals:\n");
+    std::printf("  whole panel's frame in runners at most %.0f times the unguarded (median): %.2f times:  %s\n",
+                kInRunnersFrameGoalRatio, frames.InRunnersRatio(),
+                Verdict(frames.InRunnersRatio() <= kInRunnersFrameGoalRatio));
     std::printf("  whole panel's guarded frame at most %.0f times the unguarded (median): %.2f times:  %s\n",
-                kGuardedFrameGoalRatio, update.ratio(), Verdict(update.ratio() <= kGuardedFrameGoalRatio));
+                kGuardedFrameGoalRatio, frames.GuardedRatio(), Verdict(frames.GuardedRatio() <= kGuardedFrameGoalRatio));
     std::printf("  whole panel drawn at %.0f frames per second or more:  %s\n", kPanelDrawGoalFramesPerSecond,
                 Verdict(fps >= kPanelDrawGoalFramesPerSecond));
     std::printf("  no module more than %llu KiB beyond its bitmap data:  %s\n",
                 (unsigned long long)(kRestGoalBytes / 1024), Verdict(sizes_met));
 }
 
+void PrintFaults(host::Host& host) {
+    for (const std::string& fault : host.faults()) std::fprintf(stderr, "host fault: %s\n", fault.c_str());
+}
+
 }  // namespace
 
-void PrintReport(host::LayoutPanel& panel, const std::vector<std::string>& module_files, const Options& o) {
+host::Status PrintReport(const host::PanelLayout& layout, const Options& o) {
     CycleTimer timer;
     std::printf("Panel %s, %zu gauges; %d frames per measurement; %.0f cycles per microsecond\n", o.layout.c_str(),
-                panel.panel().size(), o.frames, timer.cycles_per_microsecond());
+                layout.gauges.size(), o.frames, timer.cycles_per_microsecond());
     // Every figure below is net of reading the timer.
     Measuring measure{timer, SpreadOf(Sample(o.frames, [] {}), timer).median, o.frames};
-    std::vector<GaugeCost> costs = PrintGaugeCosts(panel.panel(), measure);
-    PanelUpdate update = PrintPanelCosts(panel.panel(), measure);
-    PrintPartCosts(panel.panel(), costs);
-    PrintRoutineCosts(panel.host(), measure);
-    double fps = PrintDrawingCost(panel, {timer, measure.overhead, o.draws});
+    Measuring drawing{timer, measure.overhead, o.draws};
+    host::Result<PanelFrames> frames = MeasurePanelFrames(layout, measure);
+    if (!frames) return std::move(frames).error();
+    PrintPanelFrames(*frames, kInRunnersFrameGoalRatio);
+
+    std::vector<std::string> module_files;
+    std::vector<double> in_process_frames;
+    std::pair<int, int> picture_size;
+    Spread draw_in_process, draw_in_runners;
+    {
+        host::Result<PanelSetUp> set_up = SetUpPanel(layout, host::Isolation::kInProcess, timer);
+        if (!set_up) return std::move(set_up).error();
+        host::LayoutPanel& panel = *set_up->panel;
+        module_files = set_up->module_files;
+        std::vector<GaugeCost> costs = PrintGaugeCosts(panel.panel(), measure);
+        for (const GaugeCost& c : costs) in_process_frames.push_back(c.frame.median);
+        PrintPanelCosts(panel.panel(), measure);
+        PrintPartCosts(panel.panel(), costs);
+        PrintRoutineCosts(panel.host(), measure);
+        picture_size = panel.PictureSize();
+        draw_in_process = MeasureDrawing(panel, drawing);
+        PrintFaults(panel.host());
+    }
+    {
+        host::Result<PanelSetUp> set_up = SetUpPanel(layout, host::Isolation::kRunners, timer);
+        if (!set_up) return std::move(set_up).error();
+        host::LayoutPanel& panel = *set_up->panel;
+        PrintRunnerCosts(MeasureRunnerCosts(panel.panel(), measure), in_process_frames);
+        draw_in_runners = MeasureDrawing(panel, drawing);
+        PrintFaults(panel.host());
+    }
+    PrintDrawingCosts(picture_size, draw_in_process, draw_in_runners);
     bool sizes_met = PrintModuleSizes(module_files);
-    PrintGoals(update, fps, sizes_met);
+    PrintGoals(*frames, FramesPerSecond(draw_in_process), sizes_met);
     if (MayRunEmulated())
         std::printf(
             "\n32-bit programs may run under QEMU's user-mode emulator here: absolute figures mean\n"
             "nothing, compare only figures of one run. Even their ratios lean: emulated code runs\n"
             "several times slower while the system's waits and wake-ups do not, so a hand-over weighs\n"
             "less against the gauges' work than on a native machine.\n");
-    for (const std::string& fault : panel.host().faults()) std::fprintf(stderr, "host fault: %s\n", fault.c_str());
+    return {};
 }
 
 }  // namespace bench

@@ -1,18 +1,16 @@
-// What benchmark prints: every figure it measures on the panel, each
-// module's size, and whether the goals the modules and the host are held to
-// are met.
+// What benchmark prints: every figure it measures on the panel, in process
+// and in runners, each module's size, and whether the goals the modules and
+// the host are held to are met.
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "layout_panel.h"
 #include "options.h"
+#include "panel_layout.h"
+#include "result.h"
 
 namespace bench {
 
-// Measures and prints the whole report on a panel that has run its
-// layout's frames; module_files are the files of the gauges placed.
-void PrintReport(host::LayoutPanel& panel, const std::vector<std::string>& module_files, const Options& o);
+// Sets the layout's panel up, each way and as often as the measurements
+// need, and prints the whole report; an Error when a panel cannot be set up.
+host::Status PrintReport(const host::PanelLayout& layout, const Options& o);
 
 }  // namespace bench
