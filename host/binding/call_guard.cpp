@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "element_kinds.h"
+#include "host.h"
 #include "symbol_file.h"
 #include "text_utilities.h"
 #include "wide_text.h"
@@ -109,6 +110,7 @@ struct CallGuard::Request {
     EXCEPTION_RECORD exception{};
     std::string what;  // the fault, or what the module called that ended the call
     std::string where;
+    bool in_service = false;  // the fault was in a host service the module called, on what it handed it
     std::string host_failure;  // what a C++ exception of the host's own code said
 };
 
@@ -127,6 +129,7 @@ CallGuard::CallGuard(double hang_seconds) {
         activity_ = every_activity;
         activity_->depth = 0;
         activity_->in_module = 0;
+        activity_->service_caller = 0;
     }
 }
 
@@ -224,9 +227,11 @@ __attribute__((noinline)) void CallGuard::Execute(Request& request) {
         request.faulted = true;
         request.exception = landing.exception;
         request.what = DescribeException(landing.exception);
+        request.in_service = activity_->service_caller != 0;
         if (landing.exception.ExceptionCode == kEndedCallCode) {
             request.what = ended_by_;
             request.exception.ExceptionAddress = const_cast<void*>(ended_at_);
+            request.in_service = false;
         }
         request.where = DescribeSites();
         ResetCallState();
@@ -255,6 +260,10 @@ Status CallGuard::RunErased(void (*work)(void*), void* context) {
     last_answer_ = __rdtsc();
     if (!answered) return answered;
     if (!request.host_failure.empty()) return Failure("the host's own code failed: " + request.host_failure);
+    // A fault in a service is named by the service and the module's call of
+    // it: the address inside the host would tell its author nothing.
+    if (request.faulted && request.in_service)
+        return Error{request.what + " in " + request.where, Error::Kind::kGaugeStopped};
     if (request.faulted)
         return Error{
             request.what + " at " + DescribeAddress(request.exception.ExceptionAddress) + " in " + request.where,
@@ -310,6 +319,7 @@ Status CallGuard::WaitForCompletion(LONG target) {
 
 void CallGuard::ResetCallState() {
     activity_->in_module = 0;
+    activity_->service_caller = 0;
     activity_->depth = 0;
     ++activity_->turns;
 }
@@ -358,20 +368,31 @@ void CallGuard::RunProbed(ProbedCall& call, std::initializer_list<uint32_t> argu
 }
 
 std::string CallGuard::DescribeSites() const {
-    return DescribeCalls(*activity_);
+    const void* caller = reinterpret_cast<const void*>(uintptr_t(uint32_t(activity_->service_caller)));
+    return DescribeCalls(*activity_, caller ? DescribeAddress(caller) : std::string());
 }
 
-std::string DescribeCalls(const CallActivity& activity) {
+std::string DescribeCalls(const CallActivity& activity, const std::string& called_at) {
     int depth = std::min<int>(activity.depth, CallActivity::kDeepestSites);
     if (depth <= 0) return "the host's handling of the module's records";
-    std::string text = DescribeSite(activity.sites[depth - 1]);
+    std::string text;
+    if (activity.service_caller)
+        text = "the host's " + ServiceName(activity.service) + " (services position " +
+               std::to_string(activity.service) + "), called" + (called_at.empty() ? "" : " at " + called_at) +
+               " during ";
+    text += DescribeSite(activity.sites[depth - 1]);
     for (int i = depth - 2; i >= 0; --i) text += ", called during " + DescribeSite(activity.sites[i]);
     return text;
 }
 
 CallGuard::SiteScope::SiteScope(CallGuard& guard, const CallSite& site)
-    : guard_(guard), was_in_module_(guard.activity_->in_module) {
+    : guard_(guard),
+      was_in_module_(guard.activity_->in_module),
+      was_service_caller_(guard.activity_->service_caller),
+      was_service_(guard.activity_->service) {
     CallActivity& activity = *guard.activity_;
+    // A service that calls back into the module: the module's code runs again.
+    activity.service_caller = 0;
     int depth = activity.depth;
     if (depth < CallActivity::kDeepestSites) activity.sites[depth] = site;
     if (depth == 0) {
@@ -385,6 +406,8 @@ CallGuard::SiteScope::SiteScope(CallGuard& guard, const CallSite& site)
 CallGuard::SiteScope::~SiteScope() {
     CallActivity& activity = *guard_.activity_;
     activity.in_module = was_in_module_;
+    activity.service = was_service_;
+    activity.service_caller = was_service_caller_;
     int depth = activity.depth - 1;
     activity.depth = depth;
     if (depth == 0) ++activity.turns;
@@ -407,20 +430,31 @@ void CallGuard::ParkIfAbandoned() {
     for (;;) Sleep(INFINITE);
 }
 
-CallGuard::HostScope::HostScope(CallGuard* guard) : guard_(guard), was_in_module_(false) {
+CallGuard::HostScope::HostScope(CallGuard* guard, int service, const void* caller)
+    : guard_(guard), was_in_module_(false) {
     if (!guard_ || !guard_->OnGuardThread()) {
         guard_ = nullptr;
         return;
     }
     guard_->ParkIfAbandoned();
-    was_in_module_ = guard_->activity_->in_module;
-    guard_->activity_->in_module = 0;
+    CallActivity& activity = *guard_->activity_;
+    was_in_module_ = activity.in_module;
+    was_service_caller_ = activity.service_caller;
+    was_service_ = activity.service;
+    activity.in_module = 0;
+    if (service >= 0 && caller) {
+        activity.service = service;
+        activity.service_caller = LONG(uintptr_t(caller));
+    }
 }
 
 CallGuard::HostScope::~HostScope() {
     if (!guard_) return;
     guard_->ParkIfAbandoned();
-    guard_->activity_->in_module = was_in_module_;
+    CallActivity& activity = *guard_->activity_;
+    activity.in_module = was_in_module_;
+    activity.service = was_service_;
+    activity.service_caller = was_service_caller_;
 }
 
 std::string DescribeAddress(const void* address) {

@@ -55,6 +55,12 @@ struct CallActivity {
     // stand still for the hang limit knows nothing returned.
     volatile LONG turns;
     CallSite sites[kDeepestSites];
+    // While the module is inside one of the host's services (from the
+    // innermost call): where in the module it called it, 0 when it is in
+    // none, and the service's position in the services table. A fault there
+    // is the service's, on what the module handed it, not the module's.
+    volatile LONG service_caller;
+    volatile LONG service;
 };
 
 constexpr double kDefaultHangSeconds = 5.0;
@@ -130,15 +136,18 @@ public:
     const CallActivity& activity() const { return *activity_; }
 
     // Host code that a module called (a service, the sound hook): a hang is
-    // never declared while it runs, since host code does not hang.
+    // never declared while it runs, since host code does not hang. A service
+    // is named by its position in the services table and the place in the
+    // module that called it, so that a fault in it names the service.
     class HostScope {
     public:
-        explicit HostScope(CallGuard* guard);
+        explicit HostScope(CallGuard* guard, int service = -1, const void* caller = nullptr);
         ~HostScope();
 
     private:
         CallGuard* guard_;
         bool was_in_module_;
+        LONG was_service_caller_ = 0, was_service_ = 0;
     };
 
     bool OnGuardThread() const { return GetCurrentThreadId() == thread_id_.load(); }
@@ -163,6 +172,7 @@ private:
     private:
         CallGuard& guard_;
         bool was_in_module_;
+        LONG was_service_caller_, was_service_;
     };
 
     Status RunErased(void (*work)(void*), void* context);
@@ -216,8 +226,11 @@ private:
 // "the gauge callback, service 6": what a report says of a call.
 std::string DescribeSite(const CallSite& site);
 // "the update callback of element 3 (needle), called during the gauge
-// callback, service 6": the calls in progress, innermost first.
-std::string DescribeCalls(const CallActivity& activity);
+// callback, service 6": the calls in progress, innermost first; inside one
+// of the host's services, that first ("the host's look up variable
+// (services position 40), called at X.gau+0x1A2 during the gauge callback,
+// service 6"), `called_at` naming the place when the caller can.
+std::string DescribeCalls(const CallActivity& activity, const std::string& called_at = "");
 
 // "KAVORN_CHT.gau+0x1234", with the function and source line when the
 // module's symbol file is beside it; the bare address outside every module.

@@ -31,12 +31,12 @@ constexpr std::array<void*, sizeof...(N)> MakeTraps(std::integer_sequence<int, N
 GaugeModule* Owner(const void* record) { return Host::Current().ModuleOwning(record); }
 
 uint32_t __stdcall QueryElementsService(ElementHeader* root) {
-    ServiceScope call(kQueryElementsPosition, {Word(root)}, root);
+    ServiceScope call(kQueryElementsPosition, {Word(root)}, root, __builtin_return_address(0));
     return call.host().query_result;
 }
 
 void __stdcall InstallElementsService(ElementHeader* root, void* handle) {
-    ServiceScope call(kInstallElementsPosition, {Word(root), Word(handle)}, root);
+    ServiceScope call(kInstallElementsPosition, {Word(root), Word(handle)}, root, __builtin_return_address(0));
     Host& host = call.host();
     if (GaugeModule* module = Owner(root)) {
         InstallTree(host, *module, root, static_cast<HMODULE>(handle), host.installing_image);
@@ -46,24 +46,24 @@ void __stdcall InstallElementsService(ElementHeader* root, void* handle) {
 }
 
 void __stdcall InitializeElementsService(ElementHeader* root) {
-    ServiceScope call(kInitializeElementsPosition, {Word(root)}, root);
+    ServiceScope call(kInitializeElementsPosition, {Word(root)}, root, __builtin_return_address(0));
 }
 
 void __stdcall UpdateElementsService(ElementHeader* root) {
-    ServiceScope call(kUpdateElementsPosition, {Word(root)}, root);
+    ServiceScope call(kUpdateElementsPosition, {Word(root)}, root, __builtin_return_address(0));
     if (GaugeModule* module = Owner(root)) RefreshTree(call.host(), *module, root);
 }
 
 void __stdcall GenerateElementsService(ElementHeader* root, uint32_t value) {
-    ServiceScope call(kGenerateElementsPosition, {Word(root), value}, root);
+    ServiceScope call(kGenerateElementsPosition, {Word(root), value}, root, __builtin_return_address(0));
 }
 
 void __stdcall DrawElementsService(ElementHeader* root) {
-    ServiceScope call(kDrawElementsPosition, {Word(root)}, root);
+    ServiceScope call(kDrawElementsPosition, {Word(root)}, root, __builtin_return_address(0));
 }
 
 void __stdcall KillElementsService(ElementHeader* root) {
-    ServiceScope call(kKillElementsPosition, {Word(root)}, root);
+    ServiceScope call(kKillElementsPosition, {Word(root)}, root, __builtin_return_address(0));
 }
 
 MouseRegistration* Registration(GaugeModule& module, MouseArea* list, GaugeHeader* header) {
@@ -74,7 +74,8 @@ MouseRegistration* Registration(GaugeModule& module, MouseArea* list, GaugeHeade
 }
 
 void __stdcall InstallMouseAreasService(MouseArea* list, GaugeHeader* header, int32_t* size_pair) {
-    ServiceScope call(kInstallMouseAreasPosition, {Word(list), Word(header), Word(size_pair)}, header);
+    ServiceScope call(kInstallMouseAreasPosition, {Word(list), Word(header), Word(size_pair)}, header,
+                      __builtin_return_address(0));
     GaugeModule* module = Owner(header);
     if (!module || !size_pair) {
         call.host().Fault("InstallMouseAreas: list or size outside a loaded module");
@@ -84,31 +85,31 @@ void __stdcall InstallMouseAreasService(MouseArea* list, GaugeHeader* header, in
 }
 
 void __stdcall RegisterMouseAreasService(MouseArea* list, GaugeHeader* header) {
-    ServiceScope call(kRegisterMouseAreasPosition, {Word(list), Word(header)}, header);
+    ServiceScope call(kRegisterMouseAreasPosition, {Word(list), Word(header)}, header, __builtin_return_address(0));
     if (GaugeModule* module = Owner(header)) Registration(*module, list, header)->registered = true;
 }
 
 void __stdcall UnregisterMouseAreasService(MouseArea* list, GaugeHeader* header) {
-    ServiceScope call(kUnregisterMouseAreasPosition, {Word(list), Word(header)}, header);
+    ServiceScope call(kUnregisterMouseAreasPosition, {Word(list), Word(header)}, header, __builtin_return_address(0));
     if (GaugeModule* module = Owner(header)) Registration(*module, list, header)->registered = false;
 }
 
 void __stdcall SendKeyEventService(uint32_t id, int32_t value) {
     // The event names no record; the sender is the module the call returns to.
     const void* caller = __builtin_return_address(0);
-    ServiceScope call(kSendKeyEventPosition, {id, uint32_t(value)}, caller);
+    ServiceScope call(kSendKeyEventPosition, {id, uint32_t(value)}, caller, caller);
     Host& host = call.host();
     host.key_events().push_back({id, value, host.NameOf(caller), host.NextSequence()});
     if (host.on_key_event) host.on_key_event(host.key_events().back());
 }
 
 void __stdcall InitializeVariableService(HostVariable* variable) {
-    ServiceScope call(kInitializeVariablePosition, {Word(variable)}, variable);
+    ServiceScope call(kInitializeVariablePosition, {Word(variable)}, variable, __builtin_return_address(0));
     call.host().variables().Fill(variable->token, &variable->value);
 }
 
 void __stdcall LookupVariableService(HostVariable* variable) {
-    ServiceScope call(kLookupVariablePosition, {Word(variable)}, variable);
+    ServiceScope call(kLookupVariablePosition, {Word(variable)}, variable, __builtin_return_address(0));
     call.host().variables().Fill(variable->token, &variable->value);
 }
 
@@ -217,7 +218,9 @@ std::string Host::NameOf(const void* address) const {
 
 ServiceScope::ServiceScope() : host_(Host::Current()), guard_scope_(&host_.guard()) {}
 
-ServiceScope::ServiceScope(int position, std::initializer_list<uint32_t> args, const void* record) : ServiceScope() {
+ServiceScope::ServiceScope(int position, std::initializer_list<uint32_t> args, const void* record,
+                           const void* caller)
+    : host_(Host::Current()), guard_scope_(&host_.guard(), position, caller) {
     if (!host_.OwnThread()) {
         host_.NoteForeignCall(position, record);
         ExitThread(kTrapExitCode);

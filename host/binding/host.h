@@ -170,11 +170,12 @@ private:
 
 // How every call a module makes into the host begins (a service, the sound
 // hook): the one host is found, its guard is told that host code runs until
-// the scope ends, and a service's call is logged.
+// the scope ends (a service with its position and `caller`, the place in the
+// module it returns to), and a service's call is logged.
 class ServiceScope {
 public:
     ServiceScope();
-    ServiceScope(int position, std::initializer_list<uint32_t> args, const void* record);
+    ServiceScope(int position, std::initializer_list<uint32_t> args, const void* record, const void* caller);
     ServiceScope(const ServiceScope&) = delete;
     ServiceScope& operator=(const ServiceScope&) = delete;
 

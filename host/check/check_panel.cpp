@@ -2,13 +2,38 @@
 
 #include "elements.h"
 #include "element_kinds.h"
+#include "resource_meter.h"
 
 namespace host {
 
-CheckPanel::CheckPanel(const std::string& module_path, int placements) : module_path_(module_path), run_(module_path) {
+namespace {
+
+// A module that leaves this much more committed after its unloading than
+// before it loaded has taken the memory for good (all there is, say): the
+// check fails for it, however well the rest went.
+constexpr int64_t kMostLeftCommitted = int64_t(256) << 20;
+
+}  // namespace
+
+CheckPanel::CheckPanel(const std::string& module_path, int placements) : module_path_(module_path) {
+    run_.emplace(module_path);
+    Watch(placements);
+}
+
+CheckPanel::CheckPanel(CheckRun& run, int placements) : module_path_(run.settings.module_path), check_run_(&run) {
+    if (!run.unloading_failed.empty()) {
+        refused_ = Error{run.unloading_failed, Error::Kind::kGaugeStopped};
+        return;
+    }
+    committed_before_ = CommittedPrivateBytes();
+    run_.emplace(module_path_, run.settings.hang_seconds);
+    Watch(placements);
+}
+
+void CheckPanel::Watch(int placements) {
     if (!placed()) return;
     // The same module again beside it: it is loaded already, so only its size could refuse it.
-    for (int i = 1; i < placements; ++i) (void)panel().Place(module_path, i * gauge(0).width(), 0, 0, 0);
+    for (int i = 1; i < placements; ++i) (void)panel().Place(module_path_, i * gauge(0).width(), 0, 0, 0);
     HMODULE module = gauge(0).module().handle();
     imports_.leftovers().Hold(module);
     watch_ = std::make_unique<CallWatch>(host(), imports_, module);
@@ -27,10 +52,20 @@ void CheckPanel::Frame() {
 std::vector<Leftovers::Left> CheckPanel::Unload() {
     if (unloaded_) return {};
     unloaded_ = true;
+    if (!run_) return {};
     // Replacing the module with no file unloads it and leaves its places
     // empty, while the host still answers what the module's leftovers call.
+    size_t stopped_before = host().stopped().size();
     if (placed()) (void)panel().Replace(module_path_, "");
-    return imports_.leftovers().Settle();
+    std::vector<Leftovers::Left> left = imports_.leftovers().Settle();
+    if (!check_run_ || !check_run_->unloading_failed.empty()) return left;
+    if (host().stopped().size() > stopped_before) {
+        check_run_->unloading_failed = host().stopped()[stopped_before];
+    } else if (int64_t more = CommittedPrivateBytes() - committed_before_; more > kMostLeftCommitted) {
+        check_run_->unloading_failed = module_path_ + ": after its unloading, " + std::to_string(more >> 20) +
+                                       " MiB more are committed than before it loaded";
+    }
+    return left;
 }
 
 const Canvas& CheckPanel::Draw() {

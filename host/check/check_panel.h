@@ -3,7 +3,12 @@
 // routine it is bound to from its loading on. Each check makes its own; only
 // one host lives at a time. At its end the module is unloaded while the host
 // lives, and whatever the module left running is ended before its code goes.
+// A check's panel tells its run when that unloading fails, or leaves much
+// memory committed, and once one has, the module is not loaded again in that
+// run: its end would fail again, or find no memory to load in.
 #pragma once
+
+#include <optional>
 
 #include <functional>
 #include <memory>
@@ -12,6 +17,7 @@
 
 #include "call_watch.h"
 #include "canvas.h"
+#include "checks.h"
 #include "host.h"
 #include "import_watch.h"
 #include "interface_names.h"
@@ -22,15 +28,17 @@ namespace host {
 class CheckPanel {
 public:
     explicit CheckPanel(const std::string& module_path, int placements = 1);
+    // The run's module, with its hang limit; its unloading's failure is kept in run.unloading_failed.
+    explicit CheckPanel(CheckRun& run, int placements = 1);
     ~CheckPanel();
     CheckPanel(const CheckPanel&) = delete;
     CheckPanel& operator=(const CheckPanel&) = delete;
 
     // Done, or why the module is not on the panel.
-    const Status& placed() const { return run_.placed(); }
-    Host& host() { return run_.host(); }
-    Panel& panel() { return run_.panel(); }
-    PlacedGauge& gauge(size_t index = 0) { return *run_.panel().gauge(index).in_process(); }
+    const Status& placed() const { return run_ ? run_->placed() : refused_; }
+    Host& host() { return run_->host(); }
+    Panel& panel() { return run_->panel(); }
+    PlacedGauge& gauge(size_t index = 0) { return *run_->panel().gauge(index).in_process(); }
     CallWatch& watch() { return *watch_; }
     ImportWatch& imports() { return imports_; }
 
@@ -42,7 +50,7 @@ public:
     std::vector<Leftovers::Left> Unload();
 
     // The first report of the gauge stopped (a fault or a hang); "" while it runs.
-    std::string stopped() const { return run_.stopped(); }
+    std::string stopped() const { return run_ ? run_->stopped() : std::string(); }
     // The whole panel drawn on black; faults the drawing raised are in host().faults().
     const Canvas& Draw();
     // The texts its string elements last wrote, in drawing order.
@@ -61,14 +69,20 @@ public:
     void ClickEveryAreaOnce(const std::function<void()>& after_each);
     // Every token the gauge reads: asked for through the services, or named
     // by its elements' records.
-    std::vector<uint32_t> TokensRead() { return run_.TokensRead(); }
+    std::vector<uint32_t> TokensRead() { return run_->TokensRead(); }
 
 private:
+    void Watch(int placements);
+
     // Declared first, so that the module's imports stay patched until the
     // module is unloaded with the panel.
     ImportWatch imports_;
     std::string module_path_;
-    OneGaugeRun run_;
+    // None when the run's module is not loaded again.
+    std::optional<OneGaugeRun> run_;
+    Status refused_;
+    CheckRun* check_run_ = nullptr;
+    int64_t committed_before_ = 0;  // before the run's module loaded
     bool unloaded_ = false;
     std::unique_ptr<CallWatch> watch_;
     Canvas canvas_;

@@ -53,6 +53,18 @@ void Add(CheckRun& run, const CheckDefinition& check, CheckLine::Result result, 
 
 std::span<const CheckDefinition> Checks() { return kChecks; }
 
+const CheckDefinition* FindCheck(const std::string& name) {
+    for (const CheckDefinition& check : kChecks)
+        if (name == check.name) return &check;
+    return nullptr;
+}
+
+void RunCheck(CheckRun& run, const CheckDefinition& check) {
+    size_t first = run.lines.size();
+    check.check(run, check);
+    if (!run.unloading_failed.empty()) FailStoppedAfter(run, check, first, run.unloading_failed);
+}
+
 void Pass(CheckRun& run, const CheckDefinition& check, const std::string& text) {
     Add(run, check, CheckLine::kPass, text);
 }
@@ -74,10 +86,21 @@ void FailStopped(CheckRun& run, const CheckDefinition& check, const std::string&
     Fail(run, check, before + "the gauge was stopped: " + stopped, std::move(finding));
 }
 
+void FailStoppedAfter(CheckRun& run, const CheckDefinition& check, size_t first, const std::string& stopped) {
+    auto own = [&](const CheckLine& line) { return line.name == check.name && line.result != CheckLine::kNote; };
+    auto verdict = std::find_if(run.lines.begin() + first, run.lines.end(), own);
+    if (verdict != run.lines.end() && verdict->result == CheckLine::kFail) return;
+    // In the verdict's place, before the check's notes.
+    size_t at = verdict - run.lines.begin();
+    if (verdict != run.lines.end()) run.lines.erase(verdict);
+    FailStopped(run, check, "", stopped);
+    std::rotate(run.lines.begin() + at, run.lines.end() - 1, run.lines.end());
+}
+
 const CheckRun::WatchedRun& CheckRun::Watched() {
     if (watched_) return *watched_;
     WatchedRun& w = watched_.emplace();
-    CheckPanel panel(settings.module_path);
+    CheckPanel panel(*this);
     if (!panel.placed()) {
         w.stopped = panel.placed().message();
         return w;

@@ -24,6 +24,7 @@ struct CheckSettings {
     int level = kDefaultLevel;
     uint64_t seed = 0;
     int repeat = 3;  // fresh runs the real-time check takes the quickest of
+    double hang_seconds = kDefaultHangSeconds;  // a call into the module running longer is a hang
     // Where files a check writes go: the path they begin with, "-determinism-frame2-first.png" added.
     std::string files_prefix;
 };
@@ -50,11 +51,16 @@ public:
     std::vector<CheckLine> lines;
 
     // The gauge was stopped by a check: the module stays loaded, as every
-    // stopped module does, so later checks cannot load it afresh.
+    // stopped module does, so later checks in the same process cannot load
+    // it afresh.
     std::string stopped_in;
     // Checks that have failed: a later check that watches the same rule
     // under other inputs does not fail for it again.
     std::set<std::string> failed;
+    // The host's words for an unloading of the module that failed (its
+    // end faulted or hung): the module stays loaded, and the check that
+    // unloaded it fails.
+    std::string unloading_failed;
 
     // The plain watched run (start, frames, a click of each kind on each
     // area, frames) that several rules judge, made once.
@@ -86,15 +92,25 @@ struct CheckDefinition {
 
 // In the order they run, the most important first.
 std::span<const CheckDefinition> Checks();
+// The check of that name; null for none.
+const CheckDefinition* FindCheck(const std::string& name);
+
+// Runs the check in this process, adding its lines to run.lines. A check
+// that would pass but whose module's unloading failed fails for that.
+void RunCheck(CheckRun& run, const CheckDefinition& check);
 
 // What a check adds to the log.
 void Pass(CheckRun& run, const CheckDefinition& check, const std::string& text);
 void Fail(CheckRun& run, const CheckDefinition& check, const std::string& why, Finding finding = {});
 void Note(CheckRun& run, const CheckDefinition& check, const std::string& what, Finding finding = {});
 // A failure for the gauge stopped, `stopped` the host's words for it, after
-// `before` ("at click 3, "); later checks are not run.
+// `before` ("at click 3, "); later checks in the same process are not run.
 void FailStopped(CheckRun& run, const CheckDefinition& check, const std::string& before, const std::string& stopped,
                  int frame = -1);
+// The check's lines from `first` on end in a failure for the gauge stopped
+// after it gave them (its unloading failed, or the process it ran in ended):
+// its PASS becomes that FAIL; a check that failed already is left as it is.
+void FailStoppedAfter(CheckRun& run, const CheckDefinition& check, size_t first, const std::string& stopped);
 
 // The checks, one file each.
 void CheckRecords(CheckRun& run, const CheckDefinition& self);

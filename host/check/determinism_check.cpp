@@ -56,9 +56,9 @@ std::vector<ElementShown> ElementsShown(CheckPanel& panel) {
 
 // Runs a fresh load through the seeded inputs; an empty result and *stopped
 // when the gauge was stopped.
-std::vector<Observed> ObserveLoad(const CheckRun& run, std::string* stopped) {
+std::vector<Observed> ObserveLoad(CheckRun& run, std::string* stopped) {
     std::vector<Observed> frames;
-    CheckPanel panel(run.settings.module_path);
+    CheckPanel panel(run);
     if (!panel.placed()) {
         *stopped = panel.placed().message();
         return {};

@@ -48,7 +48,7 @@ std::vector<HostileValue> HostileValues() {
 }  // namespace
 
 void CheckHostileValues(CheckRun& run, const CheckDefinition& self) {
-    CheckPanel panel(run.settings.module_path);
+    CheckPanel panel(run);
     if (!panel.placed()) return Fail(run, self, panel.placed().message());
     Panel& p = panel.panel();
     p.Start();

@@ -8,7 +8,7 @@ namespace host {
 void CheckLifecycle(CheckRun& run, const CheckDefinition& self) {
     int loads = 2 + run.settings.level / 4;
     for (int load = 1; load <= loads; ++load) {
-        CheckPanel panel(run.settings.module_path, 2);
+        CheckPanel panel(run, 2);
         if (!panel.placed()) return Fail(run, self, "load " + std::to_string(load) + ": " + panel.placed().message());
         panel.host().record_calls = false;
         Panel& p = panel.panel();

@@ -1,19 +1,24 @@
 // gaugecheck: tells a gauge's author whether the module is well-behaved, not
 // only whether it crashes: it runs the checks up to a level on each module
-// named, one line each, and ends with 0 when all pass, 1 when one fails, 2
-// for a bad command line. With --expect it runs the author's scenarios
-// instead, and compares what each step shows and sends with what is
-// expected of it.
+// named, one line each, each check in a runner of its own (gaugecheck
+// started again with --check-runner), and ends with 0 when all pass, 1 when
+// one fails, 2 for a bad command line. With --expect it runs the author's
+// scenarios instead, and compares what each step shows and sends with what
+// is expected of it.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "check_runners.h"
 #include "checks.h"
+#include "child_link.h"
 #include "command_line.h"
+#include "executable_folder.h"
 #include "options.h"
 #include "own_console.h"
 #include "path_names.h"
@@ -53,9 +58,20 @@ private:
     FILE* file_ = nullptr;
 };
 
-// Runs every check the options ask for, in order, each line logged as it
+// The checks the options ask for, in the order they run.
+std::vector<const host::CheckDefinition*> ChecksAsked(const gaugecheck::Options& o) {
+    std::vector<const host::CheckDefinition*> asked;
+    for (const host::CheckDefinition& check : host::Checks())
+        if (check.level <= o.settings.level &&
+            std::find(o.skipped.begin(), o.skipped.end(), check.name) == o.skipped.end())
+            asked.push_back(&check);
+    return asked;
+}
+
+// Runs every check the options ask for, in order, each in a runner of its
+// own (or, without runners, in this process), each line logged as it
 // comes; with --only-failed, only failures, under the module's heading.
-void RunChecks(const gaugecheck::Options& o, host::CheckRun& run, LogCopy& log) {
+void RunChecks(const gaugecheck::Options& o, host::CheckRun& run, host::CheckRunners* runners, LogCopy& log) {
     const host::CheckSettings& settings = run.settings;
     char heading[1024];
     std::snprintf(heading, sizeof heading,
@@ -69,15 +85,15 @@ void RunChecks(const gaugecheck::Options& o, host::CheckRun& run, LogCopy& log) 
         log.Say(line);
     };
     if (!o.only_failed) log.Say(heading), heading_said = true;
-    for (const host::CheckDefinition& check : host::Checks()) {
-        if (check.level > settings.level) continue;
-        if (std::find(o.skipped.begin(), o.skipped.end(), check.name) != o.skipped.end()) continue;
+    for (const host::CheckDefinition* check : ChecksAsked(o)) {
         size_t first = run.lines.size();
-        if (!run.stopped_in.empty())
-            host::Note(run, check,
+        if (runners)
+            runners->Run(run, *check);
+        else if (!run.stopped_in.empty())
+            host::Note(run, *check,
                        "not run: the gauge was stopped in " + run.stopped_in + ", and a stopped module stays loaded");
         else
-            check.check(run, check);
+            host::RunCheck(run, *check);
         for (size_t i = first; i < run.lines.size(); ++i)
             if (!o.only_failed || run.lines[i].result == host::CheckLine::kFail) say(host::LogLine(run.lines[i]));
     }
@@ -120,8 +136,10 @@ int ExpectScenarios(const gaugecheck::Options& o) {
         kSay.Failed(scenarios.message());
         return kBadCommandLine;
     }
-    host::ScenarioRunner runner(
-        {.module_path = o.modules.front(), .update = o.update, .differences_folder = o.differences_folder});
+    host::ScenarioRunner runner({.module_path = o.modules.front(),
+                                 .update = o.update,
+                                 .differences_folder = o.differences_folder,
+                                 .hang_seconds = o.settings.hang_seconds});
     int counts[4] = {};
     for (const host::Scenario& scenario : *scenarios) {
         std::printf("gaugecheck %s: scenario %s%s\n", o.modules.front().c_str(), scenario.path.c_str(),
@@ -157,15 +175,43 @@ host::Status WriteFile(const std::string& text, const std::string& path) {
     return {};
 }
 
+// A runner's life: the one check it is handed, its lines sent back, and
+// its end, at once, so that nothing the module left (a thread, a lock it
+// holds) can hold the end up.
+[[noreturn]] void ServeAsRunner(host::ChildLink& link) {
+    // What the module prints goes out as it prints it: the end flushes nothing.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    host::Status served = host::ServeCheck(link);
+    if (!served) kSay.Failed(served.message());
+    int status = served ? 0 : kRunFailed;
+    link.Finish(status);
+    TerminateProcess(GetCurrentProcess(), status);
+    for (;;) Sleep(INFINITE);
+}
+
 }  // namespace
 
 int main() {
     host::PrintInUtf8();
-    host::Utf8Arguments arguments;
+    host::Utf8Arguments utf8;
+    // Started by gaugecheck itself to run a check: the board it was given is taken up first.
+    std::vector<std::string> words(utf8.argv(), utf8.argv() + utf8.argc());
+    host::Result<host::ChildLink*> link = host::ChildLink::Join(words);
+    if (!link) {
+        kSay.BadCommandLine(link.message());
+        return kBadCommandLine;
+    }
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
     host::OwnConsole console;
-    host::Result<gaugecheck::Options> options = gaugecheck::ReadOptions(arguments.argc(), arguments.argv());
+    host::Result<gaugecheck::Options> options = gaugecheck::ReadOptions(int(argv.size()), argv.data());
     if (!options) {
         kSay.BadCommandLine(options.message());
+        return kBadCommandLine;
+    }
+    if (options->check_runner) {
+        if (*link) ServeAsRunner(**link);
+        kSay.BadCommandLine("--check-runner: only gaugecheck starts itself so, with the board it hands the runner");
         return kBadCommandLine;
     }
     if (options->usage) {
@@ -180,6 +226,10 @@ int main() {
     // A module dropped on the tool: the log also goes beside it, where it
     // stays once the console window is closed.
     LogCopy log(console.started_from_explorer() ? host::BesideInput(options->modules.front(), "-gaugecheck.txt") : "");
+    std::optional<host::CheckRunners> runners;
+    if (!options->in_process)
+        runners.emplace(host::ExecutableFolder() + "\\gaugecheck.exe",
+                        int(options->modules.size() * ChecksAsked(*options).size()));
     std::vector<std::unique_ptr<host::CheckRun>> runs;
     std::vector<const host::CheckRun*> done;
     for (const std::string& module : options->modules) {
@@ -187,7 +237,7 @@ int main() {
         settings.module_path = module;
         settings.files_prefix = FilesPrefix(*options, module);
         runs.push_back(std::make_unique<host::CheckRun>(settings));
-        RunChecks(*options, *runs.back(), log);
+        RunChecks(*options, *runs.back(), runners ? &*runners : nullptr, log);
         done.push_back(runs.back().get());
     }
     if (done.size() > 1)

@@ -3,19 +3,28 @@
 #include <windows.h>
 
 #include "command_line.h"
+#include "panel_layout.h"
 #include "whole_number.h"
 
 namespace gaugecheck {
 
 const char kUsage[] =
     "usage: gaugecheck MODULE.gau... [--level 1..10] [--seed N] [--repeat N] [--json FILE]\n"
-    "                  [--junit FILE] [--only-failed] [--skip NAME,...]\n"
+    "                  [--junit FILE] [--only-failed] [--skip NAME,...] [--hang-limit SECONDS]\n"
+    "                  [--in-process]\n"
     "       gaugecheck MODULE.gau --expect SCENARIO [--update] [--differences FOLDER]\n"
     "       gaugecheck --list [LEVEL]\n"
     "Runs each gauge module through the checks up to a level, each in one line:\n"
     "PASS, FAIL with the reason and the call, or NOTE; then 'N passed, M failed',\n"
     "and for several modules the total. Ends with 0 when every check of every\n"
     "module passes, 1 when one fails, 2 for a bad command line.\n"
+    "\n"
+    "Each check runs in a process of its own, which loads the module afresh: a\n"
+    "module that ends that process, faults in a thread of its own, hangs (even\n"
+    "holding a lock the host needs), damages the heap, takes all memory or fails\n"
+    "in its unloading fails that check with how its process ended, and the next\n"
+    "checks run. A process that does not answer within the hang limit and a\n"
+    "margin is ended.\n"
     "\n"
     "      --level N      1 to 10 (default 5): the checks up to N, each running longer\n"
     "                     as N grows; 10 runs everything, for longest\n"
@@ -27,6 +36,16 @@ const char kUsage[] =
     "      --only-failed  log only the failures (under their module's heading) and the tally\n"
     "      --list [LEVEL] print the checks (those of LEVEL and below) and their levels\n"
     "      --skip NAMES   leave out these checks, named as --list names them, commas between\n"
+    "      --hang-limit SECONDS   a call into the gauge that runs longer is a hang: the\n"
+    "                     check (or, with --expect, the step) that made it fails (default: 5)\n"
+    "      --in-process   run every check in gaugecheck's own process, under the guard,\n"
+    "                     for a debugger that follows the gauge into its code. A gauge that\n"
+    "                     faults or hangs in a call still fails the check, but a stopped\n"
+    "                     module stays loaded, so the checks after it are not run; and what\n"
+    "                     the guard cannot contain takes gaugecheck down or hangs it: a\n"
+    "                     module that ends the process in a way the host does not see,\n"
+    "                     faults in a thread of its own, hangs holding the heap's or the\n"
+    "                     loader's lock, damages the heap or takes all memory\n"
     "      --expect SCENARIO   instead of the checks, run each step of the scenario file (or of\n"
     "                     every .scenario file of the folder) on the gauge loaded afresh, and\n"
     "                     compare its picture, texts, key events and sounds with the files kept\n"
@@ -106,6 +125,16 @@ host::CommandLine OptionTable(Options* o, bool* seed_given) {
             host::Text({"--json"}, "FILE", &o->json_path),
             host::Text({"--junit"}, "FILE", &o->junit_path),
             host::Switch({"--only-failed"}, &o->only_failed),
+            {{"--hang-limit"},
+             "SECONDS",
+             [&settings](const std::string& value) -> Status {
+                 host::Result<double> seconds = host::ParseSeconds(value);
+                 if (!seconds) return std::move(seconds).error();
+                 settings.hang_seconds = *seconds;
+                 return {};
+             }},
+            host::Switch({"--in-process"}, &o->in_process),
+            host::Switch({"--check-runner"}, &o->check_runner),
             {{"--skip"}, "NAMES", [o](const std::string& value) { return TakeSkipped(value, &o->skipped); }},
             ListOption(&o->list_level),
             {{"--expect"},
@@ -132,10 +161,11 @@ Status CheckScenarioOptions(const Options& o, bool seed_given) {
         return Failure(std::string(o.update ? "--update" : "--differences") + " goes with --expect SCENARIO");
     const host::CheckSettings defaults;
     if (scenarios && (seed_given || o.settings.level != defaults.level || o.settings.repeat != defaults.repeat ||
-                      !o.skipped.empty() || !o.json_path.empty() || !o.junit_path.empty() || o.only_failed))
+                      !o.skipped.empty() || !o.json_path.empty() || !o.junit_path.empty() || o.only_failed ||
+                      o.in_process))
         return Failure(
             "--expect runs the scenarios instead of the checks: leave out --level, --seed, --repeat, "
-            "--skip, --json, --junit and --only-failed, or check the module in a run of its own");
+            "--skip, --json, --junit, --only-failed and --in-process, or check the module in a run of its own");
     if (scenarios && o.modules.size() > 1)
         return Failure("--expect runs one module's scenarios: name one module, or run each in a command of its own");
     return {};
@@ -151,7 +181,7 @@ host::Result<Options> ReadOptions(int argc, const char* const* argv) {
     host::Result<host::Asked> asked = host::ReadCommandLine(OptionTable(&o, &seed_given), argc, argv);
     if (!asked) return std::move(asked).error();
     if (*asked == host::Asked::kUsage) return Options{.usage = true};
-    if (o.list_level) return o;
+    if (o.list_level || o.check_runner) return o;
     if (o.modules.empty()) return Failure("name the module to check");
     if (Status scenarios = CheckScenarioOptions(o, seed_given); !scenarios) return std::move(scenarios).error();
     if (!seed_given) o.settings.seed = FreshSeed();

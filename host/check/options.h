@@ -21,6 +21,11 @@ struct Options {
     std::string json_path;             // "" for no JSON
     std::string junit_path;            // "" for no JUnit XML
     bool only_failed = false;          // the log shows only failures and the tally
+    // --in-process: every check in gaugecheck's own process under the guard,
+    // instead of each in a runner of its own.
+    bool in_process = false;
+    // Started by gaugecheck itself to run one check it is handed over the board.
+    bool check_runner = false;
     // --expect: the scenario files and folders to run instead of the
     // checks; --update writes their expected files, --differences says
     // where a step that differs leaves what it drew.

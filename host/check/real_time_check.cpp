@@ -56,7 +56,7 @@ void CheckRealTime(CheckRun& run, const CheckDefinition& self) {
     int frames = run.ManyFrames(4);
     int runs = std::max(1, run.settings.repeat);
     for (int r = 0; r < runs; ++r) {
-        CheckPanel panel(run.settings.module_path);
+        CheckPanel panel(run);
         if (!panel.placed()) return Fail(run, self, panel.placed().message());
         panel.host().record_calls = false;
         panel.panel().Start();

@@ -42,7 +42,7 @@ void NoteBlockingReach(CheckRun& run, const CheckDefinition& self, CheckPanel& p
 }  // namespace
 
 void CheckRecords(CheckRun& run, const CheckDefinition& self) {
-    CheckPanel panel(run.settings.module_path);
+    CheckPanel panel(run);
     if (!panel.placed()) return Fail(run, self, panel.placed().message());
     ModuleDescription d;
     ReadRecords(panel.gauge().module(), &d);

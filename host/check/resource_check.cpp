@@ -13,8 +13,8 @@ constexpr int64_t kBytesPerFrame = 1024;
 constexpr int64_t kBytesPerLoad = 64 * 1024;
 
 // One load: placed, started, some frames, unloaded. "" or why it stopped.
-std::string LoadRunUnload(const std::string& path, int frames) {
-    CheckPanel panel(path);
+std::string LoadRunUnload(CheckRun& run, int frames) {
+    CheckPanel panel(run);
     if (!panel.placed()) return panel.placed().message();
     panel.panel().Start();
     for (int i = 0; i < frames; ++i) panel.panel().Frame();
@@ -24,10 +24,9 @@ std::string LoadRunUnload(const std::string& path, int frames) {
 }  // namespace
 
 void CheckResources(CheckRun& run, const CheckDefinition& self) {
-    const std::string& path = run.settings.module_path;
     int frames = run.Frames(20);
     {
-        CheckPanel panel(path);
+        CheckPanel panel(run);
         if (!panel.placed()) return Fail(run, self, panel.placed().message());
         panel.host().record_calls = false;
         Panel& p = panel.panel();
@@ -50,7 +49,7 @@ void CheckResources(CheckRun& run, const CheckDefinition& self) {
     Resources before;
     for (int i = 0; i <= loads; ++i) {
         if (i == 1) before = MeasureResources();
-        if (std::string stopped = LoadRunUnload(path, 5); !stopped.empty()) return FailStopped(run, self, "", stopped);
+        if (std::string stopped = LoadRunUnload(run, 5); !stopped.empty()) return FailStopped(run, self, "", stopped);
     }
     if (Status kept = WithinAllowance(before, MeasureResources(), loads * kBytesPerLoad); !kept)
         return Fail(run, self, "over " + std::to_string(loads) + " loads and unloads, " + kept.message(),

@@ -31,17 +31,6 @@ int64_t NextHandleSlot() {
     return int64_t(uintptr_t(probe) / 4);
 }
 
-int64_t CommittedPrivateBytes() {
-    int64_t bytes = 0;
-    MEMORY_BASIC_INFORMATION region;
-    for (auto* address = static_cast<uint8_t*>(nullptr); VirtualQuery(address, &region, sizeof region) == sizeof region;
-         address = static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) bytes += int64_t(region.RegionSize);
-        if (static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize < address) break;
-    }
-    return bytes;
-}
-
 int64_t HeapBytesInUse() {
     std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
     heaps.resize(GetProcessHeaps(DWORD(heaps.size()), heaps.data()));
@@ -60,6 +49,17 @@ int64_t HeapBytesInUse() {
 constexpr int64_t kHandleAllowance = 8;
 
 }  // namespace
+
+int64_t CommittedPrivateBytes() {
+    int64_t bytes = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (auto* address = static_cast<uint8_t*>(nullptr); VirtualQuery(address, &region, sizeof region) == sizeof region;
+         address = static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) bytes += int64_t(region.RegionSize);
+        if (static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize < address) break;
+    }
+    return bytes;
+}
 
 Resources MeasureResources() {
     Resources r;

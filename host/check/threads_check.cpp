@@ -7,7 +7,7 @@
 namespace host {
 
 void CheckThreads(CheckRun& run, const CheckDefinition& self) {
-    CheckPanel panel(run.settings.module_path);
+    CheckPanel panel(run);
     if (!panel.placed()) return Fail(run, self, panel.placed().message());
     panel.host().record_calls = false;
     auto frame = [&] {

@@ -2,7 +2,8 @@
 // check that names its misbehaviour, with a reason that names it; a
 // well-behaved gauge and the five modules pass everything; the list, the
 // seed's replay, the JSON and its fields, a determinism failure's pictures,
-// blocking routines however reached, and the exit statuses.
+// blocking routines however reached, each check in a runner of its own (and
+// all in one process with --in-process), and the exit statuses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,14 +98,15 @@ TEST(GaugeCheck, EachMisbehaviourFailsTheCheckThatNamesItAndNoOther) {
 }
 
 // What only a long run shows: a call slow once in 250 frames, a rule first
-// broken at the 700th frame.
+// broken at the 700th frame; each among more than 1,000 frames timed or judged.
 TEST(GaugeCheck, RareAndLateFaultsFailAtTheHighestLevel) {
     const Misbehaving cases[] = {
         {"spikes", "real-time",
          "a spike: 4 of 1002 calls over the budget of 0.200 ms in each of 3 runs (at frames 250, "
          "500, 750, 1000;"},
         {"breaks_state_late", "machine-state",
-         "the direction flag left set in the gauge callback, service 6 (broken 303 times, first after frame 700 of "},
+         "the direction flag left set in the gauge callback, service 6 (broken 303 times, first after frame 700 of "
+         "1002)"},
     };
     for (const Misbehaving& m : cases) {
         SCOPED_TRACE(m.fixture);
@@ -297,6 +299,93 @@ TEST(GaugeCheck, ADeterminismFailureNamesTheElementAndSavesThePictures) {
     }
 }
 
+// A gauge stopped in every check fails each in its own runner, with the
+// guard's words, and the JSON holds them all; in one process, a stopped
+// module stays loaded, so only the first check runs.
+TEST(GaugeCheck, EachCheckRunsInAFreshRunnerAndInProcessAStoppedModuleEndsTheChecks) {
+    const char* const checks[] = {"records", "machine-state", "host-memory", "resources", "threads"};
+    const std::string fault =
+        "the gauge was stopped: fixtures/faulty_service.gau: gauge \"faulty gauge\" stopped: access violation "
+        "writing 0x00000000 (0xC0000005) at faulty_service.gau+0x";
+    std::string path = test::UniqueName("gaugecheck_stopped", ".json");
+    test::ToolRun apart = test::RunTool("gaugecheck", "fixtures/faulty_service.gau --level 3 --json " + path);
+    EXPECT_EQ(apart.status, 1u) << apart.output;
+    std::vector<std::string> failures = LinesStarting(apart.output, "FAIL ");
+    ASSERT_EQ(failures.size(), std::size(checks)) << apart.output;
+    for (size_t i = 0; i < failures.size(); ++i) {
+        EXPECT_EQ(failures[i].rfind(std::string("FAIL ") + checks[i] + ": " + fault, 0), 0u) << failures[i];
+        EXPECT_NE(failures[i].find("in the gauge callback, service 6"), std::string::npos) << failures[i];
+    }
+    EXPECT_NE(apart.output.find("0 passed, 5 failed"), std::string::npos) << apart.output;
+    test::Json json;
+    std::string error;
+    ASSERT_TRUE(test::JsonParser(ReadAndDelete(path)).Parse(&json, &error)) << error;
+    EXPECT_EQ(json["failed"].number, 5);
+    EXPECT_EQ(json["modules"][0]["checks"][4]["rule"].text, "stopped");
+    EXPECT_EQ(json["modules"][0]["checks"][4]["module_offset"].type, test::Json::kNumber);
+
+    test::ToolRun together = test::RunTool("gaugecheck", "fixtures/faulty_service.gau --level 3 --in-process");
+    EXPECT_EQ(together.status, 1u) << together.output;
+    failures = LinesStarting(together.output, "FAIL ");
+    ASSERT_EQ(failures.size(), 1u) << together.output;
+    EXPECT_EQ(failures[0].rfind(std::string("FAIL records: ") + fault, 0), 0u) << failures[0];
+    EXPECT_EQ(LinesStarting(together.output, "NOTE ").size(), 4u) << together.output;
+    EXPECT_EQ(
+        LinesStarting(together.output, "NOTE threads: not run: the gauge was stopped in records, and a stopped module "
+                                       "stays loaded")
+            .size(),
+        1u)
+        << together.output;
+    EXPECT_NE(together.output.find("0 passed, 1 failed"), std::string::npos) << together.output;
+}
+
+// A module whose end faults or hangs: in one process the check that unloaded
+// it fails (and, the module staying loaded, the next are not run); in
+// runners every check fails so (the escaping fixtures' test).
+TEST(GaugeCheck, AnUnloadingThatFailsFailsTheCheckInOneProcessToo) {
+    const struct {
+        const char* fixture;
+        const char* says;
+    } cases[] = {
+        {"escape_detach_fault",
+         "FAIL records: the gauge was stopped: fixtures/escape_detach_fault.gau: unloading failed: access violation "
+         "writing 0x00000000 (0xC0000005) at escape_detach_fault.gau+0x"},
+        {"escape_detach_hang",
+         "FAIL records: the gauge was stopped: fixtures/escape_detach_hang.gau: unloading failed: did not return "
+         "within 1 s from the entry point"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        test::ToolRun run = test::RunTool(
+            "gaugecheck", std::string("fixtures/") + c.fixture + ".gau --level 2 --in-process --hang-limit 1");
+        EXPECT_EQ(run.status, 1u) << run.output;
+        std::vector<std::string> failures = LinesStarting(run.output, "FAIL ");
+        ASSERT_EQ(failures.size(), 1u) << run.output;
+        EXPECT_EQ(failures[0].rfind(c.says, 0), 0u) << failures[0];
+        EXPECT_EQ(LinesStarting(run.output, "NOTE machine-state: not run: the gauge was stopped in records").size(), 1u)
+            << run.output;
+        EXPECT_NE(run.output.find("0 passed, 1 failed"), std::string::npos) << run.output;
+    }
+}
+
+// A gauge that hangs in every check: each check's own guard tells the hang
+// at the limit asked for, within it and the runner's margin.
+TEST(GaugeCheck, AHangFailsEachCheckAtTheHangLimit) {
+    constexpr int kChecks = 3;
+    // The hang limit and the runner's margin each check, and Wine's start under an emulator on a busy machine.
+    constexpr double kMostSeconds = kChecks * (1 + 3) + 40;
+    ULONGLONG started = GetTickCount64();
+    test::ToolRun run = test::RunTool("gaugecheck", "fixtures/faulty_loop.gau --level 2 --hang-limit 1");
+    double seconds = (GetTickCount64() - started) / 1000.0;
+    EXPECT_EQ(run.status, 1u) << run.output;
+    std::vector<std::string> failures = LinesStarting(run.output, "FAIL ");
+    ASSERT_EQ(failures.size(), size_t(kChecks)) << run.output;
+    for (const std::string& failure : failures)
+        EXPECT_NE(failure.find("did not return within 1 s from the gauge callback, service 6"), std::string::npos)
+            << failure;
+    EXPECT_LT(seconds, kMostSeconds) << run.output;
+}
+
 TEST(GaugeCheck, ExitStatuses) {
     const struct {
         const char* args;
@@ -315,6 +404,12 @@ TEST(GaugeCheck, ExitStatuses) {
         {"--list fixtures/well_behaved.gau", 0, "lifecycle"},
         {"fixtures/no_such_module.gau --level 1", 1, "no such file"},
         {"fixtures/well_behaved.gau --level 1 --skip machine-state", 0, "1 passed, 0 failed"},
+        {"fixtures/well_behaved.gau --level 1 --in-process", 0, "2 passed, 0 failed"},
+        {"fixtures/well_behaved.gau --hang-limit soon", 2, "--hang-limit"},
+        {"fixtures/well_behaved.gau --hang-limit 0", 2, "--hang-limit"},
+        {"fixtures/well_behaved.gau --expect scenarios --in-process", 2, "leave out"},
+        {"--check-runner", 2, "--check-runner: only gaugecheck starts itself so"},
+        {"--check-runner --board 1,2,3", 2, "--board: not the board a host starts its children with"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -1,7 +1,7 @@
 // Gauges that misbehave in their own code: a start-up that never returns, a
 // callback that faults, a mouse function that loops, calls that would end
 // the process or the thread, a call of a service the host does not offer, a module that prints, one that needs a DLL
-// that is missing. Each goes through panelhost alone, through --describe --json and beside a healthy gauge: the status
+// that is missing, one that hands a service a pointer it cannot use. Each goes through panelhost alone, through --describe --json and beside a healthy gauge: the status
 // and message name it and the call, the JSON stays JSON, the healthy gauge draws as it does alone, and every run ends
 // within the hang limit and a margin. Each in both modes: every module in a runner of its own, and all of them in
 // panelhost's own process under the guard (--in-process), which contains all of these.
@@ -61,6 +61,12 @@ const HostileCase kCases[] = {
      {"stopped: called services position 30, which this host does not offer at faulty_unoffered.gau+0x", kService6}},
     {"faulty_prints", 0, {fixture::faulty::kPrintedLine}},
     {"faulty_needs_helper", 1, {"faulty_needs_helper.gau: needs absent_helper.dll, which was not found"}, false},
+    // The fault lies in the host's code, but the service and the module's call of it are named.
+    {"passes_bad_pointer",
+     1,
+     {"stopped: access violation reading 0x00000024 (0xC0000005) in the host's look up variable (services "
+      "position 40), called at passes_bad_pointer.gau+0x",
+      "during the gauge callback, service 6"}},
 };
 
 std::string Fixture(const HostileCase& c) { return std::string("fixtures/") + c.fixture + ".gau"; }

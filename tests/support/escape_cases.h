@@ -23,6 +23,8 @@ struct EscapeCase {
     bool stops() const { return !says[0].empty(); }
     const std::vector<std::string>& panelhost_says() const { return says[0]; }
     const std::vector<std::string>& describe_says() const { return says[1]; }
+    // The check whose FAIL line is meant ("threads: "...) before the parts; empty when every check passes.
+    const std::vector<std::string>& gaugecheck_says() const { return says[2]; }
 };
 
 inline std::vector<std::string> SplitOn(const std::string& text, const std::string& separator) {
