@@ -1,7 +1,6 @@
 #include "leftovers.h"
 
 #include <mmsystem.h>
-#include <tlhelp32.h>
 
 #include <atomic>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "call_guard.h"
 #include "host.h"
 #include "import_stand_ins.h"
+#include "process_census.h"
 
 namespace host {
 
@@ -334,15 +334,8 @@ const void* StartOf(HANDLE thread) {
 // (CreateRemoteThread, ntdll's own) is found so.
 std::vector<std::pair<HANDLE, const void*>> ThreadsStartedIn(HMODULE module) {
     std::vector<std::pair<HANDLE, const void*>> found;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return found;
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-        if (entry.th32OwnerProcessID != GetCurrentProcessId() || entry.th32ThreadID == GetCurrentThreadId()) continue;
-        HANDLE thread = OpenThread(THREAD_TERMINATE | THREAD_QUERY_INFORMATION | SYNCHRONIZE, FALSE, entry.th32ThreadID);
-        if (!thread) continue;
-        const void* start = StartOf(thread);
+    for (HANDLE thread : ThreadsOfThisProcess(THREAD_TERMINATE | THREAD_QUERY_INFORMATION | SYNCHRONIZE)) {
+        const void* start = GetThreadId(thread) == GetCurrentThreadId() ? nullptr : StartOf(thread);
         HMODULE holder = nullptr;
         if (start &&
             GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -352,7 +345,6 @@ std::vector<std::pair<HANDLE, const void*>> ThreadsStartedIn(HMODULE module) {
         else
             CloseHandle(thread);
     }
-    CloseHandle(snapshot);
     return found;
 }
 

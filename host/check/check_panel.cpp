@@ -2,18 +2,9 @@
 
 #include "elements.h"
 #include "element_kinds.h"
-#include "resource_meter.h"
+#include "process_census.h"
 
 namespace host {
-
-namespace {
-
-// A module that leaves this much more committed after its unloading than
-// before it loaded has taken the memory for good (all there is, say): the
-// check fails for it, however well the rest went.
-constexpr int64_t kMostLeftCommitted = int64_t(256) << 20;
-
-}  // namespace
 
 CheckPanel::CheckPanel(const std::string& module_path, int placements) : module_path_(module_path) {
     run_.emplace(module_path);
@@ -61,9 +52,9 @@ std::vector<Leftovers::Left> CheckPanel::Unload() {
     if (!check_run_ || !check_run_->unloading_failed.empty()) return left;
     if (host().stopped().size() > stopped_before) {
         check_run_->unloading_failed = host().stopped()[stopped_before];
-    } else if (int64_t more = CommittedPrivateBytes() - committed_before_; more > kMostLeftCommitted) {
-        check_run_->unloading_failed = module_path_ + ": after its unloading, " + std::to_string(more >> 20) +
-                                       " MiB more are committed than before it loaded";
+    } else if (std::optional<std::string> memory = MemoryLeftBehind(module_path_, committed_before_)) {
+        // The check fails for it, however well the rest went.
+        check_run_->unloading_failed = *memory;
     }
     return left;
 }

@@ -1,25 +1,14 @@
 #include "resource_meter.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <vector>
+
+#include "process_census.h"
 
 namespace host {
 
 namespace {
-
-int64_t ThreadsOfThisProcess() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
-    int64_t threads = 0;
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        threads += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
-    return threads;
-}
 
 // Where the system does not count a process's handles (Wine answers 0), the
 // slot a new handle gets stands in: handles left open fill the table, so
@@ -50,24 +39,13 @@ constexpr int64_t kHandleAllowance = 8;
 
 }  // namespace
 
-int64_t CommittedPrivateBytes() {
-    int64_t bytes = 0;
-    MEMORY_BASIC_INFORMATION region;
-    for (auto* address = static_cast<uint8_t*>(nullptr); VirtualQuery(address, &region, sizeof region) == sizeof region;
-         address = static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) bytes += int64_t(region.RegionSize);
-        if (static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize < address) break;
-    }
-    return bytes;
-}
-
 Resources MeasureResources() {
     Resources r;
     DWORD handles = 0;
     r.handles = GetProcessHandleCount(GetCurrentProcess(), &handles) && handles ? handles : NextHandleSlot();
     r.gdi_objects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     r.user_objects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    r.threads = ThreadsOfThisProcess();
+    r.threads = ThreadCountOfThisProcess();
     r.committed_bytes = CommittedPrivateBytes();
     r.heap_bytes = HeapBytesInUse();
     return r;

@@ -16,8 +16,6 @@ struct Resources {
 };
 
 Resources MeasureResources();
-// The private memory committed in this process, walked region by region.
-int64_t CommittedPrivateBytes();
 
 // Done when no kind grew by more than its allowance from `before` to
 // `after`; else an error naming the first that did, as "kernel handles grew

@@ -10,6 +10,7 @@
 #include "gauge_renderer.h"
 #include "import_stand_ins.h"
 #include "leftovers.h"
+#include "process_census.h"
 #include "message.h"
 #include "runner_protocol.h"
 #include "runner_wire.h"
@@ -31,22 +32,6 @@ public:
     }
 };
 
-// A module that leaves more than this committed after its unloading leaves
-// its runner too little to serve another module: the runner ends.
-constexpr uint64_t kMostLeftCommitted = uint64_t(256) << 20;
-
-// The private memory committed in this process, walked region by region.
-uint64_t CommittedBytes() {
-    uint64_t committed = 0;
-    MEMORY_BASIC_INFORMATION region;
-    for (auto* at = static_cast<uint8_t*>(nullptr); VirtualQuery(at, &region, sizeof region);
-         at = static_cast<uint8_t*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) committed += region.RegionSize;
-        if (region.RegionSize == 0) break;
-    }
-    return committed;
-}
-
 // Notices the drawing gave since the last message, for the host to say once.
 std::vector<std::string> notices;
 void KeepNotice(const std::string& notice) { notices.push_back(notice); }
@@ -60,6 +45,9 @@ public:
         host_.variables().FetchMissingFrom(&Service::Fetch, this);
         host_.on_key_event = [this](const KeyEvent& e) { ForwardKeyEvent(e); };
         SendFontNoticesTo(KeepNotice);
+        // The guard's thread from the start, so that a module's threads are
+        // counted without it.
+        (void)host_.guard().Run([] {});
     }
 
     int Run();
@@ -103,7 +91,8 @@ private:
     HANDLE picture_ = nullptr;
     uint8_t* picture_view_ = nullptr;
     uint32_t picture_size_ = 0;
-    uint64_t committed_before_ = 0;  // before the module loaded
+    int64_t committed_before_ = 0;  // before the module loaded
+    int64_t threads_before_ = 0;
 };
 
 MessageWriter Service::Begin(RunnerMessage kind) {
@@ -189,7 +178,8 @@ int Service::Run() {
 bool Service::Load(MessageReader& in) {
     std::string path = in.Text();
     leftovers_ = std::make_unique<Leftovers>();
-    committed_before_ = CommittedBytes();
+    committed_before_ = CommittedPrivateBytes();
+    threads_before_ = ThreadCountOfThisProcess();
     SetImportObserver(&watch_leftovers_);
     Result<std::unique_ptr<GaugeModule>> loaded = GaugeModule::Load(host_, path);
     if (!loaded) {
@@ -342,20 +332,22 @@ void Service::Unload() {
         host_.ReportStopped(path + ": after its unloading, " + left.what);
     leftovers_.reset();
     SetImportObserver(nullptr);
-    if (uint64_t committed = CommittedBytes(); committed > committed_before_ + kMostLeftCommitted)
-        host_.ReportStopped(path + ": after its unloading, " +
-                            std::to_string((committed - committed_before_) >> 20) +
-                            " MiB more are committed than before it loaded; its runner ends");
+    if (std::optional<std::string> left = MemoryLeftBehind(path, committed_before_))
+        host_.ReportStopped(*left + "; its runner ends");
+    // A thread more than before, though none of the module's own is left
+    // (the system's thread pool at its behest, say), may still run the
+    // module's doing: such a runner serves no other module.
+    bool reusable = ThreadCountOfThisProcess() <= threads_before_;
     MessageWriter out = Begin(RunnerMessage::kReply);
     const std::vector<std::string>& problems = host_.stopped();
-    out.U32(problems.empty());
+    out.U32(problems.empty() && reusable);
     WriteTexts(out, problems, 0);
     Send(out);
     host_.ClearLogs();
     host_.ForgetStopped();
     host_.variables().Clear();
     sounds_sent_ = faults_sent_ = 0;
-    if (!problems.empty()) TerminateProcess(GetCurrentProcess(), 1);
+    if (!problems.empty() || !reusable) TerminateProcess(GetCurrentProcess(), 1);
 }
 
 }  // namespace
