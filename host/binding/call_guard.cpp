@@ -321,7 +321,7 @@ void CallGuard::ResetCallState() {
     activity_->in_module = 0;
     activity_->service_caller = 0;
     activity_->depth = 0;
-    ++activity_->turns;
+    InterlockedIncrement(&activity_->turns);
 }
 
 const char* RoutineName(Routine routine) {
@@ -397,7 +397,7 @@ CallGuard::SiteScope::SiteScope(CallGuard& guard, const CallSite& site)
     if (depth < CallActivity::kDeepestSites) activity.sites[depth] = site;
     if (depth == 0) {
         activity.started = LONG(GetTickCount());
-        ++activity.turns;
+        InterlockedIncrement(&activity.turns);
     }
     activity.depth = depth + 1;
     activity.in_module = 1;
@@ -410,7 +410,7 @@ CallGuard::SiteScope::~SiteScope() {
     activity.service_caller = was_service_caller_;
     int depth = activity.depth - 1;
     activity.depth = depth;
-    if (depth == 0) ++activity.turns;
+    if (depth == 0) InterlockedIncrement(&activity.turns);
 }
 
 void CallGuard::EndCall(const std::string& what, const void* caller) {

@@ -89,23 +89,12 @@ public:
         return RunErased([](void* w) { (*static_cast<std::remove_reference_t<Work>*>(w))(); }, &work);
     }
 
-    // One call into a module, inside Run: recorded so that a report can say
-    // what was being called. Outside Run it is a Run of its own.
+    // One call into a module, made inside Run (on the guard's thread):
+    // recorded so that a report can say what was being called.
     template <typename Fn>
     auto Call(const CallSite& site, Fn&& fn) -> decltype(fn()) {
-        using Result = decltype(fn());
-        if (!OnGuardThread()) {
-            if constexpr (std::is_void_v<Result>) {
-                Run([&] { Call(site, fn); });
-            } else {
-                Result result{};
-                Run([&] { result = Call(site, fn); });
-                return result;
-            }
-        } else {
-            SiteScope scope(*this, site);
-            return fn();
-        }
+        SiteScope scope(*this, site);
+        return fn();
     }
 
     // The module's function itself, called inside Call: directly, or through

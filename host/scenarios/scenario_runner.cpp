@@ -105,19 +105,15 @@ Result<std::vector<std::string>> ScenarioFiles(const std::string& file_or_folder
     return files;
 }
 
+// Every step loads the module afresh in a runner of its own, so a step that
+// stops the gauge leaves the next to run as any other.
 Status ScenarioRunner::Run(const Scenario& scenario, const std::function<void(const StepVerdict&)>& tell) {
     for (const ScenarioStep& step : scenario.steps) {
         std::string name = scenario.name + "/" + step.name;
-        if (!stopped_in_.empty()) {
-            tell({name, StepVerdict::kNote,
-                  "not run: the gauge was stopped in " + stopped_in_ + ", and a stopped module stays loaded"});
-            continue;
-        }
         Result<StepRecord> record = RunStep(settings_.module_path, step, settings_.hang_seconds);
         if (!record) return std::move(record).error();
         for (const std::string& warning : record->warnings) tell({name, StepVerdict::kNote, warning});
         if (!record->stopped.empty()) {
-            stopped_in_ = name;
             tell({name, StepVerdict::kFail, record->stopped});
             continue;
         }

@@ -57,9 +57,6 @@ private:
     StepVerdict Update(const Scenario& scenario, const ScenarioStep& step, const StepRecord& record);
 
     ExpectSettings settings_;
-    // The step in which the gauge was stopped: a stopped module stays
-    // loaded, so no later step can load it afresh.
-    std::string stopped_in_;
 };
 
 }  // namespace host

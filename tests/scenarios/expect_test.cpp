@@ -138,6 +138,22 @@ TEST(Expect, WrittenThenPassedThenEachDifferenceNamed) {
     EXPECT_FALSE(Exists(scratch / "radio/tuned.drawn.txt"));
 }
 
+// Each step loads the module afresh in a runner of its own: a step whose
+// click stops the gauge fails with what the host said, and the step after
+// it runs as any other.
+TEST(Expect, AStepThatStopsTheGaugeLeavesTheNextToRun) {
+    ScratchTree scratch;
+    const std::string scenario = scratch / "faulty.scenario", module = "fixtures/faulty_mouse.gau";
+    Write(scenario, "[step clicked]\nclick = area 1\n[step left-alone]\n");
+    RunScenario(module, scenario, true);
+    Verdicts verdicts = RunScenario(module, scenario, false);
+    host::StepVerdict clicked = verdicts.Named("faulty/clicked"), alone = verdicts.Named("faulty/left-alone");
+    EXPECT_EQ(clicked.result, host::StepVerdict::kFail);
+    EXPECT_NE(clicked.text.find("stopped: access violation writing 0x00000000"), std::string::npos) << clicked.text;
+    EXPECT_NE(clicked.text.find("in the mouse function of mouse area 1"), std::string::npos) << clicked.text;
+    EXPECT_EQ(alone.result, host::StepVerdict::kPass) << alone.text;
+}
+
 // The committed expected pictures are what panelhost draws for the same
 // inputs, byte for byte: a scenario pins what a user of panelhost sees.
 TEST(Expect, PicturesArePanelhostsByteForByte) {
