@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "import_stand_ins.h"
+
 namespace host {
 
 class Leftovers {
@@ -94,6 +96,27 @@ private:
     std::vector<Timer> timers_;
     std::vector<Handler> handlers_;
     std::vector<EndingCall> ending_;
+};
+
+// What a module leaves behind, watched from its loading on through an
+// import observer of its own, for a host that has no other (a runner, the
+// runs --describe makes); gaugecheck's import watch holds a Leftovers of its
+// own beside its other watching. Made before the module loads.
+class LeftoversWatch : public ImportObserver {
+public:
+    LeftoversWatch() { SetImportObserver(this); }
+    ~LeftoversWatch() override { SetImportObserver(nullptr); }
+    LeftoversWatch(const LeftoversWatch&) = delete;
+    LeftoversWatch& operator=(const LeftoversWatch&) = delete;
+
+    Leftovers& leftovers() { return leftovers_; }
+    const void* Bind(const char* name, const void* bound, const void*) override {
+        const void* stand_in = Leftovers::StandIn(name, bound);
+        return stand_in ? stand_in : bound;
+    }
+
+private:
+    Leftovers leftovers_;
 };
 
 }  // namespace host

@@ -123,9 +123,12 @@ struct ModuleDescription {
     std::vector<int> working_order;
     std::vector<AreaClick> working_clicks;
     // What the host said of the gauge when it stopped it (a fault, a hang,
-    // a call that would have ended the process), as panelhost says it. Once
-    // stopped, the gauge is clicked no more.
+    // a call that would have ended the process), and of what went wrong in
+    // its unloading or what it left running then, as panelhost says it.
     std::vector<std::string> stopped;
+    // The gauge was stopped in one of the runs: it is clicked no more. An
+    // unloading's trouble alone leaves the next runs to click it afresh.
+    bool halted = false;
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interface_names.h"
+#include "leftovers.h"
 #include "one_gauge_run.h"
 #include "record_reader.h"
 #include "variable_tokens.h"
@@ -15,10 +16,16 @@ void AddOnce(std::vector<uint32_t>& tokens, uint32_t token) {
     if (std::find(tokens.begin(), tokens.end(), token) == tokens.end()) tokens.push_back(token);
 }
 
-// What the host said of the gauge if it stopped it, each told once.
-void NoteStopped(const Host& host, ModuleDescription* d) {
-    for (const std::string& s : host.stopped())
+// What the host said of the gauge, each told once.
+void NoteSaid(const std::vector<std::string>& said, ModuleDescription* d) {
+    for (const std::string& s : said)
         if (std::find(d->stopped.begin(), d->stopped.end(), s) == d->stopped.end()) d->stopped.push_back(s);
+}
+
+// What the host said of the gauge if it stopped it: later runs click it no more.
+void NoteStopped(const Host& host, ModuleDescription* d) {
+    NoteSaid(host.stopped(), d);
+    d->halted = d->halted || !host.stopped().empty();
 }
 
 void NoteVariables(OneGaugeRun& run, ModuleDescription* d) {
@@ -39,6 +46,38 @@ std::optional<PlacedGauge::Point> PointReaching(PlacedGauge& gauge, const AreaDe
         if (placed.index == area.index) return gauge.PointReaching(placed, kind);
     return std::nullopt;
 }
+
+// A fresh load of the module with what it leaves behind at its end watched
+// from its loading on, as a runner watches it: when the run is done the
+// module is unloaded, and what went wrong in its end and what it left
+// running are told as the host tells them.
+class WatchedRun {
+public:
+    WatchedRun(const std::string& path, double hang_seconds, ModuleDescription* d)
+        : path_(path), run_(path, hang_seconds), d_(d) {
+        if (run_.placed()) watch_.leftovers().Hold(run_.gauge().module().handle());
+    }
+    ~WatchedRun() {
+        NoteStopped(run_.host(), d_);
+        // A stopped module gets no unloading: what it left is ended, not told.
+        bool stopped = !run_.host().stopped().empty();
+        run_.panel().Unload();
+        std::vector<std::string> said = run_.host().stopped();
+        for (const Leftovers::Left& left : watch_.leftovers().Settle())
+            if (!stopped) said.push_back(path_ + ": after its unloading, " + left.what);
+        NoteSaid(said, d_);
+    }
+    WatchedRun(const WatchedRun&) = delete;
+    WatchedRun& operator=(const WatchedRun&) = delete;
+
+    OneGaugeRun& run() { return run_; }
+
+private:
+    std::string path_;
+    LeftoversWatch watch_;  // made first: the module is bound through it
+    OneGaugeRun run_;
+    ModuleDescription* d_;
+};
 
 // The gauge as drawn now, alone on a canvas of its size.
 Canvas Picture(OneGaugeRun& run) {
@@ -95,7 +134,7 @@ Status Prepare(OneGaugeRun& run, const std::vector<const AreaDescription*>& orde
         run.panel().Frame();
     }
     NoteStopped(run.host(), d);
-    if (!d->stopped.empty()) return Failure(kStoppedBefore);
+    if (d->halted) return Failure(kStoppedBefore);
     return {};
 }
 
@@ -103,8 +142,9 @@ Status Prepare(OneGaugeRun& run, const std::vector<const AreaDescription*>& orde
 // what a click's picture is held against. Empty when it cannot be drawn.
 Canvas Unclicked(const std::string& path, double hang_seconds, const std::vector<const AreaDescription*>& order,
                  ModuleDescription* d) {
-    if (!d->stopped.empty()) return {};
-    OneGaugeRun run(path, hang_seconds);
+    if (d->halted) return {};
+    WatchedRun watched(path, hang_seconds, d);
+    OneGaugeRun& run = watched.run();
     if (!Prepare(run, order, d)) return {};
     run.panel().Frame();
     return Picture(run);
@@ -115,11 +155,12 @@ AreaClick ClickOnce(const std::string& path, double hang_seconds, const AreaDesc
     AreaClick click;
     click.area = area.index;
     if (!KindFor(area, &click.not_clicked)) return click;
-    if (!d->stopped.empty()) {
+    if (d->halted) {
         click.not_clicked = kStoppedBefore;
         return click;
     }
-    OneGaugeRun run(path, hang_seconds);
+    WatchedRun watched(path, hang_seconds, d);
+    OneGaugeRun& run = watched.run();
     if (Status prepared = Prepare(run, order, d); !prepared) {
         click.not_clicked = prepared.message();
         return click;
@@ -131,7 +172,7 @@ AreaClick ClickOnce(const std::string& path, double hang_seconds, const AreaDesc
     click.faults = run.host().faults();
     run.panel().Frame();
     NoteStopped(run.host(), d);
-    click.changes_picture = d->stopped.empty() && !unclicked.pixels.empty() && Picture(run).pixels != unclicked.pixels;
+    click.changes_picture = !d->halted && !unclicked.pixels.empty() && Picture(run).pixels != unclicked.pixels;
     return click;
 }
 
@@ -192,7 +233,8 @@ Result<ModuleDescription> DescribeModule(const std::string& path, double hang_se
     ModuleDescription d;
     d.path = path;
     {
-        OneGaugeRun run(path, hang_seconds);
+        WatchedRun watched(path, hang_seconds, &d);
+        OneGaugeRun& run = watched.run();
         if (!run.placed()) return run.placed().error();
         GaugeModule& module = run.gauge().module();
         ReadRecords(module, &d);
@@ -205,12 +247,9 @@ Result<ModuleDescription> DescribeModule(const std::string& path, double hang_se
             if (!d.area_list_offset) d.problems.push_back("the install routine registered no mouse-area list");
         }
         NoteVariables(run, &d);
-        // Unloaded here, so that what goes wrong in its end is told too.
-        run.panel().Unload();
         for (const std::string& fault : run.host().faults())
             if (std::find(d.run_faults.begin(), d.run_faults.end(), fault) == d.run_faults.end())
                 d.run_faults.push_back(fault);
-        NoteStopped(run.host(), &d);
     }
     d.clicks = ClickEach(path, hang_seconds, {}, &d);
     FindWorkingOrder(path, hang_seconds, &d);

@@ -22,15 +22,6 @@ namespace {
 // The host, not the runner, tells a hang: it watches the board.
 constexpr double kNoHangLimit = 1e9;
 
-// Every routine a module is bound to that makes a thread, a timer or an
-// exception handler is watched, so that what it leaves at its unload is told.
-class WatchLeftovers : public ImportObserver {
-public:
-    const void* Bind(const char* name, const void* bound, const void*) override {
-        const void* stand_in = Leftovers::StandIn(name, bound);
-        return stand_in ? stand_in : bound;
-    }
-};
 
 // Notices the drawing gave since the last message, for the host to say once.
 std::vector<std::string> notices;
@@ -81,8 +72,8 @@ private:
 
     ChildLink& link_;
     Host host_;
-    WatchLeftovers watch_leftovers_;
-    std::unique_ptr<Leftovers> leftovers_;
+    // What the module leaves behind, watched from its loading on.
+    std::unique_ptr<LeftoversWatch> leftovers_;
     std::unique_ptr<GaugeModule> module_;
     std::vector<std::unique_ptr<Placement>> placements_;
     size_t sounds_sent_ = 0, faults_sent_ = 0;
@@ -177,10 +168,10 @@ int Service::Run() {
 // any host: a fault there comes back as the loading's error.
 bool Service::Load(MessageReader& in) {
     std::string path = in.Text();
-    leftovers_ = std::make_unique<Leftovers>();
+    leftovers_.reset();  // one watch at a time: the last one's goes first
+    leftovers_ = std::make_unique<LeftoversWatch>();
     committed_before_ = CommittedPrivateBytes();
     threads_before_ = ThreadCountOfThisProcess();
-    SetImportObserver(&watch_leftovers_);
     Result<std::unique_ptr<GaugeModule>> loaded = GaugeModule::Load(host_, path);
     if (!loaded) {
         SendStopped(loaded.error());
@@ -188,7 +179,7 @@ bool Service::Load(MessageReader& in) {
         return false;
     }
     module_ = std::move(*loaded);
-    leftovers_->Hold(module_->handle());
+    leftovers_->leftovers().Hold(module_->handle());
     MessageWriter out = Begin(RunnerMessage::kReply);
     out.Text(module_->gauge_name()).U32(uint32_t(module_->generation()));
     out.U32(GaugeModule::Address(module_->handle())).U32(module_->image().size());
@@ -328,10 +319,9 @@ void Service::Unload() {
     std::string path = module_->path();
     module_.reset();
     // What it left running is ended before its code goes, and told.
-    for (const Leftovers::Left& left : leftovers_->Settle())
+    for (const Leftovers::Left& left : leftovers_->leftovers().Settle())
         host_.ReportStopped(path + ": after its unloading, " + left.what);
     leftovers_.reset();
-    SetImportObserver(nullptr);
     if (std::optional<std::string> left = MemoryLeftBehind(path, committed_before_))
         host_.ReportStopped(*left + "; its runner ends");
     // A thread more than before, though none of the module's own is left
