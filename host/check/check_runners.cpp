@@ -19,7 +19,8 @@ constexpr size_t kStartedAhead = 2;
 constexpr double kCheckingMarginSeconds = 3;
 
 // A runner that ends before it has taken its check ran none of the module's
-// code (Wine, on a loaded machine, now and then fails to start a process):
+// code (Wine fails to start a process when it cannot load a system DLL, as
+// while it brings its prefix up to date):
 // another takes the check, this many in all.
 constexpr int kRunnersTried = 3;
 

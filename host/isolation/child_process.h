@@ -70,8 +70,8 @@ public:
     void Terminate();
     bool ended() const { return ended_; }
     // The child took up its board: one that ended before it did never
-    // reached the module (Wine, busy, has been seen to fail a start so), and
-    // may be started again.
+    // reached the module (a system DLL that could not be loaded while Wine
+    // brought its prefix up to date, say), and may be started again.
     bool took_board() const { return board_->ready != 0; }
 
     // The calls the child had in progress, as it last said, in words.

@@ -68,7 +68,9 @@ public:
     // Every module of the process shares the host's guard, so consecutive
     // gauges of any of them go to its thread as one unit.
     const void* group() const override { return &host_.guard(); }
-    void RunFrames(std::span<PanelGauge* const> gauges) override;
+    // In this process a frame runs as it is finished, in order.
+    void BeginFrames(std::span<PanelGauge* const>) override {}
+    void FinishFrames(std::span<PanelGauge* const> gauges) override;
     void BeginDraw(std::span<PanelGauge* const>, const Canvas&) override {}
     void FinishDraw(std::span<PanelGauge* const> gauges, Canvas& canvas) override;
 
@@ -86,7 +88,7 @@ InProcessGauge& Local(PanelGauge* gauge) { return *static_cast<InProcessGauge*>(
 // happened: that gauge is stopped, and a fresh unit goes on from the next. A
 // gauge that has yet to start runs its frame as a unit of its own, as its
 // start is guarded step by step.
-void InProcessModule::RunFrames(std::span<PanelGauge* const> gauges) {
+void InProcessModule::FinishFrames(std::span<PanelGauge* const> gauges) {
     size_t next = 0;  // advanced on the guard's thread as each gauge's frame returns
     while (next < gauges.size()) {
         Status done = host_.guard().Run([&] {

@@ -93,8 +93,20 @@ public:
     virtual const void* group() const = 0;
     // Each gauge's frame, in order; a gauge that has not started starts
     // first. One that faults or hangs is stopped and named as it would be
-    // alone, and the rest still get their frame.
-    virtual void RunFrames(std::span<PanelGauge* const> gauges) = 0;
+    // alone, and the rest still get their frame. In two halves, as drawing
+    // is, so that gauges driven elsewhere work at once: BeginFrames hands
+    // the frames on, FinishFrames takes what they did, answering in
+    // placement order what the gauges asked of the host meanwhile.
+    virtual void BeginFrames(std::span<PanelGauge* const> gauges) = 0;
+    virtual void FinishFrames(std::span<PanelGauge* const> gauges) = 0;
+    void RunFrames(std::span<PanelGauge* const> gauges) {
+        BeginFrames(gauges);
+        FinishFrames(gauges);
+    }
+    // A module whose gauges send key events in their frames: the gauges
+    // after it must see what the events did, so its frames are begun only
+    // once those before are finished, and finished before the next begin.
+    virtual bool sends_in_frames() const { return false; }
     // Drawing in two halves, so that gauges drawn elsewhere draw together:
     // BeginDraw takes what lies under the gauges from the canvas, FinishDraw
     // puts them over it. A panel begins groups whose places do not overlap

@@ -43,7 +43,9 @@ public:
     std::string stop_reason() const override { return stop_reason_; }
     std::unique_ptr<PanelGauge> Place(int x, int y, int width, int height) override;
     const void* group() const override { return this; }
-    void RunFrames(std::span<PanelGauge* const> gauges) override;
+    void BeginFrames(std::span<PanelGauge* const> gauges) override;
+    void FinishFrames(std::span<PanelGauge* const> gauges) override;
+    bool sends_in_frames() const override { return sends_in_frames_; }
     void BeginDraw(std::span<PanelGauge* const> gauges, const Canvas& canvas) override;
     void FinishDraw(std::span<PanelGauge* const> gauges, Canvas& canvas) override;
 
@@ -79,6 +81,7 @@ private:
     uint32_t picture_size_ = 0;
     std::vector<DrawnPart> drawing_;
     bool draw_posted_ = false;
+    bool frames_posted_ = false, in_frames_ = false, sends_in_frames_ = false;
     bool loaded_ = false;  // so that only a module that loaded is unloaded
     bool unloading_ = false;
 };
@@ -261,6 +264,8 @@ Result<std::vector<uint8_t>> RunnerModule::Answer() {
             uint32_t id = in.U32();
             int32_t value = in.I32();
             if (!in.ok()) break;
+            // From now on the gauges after this module's see its events in the same frame.
+            sends_in_frames_ = sends_in_frames_ || in_frames_;
             host_.key_events().push_back({id, value, name(), host_.NextSequence()});
             if (host_.on_key_event) host_.on_key_event(host_.key_events().back());
             WriteVariables(answer, ChangedValues());
@@ -340,13 +345,23 @@ std::unique_ptr<PanelGauge> RunnerModule::Place(int x, int y, int width, int hei
     return std::make_unique<RunnerGauge>(*this, id, x, y, width, height);
 }
 
-void RunnerModule::RunFrames(std::span<PanelGauge* const> gauges) {
+void RunnerModule::BeginFrames(std::span<PanelGauge* const> gauges) {
+    frames_posted_ = false;
     if (stopped_) return;
     MessageWriter request = Request(RunnerRequest::kFrames);
     std::vector<uint32_t> ids = Ids(gauges);
     request.U32(uint32_t(ids.size()));
     for (uint32_t id : ids) request.U32(id);
-    if (!Ask(request)) return;
+    frames_posted_ = Post(request).ok();
+}
+
+void RunnerModule::FinishFrames(std::span<PanelGauge* const> gauges) {
+    if (!frames_posted_) return;
+    frames_posted_ = false;
+    in_frames_ = true;
+    bool answered = Answer().ok();
+    in_frames_ = false;
+    if (!answered) return;
     for (PanelGauge* g : gauges) static_cast<RunnerGauge*>(g)->Started();
 }
 
@@ -433,8 +448,9 @@ RunnerModule::~RunnerModule() {
 }  // namespace
 
 Result<std::unique_ptr<PanelModule>> LoadInRunner(Host& host, const std::string& path) {
-    // A process that fails to start at all (Wine, busy, has been seen to)
-    // says nothing of the module: another runner is tried, a few times.
+    // A process that fails to start at all (a system DLL that cannot be
+    // loaded while Wine brings its prefix up to date, say) says nothing of
+    // the module: another runner is tried, a few times.
     constexpr int kStarts = 3;
     for (int start = 1;; ++start) {
         Result<std::unique_ptr<ChildProcess>> runner = RunnerPool::Shared().Take();

@@ -35,6 +35,13 @@ bool OfferTopmostFirst(const Placements& placements, int x, int y, Take take) {
     return false;
 }
 
+// Whether a unit of that module's is begun and not yet finished.
+bool Begun(const std::vector<std::vector<PanelGauge*>>& begun, const PanelModule& module) {
+    for (const std::vector<PanelGauge*>& run : begun)
+        if (&run.front()->module() == &module) return true;
+    return false;
+}
+
 }  // namespace
 
 Panel::Panel(Host& host, Isolation isolation) : host_(host), isolation_(isolation), simulation_(host) {}
@@ -162,7 +169,26 @@ void Panel::Start() {
 
 void Panel::Frame() {
     simulation_.Step();
-    ForEachGroup([](const std::vector<PanelGauge*>& run) { run.front()->module().RunFrames(run); });
+    // Modules in runners work on their frames side by side; one whose gauges
+    // send key events in a frame waits for those before it and holds up
+    // those after, so that each sees what the events did, as in turn.
+    // A module takes one unit at a time: one placed again further on waits too.
+    std::vector<std::vector<PanelGauge*>> begun;
+    auto finish = [&] {
+        for (std::vector<PanelGauge*>& run : begun) run.front()->module().FinishFrames(run);
+        begun.clear();
+    };
+    ForEachGroup([&](const std::vector<PanelGauge*>& run) {
+        PanelModule& module = run.front()->module();
+        if (module.sends_in_frames() || Begun(begun, module)) finish();
+        if (module.sends_in_frames()) {
+            module.RunFrames(run);
+            return;
+        }
+        module.BeginFrames(run);
+        begun.push_back(run);
+    });
+    finish();
     if (after_frame) after_frame();
 }
 
@@ -255,6 +281,7 @@ void Panel::Draw(Canvas& canvas) {
         begun.clear();
     };
     auto overlaps_begun = [&](const std::vector<PanelGauge*>& run) {
+        if (Begun(begun, run.front()->module())) return true;
         for (const std::vector<PanelGauge*>& earlier : begun)
             for (const PanelGauge* a : earlier)
                 for (const PanelGauge* b : run)

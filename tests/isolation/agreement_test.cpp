@@ -7,7 +7,9 @@
 // at the panel's edge, variables set and ramped; and the same description.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "scratch_file.h"
 #include "tool_run.h"
@@ -69,6 +71,31 @@ TEST(Agreement, PanelsDrawAndSendTheSameWithRunnersAsInProcess) {
         EXPECT_FALSE(apart.picture.empty());
         EXPECT_TRUE(apart.picture == inside.picture) << "the pictures differ";
         EXPECT_EQ(apart.tool.output, inside.tool.output);
+    }
+}
+
+// A module's runner works on its frame beside the others'; one whose gauge
+// sends a key event in a frame is told by it and from then on goes in turn,
+// so that the gauges after it see what the event did in the same frame, as
+// in one process. Only the frame it first sends in may show the old value.
+TEST(Agreement, AKeyEventSentInAFrameReachesTheGaugesAfterItFromTheNextFrameOn) {
+    ScratchFile layout("agreement_sender", ".ini",
+                       "[panel]\nframes = 5\n[gauges]\nfixtures/sets_trim_in_frames.gau, 0, 0\n"
+                       "modules/LUNDAR_TRIM.gau, 130, 0\n");
+    test::ScratchFolder apart("agreement_frames_apart"), inside("agreement_frames_inside");
+    ScratchFile png("agreement_sender", ".png");
+    for (const auto& [folder, mode] : {std::pair{&apart, ""}, std::pair{&inside, " --in-process"}}) {
+        test::ToolRun run = test::RunTool(
+            "panelhost", layout.path() + " -q -o " + png.path() + " --frames-to " + folder->path() + mode);
+        EXPECT_EQ(run.status, 0u) << run.output;
+    }
+    for (int frame = 2; frame <= 6; ++frame) {
+        SCOPED_TRACE(frame);
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%04d.png", frame);
+        std::string drawn = test::FileBytes(apart.path() + name);
+        EXPECT_FALSE(drawn.empty());
+        EXPECT_TRUE(drawn == test::FileBytes(inside.path() + name)) << "the frame differs";
     }
 }
 

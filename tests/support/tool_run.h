@@ -53,33 +53,13 @@ inline std::string ReadLog(const std::string& log) {
     return text;
 }
 
-// The status of a process the system could not start for a DLL it lacks.
-constexpr DWORD kDllNotFound = 0xC0000135;
-
-inline ToolRun RunToolOnce(const std::string& program, const std::string& arguments, std::string desktop,
-                           bool errors_apart);
-
 // A program that has not ended within a minute is stopped and a failure noted.
 // Each run writes to files of its own: Wine may still hold an earlier
 // child's output file for a moment after that child has ended.
 // A desktop name, if given, starts the program on a Wine desktop of its own.
-// The arguments are UTF-8, passed on in any script. Wine on a machine busy
-// starting many processes has been seen, about once in a few hundred
-// starts, to end one for a system DLL it did not find before any of the
-// program ran: such a start, with nothing printed, is made again.
+// The arguments are UTF-8, passed on in any script.
 inline ToolRun RunTool(const std::string& program, const std::string& arguments, std::string desktop = "",
                        bool errors_apart = false) {
-    constexpr int kStarts = 3;
-    ToolRun run;
-    for (int start = 1; start <= kStarts; ++start) {
-        run = RunToolOnce(program, arguments, desktop, errors_apart);
-        if (run.status != kDllNotFound || !run.output.empty() || !run.errors.empty()) break;
-    }
-    return run;
-}
-
-inline ToolRun RunToolOnce(const std::string& program, const std::string& arguments, std::string desktop,
-                           bool errors_apart) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     std::string log = OutputLog(program), error_log = errors_apart ? OutputLog(program) : log;
     if (log.empty() || error_log.empty()) return {};

@@ -33,11 +33,15 @@ def fail(why):
 
 def private_prefix(scratch):
     """A prefix of its own, so that its server is started by the run under test:
-    the registry and the user folders copied, the system folder shared."""
+    the registry, its update stamp and the user folders copied, the system
+    folder shared."""
     original = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
     prefix = os.path.join(scratch, "prefix")
     os.makedirs(os.path.join(prefix, "drive_c"))
-    for name in ("system.reg", "user.reg", "userdef.reg"):
+    # The update stamp too: without it, wineboot takes the prefix for one to
+    # bring up to date and writes the system folder's DLLs anew, the
+    # original prefix's, under every Wine program starting from it then.
+    for name in ("system.reg", "user.reg", "userdef.reg", ".update-timestamp"):
         shutil.copy2(os.path.join(original, name), prefix)
     shutil.copytree(os.path.join(original, "dosdevices"), os.path.join(prefix, "dosdevices"), symlinks=True)
     for name in os.listdir(os.path.join(original, "drive_c")):
