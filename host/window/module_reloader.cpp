@@ -44,7 +44,12 @@ bool Runs(DWORD process_id) {
 
 // A stopped gauge's module is never unloaded, so a window cannot remove its
 // copy as it closes: what windows that no longer run left here goes now.
-void RemoveLeftCopies(const std::string& temporary) {
+// Windows starting together would each find the same folders, and a folder
+// listed by one cannot be removed by another, so each may leave it to the
+// other: a window first moves such a folder into its own, which only one
+// can do, and removes it there; what it cannot remove goes with its own.
+void RemoveLeftCopies(const std::string& temporary, const std::string& own_folder) {
+    CreateDirectoryW(host::Wide(own_folder).c_str(), nullptr);
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(host::Wide(temporary + kFolderPrefix + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
@@ -55,7 +60,12 @@ void RemoveLeftCopies(const std::string& temporary) {
             id.find_first_not_of("0123456789") != std::string::npos || id.size() > 10)
             continue;
         DWORD process_id = DWORD(std::stoull(id));
-        if (!Runs(process_id)) RemoveTree(host::Wide(temporary + name));
+        if (Runs(process_id)) continue;
+        std::wstring left = host::Wide(temporary + name), claimed = host::Wide(own_folder + "\\ended-" + id);
+        if (MoveFileW(left.c_str(), claimed.c_str()))
+            RemoveTree(claimed);
+        else if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND)
+            RemoveTree(left);  // not taken by another window: removed in place, as far as Windows lets
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
@@ -66,8 +76,8 @@ ModuleReloader::ModuleReloader() {
     wchar_t temporary[MAX_PATH];
     DWORD length = GetTempPathW(MAX_PATH, temporary);
     std::string parent = length && length < MAX_PATH ? host::Utf8(temporary) : std::string(".\\");
-    RemoveLeftCopies(parent);
     folder_ = parent + kFolderPrefix + std::to_string(GetCurrentProcessId());
+    RemoveLeftCopies(parent, folder_);
 }
 
 ModuleReloader::~ModuleReloader() { RemoveTree(host::Wide(folder_)); }
