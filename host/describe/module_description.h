@@ -126,8 +126,9 @@ struct ModuleDescription {
     // a call that would have ended the process), and of what went wrong in
     // its unloading or what it left running then, as panelhost says it.
     std::vector<std::string> stopped;
-    // The gauge was stopped in one of the runs: it is clicked no more. An
-    // unloading's trouble alone leaves the next runs to click it afresh.
+    // The gauge was stopped in one of the runs, or a run left memory taken
+    // for good: it is clicked no more. Other trouble in an unloading alone
+    // leaves the next runs to click it afresh.
     bool halted = false;
 };
 

@@ -5,6 +5,7 @@
 #include "interface_names.h"
 #include "leftovers.h"
 #include "one_gauge_run.h"
+#include "process_census.h"
 #include "record_reader.h"
 #include "variable_tokens.h"
 
@@ -50,11 +51,13 @@ std::optional<PlacedGauge::Point> PointReaching(PlacedGauge& gauge, const AreaDe
 // A fresh load of the module with what it leaves behind at its end watched
 // from its loading on, as a runner watches it: when the run is done the
 // module is unloaded, and what went wrong in its end and what it left
-// running are told as the host tells them.
+// running are told as the host tells them. Memory it took for good is told
+// too, and ends the description's runs: the loads after it could not have
+// what they need.
 class WatchedRun {
 public:
     WatchedRun(const std::string& path, double hang_seconds, ModuleDescription* d)
-        : path_(path), run_(path, hang_seconds), d_(d) {
+        : path_(path), committed_before_(CommittedPrivateBytes()), run_(path, hang_seconds), d_(d) {
         if (run_.placed()) watch_.leftovers().Hold(run_.gauge().module().handle());
     }
     ~WatchedRun() {
@@ -65,6 +68,10 @@ public:
         std::vector<std::string> said = run_.host().stopped();
         for (const Leftovers::Left& left : watch_.leftovers().Settle())
             if (!stopped) said.push_back(path_ + ": after its unloading, " + left.what);
+        if (std::optional<std::string> memory = MemoryLeftBehind(path_, committed_before_); memory && !stopped) {
+            said.push_back(*memory);
+            d_->halted = true;
+        }
         NoteSaid(said, d_);
     }
     WatchedRun(const WatchedRun&) = delete;
@@ -74,6 +81,7 @@ public:
 
 private:
     std::string path_;
+    int64_t committed_before_;
     LeftoversWatch watch_;  // made first: the module is bound through it
     OneGaugeRun run_;
     ModuleDescription* d_;
