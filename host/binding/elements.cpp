@@ -141,8 +141,8 @@ void InstallTree(Host& host, GaugeModule& module, ElementHeader* root, HMODULE r
     if (!bitmap)
         host.Fault(ElementName(module, root) + ": background bitmap " + std::to_string(root->resource_id) + " missing");
     if (!image) {
-        if (!state.image_record) state.image_record = std::make_unique<HostImageRecord>();
-        image = state.image_record.get();
+        if (!state.image_record) state.image_record = std::make_unique<LentRecord<HostImageRecord>>();
+        image = state.image_record->get();
     }
     image->host_word_00 = uint32_t(root->resource_id);
     if (image->width <= 0) image->width = bitmap ? bitmap->width : 0;

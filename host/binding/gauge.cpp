@@ -14,7 +14,7 @@ PlacedGauge::PlacedGauge(Host& host, GaugeModule& module, int x, int y, int widt
       y_(y),
       asked_width_(width),
       asked_height_(height),
-      image_{.host_word_00 = 0, .width = width, .height = height} {
+      image_({.host_word_00 = 0, .width = width, .height = height}) {
     MeasureBackground();
 }
 
@@ -23,7 +23,7 @@ PlacedGauge::PlacedGauge(Host& host, GaugeModule& module, int x, int y, int widt
 // so a routine that reads the installed size (the trim's click) reads this
 // placement's.
 void PlacedGauge::BindImage() {
-    if (installed_) reinterpret_cast<StaticImage610*>(module_.root())->image = &image_;
+    if (installed_) reinterpret_cast<StaticImage610*>(module_.root())->image = image_.get();
 }
 
 // The module's image record holds the size of its latest installation; a
@@ -63,7 +63,7 @@ Result PlacedGauge::CallRoutine(Routine which, Result(__stdcall* routine)(Args..
 }
 
 void PlacedGauge::Install() {
-    host_.installing_image = &image_;
+    host_.installing_image = image_.get();
     Guarded([&] {
         if (auto routine = module_.header()->install_routine) CallRoutine(Routine::kInstall, routine, module_.handle());
     });
@@ -136,8 +136,8 @@ void PlacedGauge::Start() {
         Install();
         Initialize();
     } else {
-        host_.installing_image = &image_;
-        Guarded([&] { InstallTree(host_, module_, module_.root(), module_.handle(), &image_); });
+        host_.installing_image = image_.get();
+        Guarded([&] { InstallTree(host_, module_, module_.root(), module_.handle(), image_.get()); });
         host_.installing_image = nullptr;
         installed_ = true;
         Service(kServiceReset);

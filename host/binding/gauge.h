@@ -111,7 +111,7 @@ private:
     GaugeModule& module_;
     int x_, y_, asked_width_, asked_height_;
     int natural_width_ = 0, natural_height_ = 0;
-    HostImageRecord image_;  // the root's `image` while this placement runs
+    LentRecord<HostImageRecord> image_;  // the root's `image` while this placement runs
     bool installed_ = false;
     bool started_ = false;
     uint32_t frames_ = 0;

@@ -15,6 +15,7 @@
 #include "bitmap.h"
 #include "host.h"
 #include "bound_module.h"
+#include "lent_record.h"
 #include "module_image.h"
 #include "module_records.h"
 #include "records.h"
@@ -34,8 +35,8 @@ struct ElementState {
     // What its callbacks last gave, the n-th callback of its kind (element_kinds.h)
     // the n-th reading: a needle's, icon's or string's first, a slider's x then y.
     double readings[kMostReadings] = {};
-    std::unique_ptr<HostImageRecord> image_record;  // the root, installed without a placement
-    std::unique_ptr<char[]> text;                   // strings: buffer, then guard bytes
+    std::unique_ptr<LentRecord<HostImageRecord>> image_record;  // the root, installed without a placement
+    std::unique_ptr<char[]> text;  // strings: buffer, then guard bytes
 };
 
 // The text buffer of a string: 7 characters and the terminator, then guards.

@@ -162,7 +162,7 @@ Host::Host() {
         ExitProcess(kTrapExitCode);
     }
     static const auto traps = MakeTraps(std::make_integer_sequence<int, kHostServicePositions>());
-    auto* slots = reinterpret_cast<void**>(&services_);
+    auto* slots = reinterpret_cast<void**>(services_.get());
     for (int i = 0; i < kHostServicePositions; ++i) slots[i] = traps[i];
     for (const OfferedService& service : kOfferedServices) slots[service.position] = service.function;
     current_host = this;

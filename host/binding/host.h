@@ -13,6 +13,7 @@
 
 #include "call_guard.h"
 #include "host_services.h"
+#include "lent_record.h"
 #include "variable_store.h"
 
 namespace host {
@@ -91,7 +92,7 @@ public:
     // cannot say which host it was loaded by, so only one may live at a time.
     static Host& Current();
 
-    HostServices* services() { return &services_; }
+    HostServices* services() { return services_.get(); }
     // Every call into a module goes through it.
     CallGuard& guard() { return guard_; }
     // What the host said of each gauge it stopped, in the order they stopped.
@@ -152,7 +153,7 @@ public:
 
 private:
     CallGuard guard_;
-    HostServices services_;
+    LentRecord<HostServices> services_;  // a module that writes past it faults in its own code
     VariableStore variables_;
     std::vector<ServiceCall> calls_;
     std::vector<KeyEvent> key_events_;

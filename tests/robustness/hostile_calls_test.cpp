@@ -1,7 +1,8 @@
 // Gauges that misbehave in their own code: a start-up that never returns, a
 // callback that faults, a mouse function that loops, calls that would end
-// the process or the thread, a call of a service the host does not offer, a module that prints, one that needs a DLL
-// that is missing, one that hands a service a pointer it cannot use. Each goes through panelhost alone, through --describe --json and beside a healthy gauge: the status
+// the process or the thread, a call of a service the host does not offer, writes past the services table or the
+// image record the host lent, a module that prints, one that needs a DLL that is missing, one that hands a service a
+// pointer it cannot use. Each goes through panelhost alone, through --describe --json and beside a healthy gauge: the status
 // and message name it and the call, the JSON stays JSON, the healthy gauge draws as it does alone, and every run ends
 // within the hang limit and a margin. Each in both modes: every module in a runner of its own, and all of them in
 // panelhost's own process under the guard (--in-process), which contains all of these.
@@ -61,6 +62,9 @@ const HostileCase kCases[] = {
      {"stopped: called services position 30, which this host does not offer at faulty_unoffered.gau+0x", kService6}},
     {"faulty_prints", 0, {fixture::faulty::kPrintedLine}},
     {"faulty_needs_helper", 1, {"faulty_needs_helper.gau: needs absent_helper.dll, which was not found"}, false},
+    // Past the end of a record the host lent is no memory: the module faults in its own code.
+    {"faulty_past_services", 1, {"stopped: access violation writing 0x", "at faulty_past_services.gau+0x", kService6}},
+    {"faulty_past_image", 1, {"stopped: access violation writing 0x", "at faulty_past_image.gau+0x", kService6}},
     // The fault lies in the host's code, but the service and the module's call of it are named.
     {"passes_bad_pointer",
      1,
