@@ -49,7 +49,16 @@ bool PlacedGauge::Guarded(Work&& work) {
     return done.ok();
 }
 
-void PlacedGauge::Stop(const std::string& failure) {
+// The records are read under the guard too: the module's code may have made
+// them unreadable, or freed them. A fault there stops a module still running.
+template <typename Work>
+bool PlacedGauge::ReadGuarded(Work&& work) const {
+    Status done = host_.guard().Run(work);
+    if (!done && !module_.stopped()) Stop(done.message());
+    return done.ok();
+}
+
+void PlacedGauge::Stop(const std::string& failure) const {
     module_.Stop(failure);
     host_.ReportStopped(StoppedReport(module_.path(), module_.gauge_name(), module_.stop_reason()));
 }
@@ -177,6 +186,12 @@ uint32_t PlacedGauge::ActiveList() const {
 // have changed it, or its header's pointer to it, since the last.
 std::vector<PlacedGauge::PlacedArea> PlacedGauge::ChildAreas() const {
     std::vector<PlacedArea> areas;
+    ReadGuarded([&] { areas = ReadChildAreas(); });
+    return areas;
+}
+
+std::vector<PlacedGauge::PlacedArea> PlacedGauge::ReadChildAreas() const {
+    std::vector<PlacedArea> areas;
     uint32_t list = ActiveList();
     if (!list || natural_width_ <= 0 || natural_height_ <= 0) return areas;
     std::vector<AreaRecord> records;
@@ -200,12 +215,18 @@ std::vector<PlacedGauge::PlacedArea> PlacedGauge::ChildAreas() const {
 }
 
 std::optional<PlacedGauge::PlacedArea> PlacedGauge::HitTest(int x, int y, uint32_t kind) const {
-    for (const PlacedArea& a : ChildAreas())
+    for (const PlacedArea& a : ReadChildAreas())
         if ((a.record.event_flags & kind) && x >= a.left && x < a.right && y >= a.top && y < a.bottom) return a;
     return std::nullopt;
 }
 
 std::optional<PlacedGauge::Point> PlacedGauge::PointReaching(const PlacedArea& area, uint32_t kind) const {
+    std::optional<Point> point;
+    ReadGuarded([&] { point = FindPointReaching(area, kind); });
+    return point;
+}
+
+std::optional<PlacedGauge::Point> PlacedGauge::FindPointReaching(const PlacedArea& area, uint32_t kind) const {
     double left = std::max(area.left, 0.0), top = std::max(area.top, 0.0);
     double right = std::min(area.right, double(width())), bottom = std::min(area.bottom, double(height()));
     if (right <= left || bottom <= top) return std::nullopt;
@@ -226,7 +247,9 @@ std::optional<PlacedGauge::Point> PlacedGauge::PointReaching(const PlacedArea& a
 }
 
 std::optional<PlacedGauge::PlacedArea> PlacedGauge::PlacedAreaAt(int x, int y, uint32_t kind) const {
-    return module_.stopped() ? std::nullopt : HitTest(x, y, kind);
+    std::optional<PlacedArea> hit;
+    if (!module_.stopped()) ReadGuarded([&] { hit = HitTest(x, y, kind); });
+    return hit;
 }
 
 const MouseArea* PlacedGauge::AreaAt(int x, int y, uint32_t kind) const {

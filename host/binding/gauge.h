@@ -58,8 +58,8 @@ public:
     // of the same module: it gets no further calls.
     bool stopped() const { return module_.stopped(); }
     // Stops the module for a call made for this placement that faulted or
-    // hung, and reports it.
-    void Stop(const std::string& failure);
+    // hung, and reports it. The module's state, not the placement's, changes.
+    void Stop(const std::string& failure) const;
 
     // A click at gauge pixels of the installed size. Calls the mouse function
     // of the first child area whose box holds the point and whose event_flags
@@ -97,10 +97,14 @@ public:
 
 private:
     // The first child area, in list order, whose box holds the point and
-    // whose event flags admit the kind.
+    // whose event flags admit the kind. Inside a unit of the guard's.
     std::optional<PlacedArea> HitTest(int x, int y, uint32_t kind) const;
+    std::vector<PlacedArea> ReadChildAreas() const;
+    std::optional<Point> FindPointReaching(const PlacedArea& area, uint32_t kind) const;
     template <typename Work>
     bool Guarded(Work&& work);
+    template <typename Work>
+    bool ReadGuarded(Work&& work) const;
     template <typename Result, typename... Args>
     Result CallRoutine(Routine which, Result(__stdcall* routine)(Args...), std::type_identity_t<Args>... arguments);
     uint32_t ActiveList() const;  // the list clicks go to, 0 if none

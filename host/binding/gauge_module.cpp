@@ -75,6 +75,7 @@ Result<std::unique_ptr<GaugeModule>> GaugeModule::Load(Host& host, const std::st
     Result<ModuleRecords> records = FindModuleRecords(module->image_, module->pe_);
     if (!records) return fail(records.message());
     module->records_ = *records;
+    module->gauge_name_ = GaugeName(module->image_, module->records_.header);
 
     // The services must be in place before any gauge routine runs.
     module->import_table()->services = host.services();
@@ -94,8 +95,6 @@ GaugeModule::~GaugeModule() {
     }
     mapping_.Release();
 }
-
-std::string GaugeModule::gauge_name() const { return GaugeName(image_, records_.header); }
 
 std::string StoppedReport(const std::string& path, const std::string& gauge_name, const std::string& why) {
     return path + ": gauge \"" + gauge_name + "\" stopped: " + why;

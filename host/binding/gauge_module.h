@@ -85,9 +85,11 @@ public:
         return reinterpret_cast<Record*>(uintptr_t(address));
     }
     static uint32_t Address(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
-    // The gauge's name as its header gives it, read with care: "" if the
-    // header names none inside the module.
-    std::string gauge_name() const;
+    // The gauge's name as its header gave it at loading, read with care: ""
+    // if the header named none inside the module. Kept from then on, so that
+    // what is said of a gauge whose records its code made unreadable, or
+    // overwrote, still names it, and saying it reads none of them.
+    const std::string& gauge_name() const { return gauge_name_; }
 
     // A module that faulted or hung gets no further calls, not even its
     // unloading; `reason` says why, for every placement of it.
@@ -110,6 +112,7 @@ private:
     BoundModule mapping_;
     std::string path_;
     std::string name_;
+    std::string gauge_name_;
     PeHeaders pe_;
     ModuleImage image_;
     ModuleRecords records_;

@@ -249,12 +249,16 @@ Result<ModuleDescription> DescribeModule(const std::string& path, double hang_se
         run.panel().Start();
         for (int i = 0; i < kObservedFrames; ++i) run.panel().Frame();
         d.observed_frames = kObservedFrames;
-        if (module.generation() == 1) {
-            for (const MouseRegistration& r : module.mouse_lists)
-                if (r.registered && r.header == module.header()) ReadAreaList(module, r.list, &d);
-            if (!d.area_list_offset) d.problems.push_back("the install routine registered no mouse-area list");
-        }
-        NoteVariables(run, &d);
+        // Under the guard, as drawing is: the frames may have left the records unreadable.
+        Status read = run.host().guard().Run([&] {
+            if (module.generation() == 1) {
+                for (const MouseRegistration& r : module.mouse_lists)
+                    if (r.registered && r.header == module.header()) ReadAreaList(module, r.list, &d);
+                if (!d.area_list_offset) d.problems.push_back("the install routine registered no mouse-area list");
+            }
+            NoteVariables(run, &d);
+        });
+        if (!read && !run.gauge().stopped()) run.gauge().Stop(read.message());
         for (const std::string& fault : run.host().faults())
             if (std::find(d.run_faults.begin(), d.run_faults.end(), fault) == d.run_faults.end())
                 d.run_faults.push_back(fault);

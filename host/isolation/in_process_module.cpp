@@ -35,11 +35,16 @@ public:
             if (a.index == area) return gauge_.PointReaching(a, kind);
         return std::nullopt;
     }
+    // Read under the guard, as drawing is: the module may have made its
+    // records unreadable.
     std::vector<ElementText> Texts() const override {
         std::vector<ElementText> texts;
         const GaugeModule& records = gauge_.module();
-        for (auto [element, state] : records.tree)
-            if (element->element_kind == kString) texts.push_back({state->number, TextOf(records, element)});
+        Status read = gauge_.host().guard().Run([&] {
+            for (auto [element, state] : records.tree)
+                if (element->element_kind == kString) texts.push_back({state->number, TextOf(records, element)});
+        });
+        if (!read && !gauge_.stopped()) gauge_.Stop("reading its texts failed: " + read.message());
         return texts;
     }
     PlacedGauge* in_process() override { return &gauge_; }

@@ -1,11 +1,15 @@
 // Gauges that misbehave in their own code: a start-up that never returns, a
-// callback that faults, a mouse function that loops, calls that would end
-// the process or the thread, a call of a service the host does not offer, writes past the services table or the
-// image record the host lent, a module that prints, one that needs a DLL that is missing, one that hands a service a
-// pointer it cannot use. Each goes through panelhost alone, through --describe --json and beside a healthy gauge: the status
-// and message name it and the call, the JSON stays JSON, the healthy gauge draws as it does alone, and every run ends
-// within the hang limit and a margin. Each in both modes: every module in a runner of its own, and all of them in
-// panelhost's own process under the guard (--in-process), which contains all of these.
+// callback that faults, a mouse function that loops, calls that would end the
+// process or the thread, a call of a service the host does not offer, writes
+// past the services table or the image record the host lent, records made
+// unreadable or freed between frames, a module that prints, one that needs a
+// DLL that is missing, one that hands a service a pointer it cannot use. Each
+// goes through panelhost alone, through --describe --json and beside a healthy
+// gauge: the status and message name it and the call, the JSON stays JSON, the
+// healthy gauge draws as it does alone, and every run ends within the hang
+// limit and a margin. Each in both modes: every module in a runner of its own,
+// and all of them in panelhost's own process under the guard (--in-process),
+// which contains all of these.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -65,6 +69,11 @@ const HostileCase kCases[] = {
     // Past the end of a record the host lent is no memory: the module faults in its own code.
     {"faulty_past_services", 1, {"stopped: access violation writing 0x", "at faulty_past_services.gau+0x", kService6}},
     {"faulty_past_image", 1, {"stopped: access violation writing 0x", "at faulty_past_image.gau+0x", kService6}},
+    // Records the module's code made unreadable or freed between frames: the host's reading is guarded too.
+    {"escape_no_access", 1, {"stopped: access violation writing 0x", "in the host's handling of the module's records"}},
+    {"escape_frees_itself",
+     1,
+     {"stopped: access violation writing 0x", "in the host's handling of the module's records"}},
     // The fault lies in the host's code, but the service and the module's call of it are named.
     {"passes_bad_pointer",
      1,
