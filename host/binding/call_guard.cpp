@@ -79,7 +79,10 @@ void ResetFloatingPoint(uint16_t x87, uint32_t mxcsr) {
 // a window's frame rate, cost no spinning; and on a machine whose processors
 // are busy a waiter soon leaves its processor to the side it waits for.
 constexpr uint32_t kMostSpinCycles = 1 << 16;  // 20 to 30 us at the clock rates of today
-constexpr uint32_t kSpinSlackCycles = 1 << 11;
+// A few microseconds beyond twice the last: a host's turn between two frames
+// varies by about that much, and the guard's thread that went to sleep by a
+// hair took 50 to 60 us to wake on an idle machine.
+constexpr uint32_t kSpinSlackCycles = 1 << 14;
 
 uint32_t SpinLimit(uint32_t last_cycles) {
     return last_cycles < kMostSpinCycles / 2 ? 2 * last_cycles + kSpinSlackCycles : 0;
