@@ -182,14 +182,14 @@ uint32_t PlacedGauge::ActiveList() const {
     return 0;
 }
 
-// The list is read through the module's image at every call: the module may
-// have changed it, or its header's pointer to it, since the last.
 std::vector<PlacedGauge::PlacedArea> PlacedGauge::ChildAreas() const {
     std::vector<PlacedArea> areas;
     ReadGuarded([&] { areas = ReadChildAreas(); });
     return areas;
 }
 
+// The list is read through the module's image at every call: the module may
+// have changed it, or its header's pointer to it, since the last.
 std::vector<PlacedGauge::PlacedArea> PlacedGauge::ReadChildAreas() const {
     std::vector<PlacedArea> areas;
     uint32_t list = ActiveList();
