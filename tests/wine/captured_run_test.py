@@ -49,8 +49,15 @@ def private_prefix(scratch):
         if name == "windows":
             os.symlink(source, os.path.join(prefix, "drive_c", name))
         else:
-            shutil.copytree(source, os.path.join(prefix, "drive_c", name), symlinks=True)
+            shutil.copytree(source, os.path.join(prefix, "drive_c", name), symlinks=True,
+                            ignore=temporary_files)
     return prefix
+
+
+def temporary_files(folder, names):
+    """A temporary folder is copied empty: the Wine programs running meanwhile
+    make and remove files there, and one gone half-way through would fail the copy."""
+    return names if os.path.basename(folder).lower() == "temp" else []
 
 
 def server_running(prefix):
