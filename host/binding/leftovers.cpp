@@ -329,13 +329,26 @@ const void* StartOf(HANDLE thread) {
     return start;
 }
 
+// A thread that has yet to run has no start address under Wine: it gets a
+// moment to start, so that one the module made just before its unloading, on
+// a busy machine, is not missed.
+const void* StartOnceRunning(HANDLE thread, ULONGLONG deadline) {
+    const void* start = StartOf(thread);
+    while (!start && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT && GetTickCount64() < deadline) {
+        Sleep(1);
+        start = StartOf(thread);
+    }
+    return start;
+}
+
 // The threads of this process that started in the module's code, however
 // they were made: one made through a routine not watched here
 // (CreateRemoteThread, ntdll's own) is found so.
 std::vector<std::pair<HANDLE, const void*>> ThreadsStartedIn(HMODULE module) {
     std::vector<std::pair<HANDLE, const void*>> found;
+    ULONGLONG deadline = GetTickCount64() + kGraceMilliseconds;
     for (HANDLE thread : ThreadsOfThisProcess(THREAD_TERMINATE | THREAD_QUERY_INFORMATION | SYNCHRONIZE)) {
-        const void* start = GetThreadId(thread) == GetCurrentThreadId() ? nullptr : StartOf(thread);
+        const void* start = GetThreadId(thread) == GetCurrentThreadId() ? nullptr : StartOnceRunning(thread, deadline);
         HMODULE holder = nullptr;
         if (start &&
             GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
