@@ -318,25 +318,14 @@ MultimediaKill MultimediaTimerKiller() {
                  : nullptr;
 }
 
-// Where a thread started, as the system keeps it; null if it cannot tell.
-const void* StartOf(HANDLE thread) {
-    using Query = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-    constexpr int kWin32StartAddress = 9;
-    static auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
-    void* start = nullptr;
-    if (!query || query(thread, kWin32StartAddress, &start, sizeof start, nullptr) != 0) return nullptr;
-    return start;
-}
-
 // A thread that has yet to run has no start address under Wine: it gets a
 // moment to start, so that one the module made just before its unloading, on
 // a busy machine, is not missed.
 const void* StartOnceRunning(HANDLE thread, ULONGLONG deadline) {
-    const void* start = StartOf(thread);
+    const void* start = ThreadStartAddress(thread);
     while (!start && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT && GetTickCount64() < deadline) {
         Sleep(1);
-        start = StartOf(thread);
+        start = ThreadStartAddress(thread);
     }
     return start;
 }
@@ -349,11 +338,7 @@ std::vector<std::pair<HANDLE, const void*>> ThreadsStartedIn(HMODULE module) {
     ULONGLONG deadline = GetTickCount64() + kGraceMilliseconds;
     for (HANDLE thread : ThreadsOfThisProcess(THREAD_TERMINATE | THREAD_QUERY_INFORMATION | SYNCHRONIZE)) {
         const void* start = GetThreadId(thread) == GetCurrentThreadId() ? nullptr : StartOnceRunning(thread, deadline);
-        HMODULE holder = nullptr;
-        if (start &&
-            GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                               static_cast<LPCWSTR>(start), &holder) &&
-            holder == module)
+        if (start && OffsetIn(module, start))
             found.emplace_back(thread, start);
         else
             CloseHandle(thread);

@@ -15,6 +15,11 @@ NextThread NextThreadRoutine() {
     return next;
 }
 
+// Found as the program starts, so that asking it later takes no lock.
+using ThreadQuery = LONG(WINAPI*)(HANDLE thread, int kind, void* answer, ULONG size, ULONG* written);
+const ThreadQuery query_thread = reinterpret_cast<ThreadQuery>(
+    reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+
 }  // namespace
 
 std::vector<HANDLE> ThreadsOfThisProcess(ACCESS_MASK access) {
@@ -33,6 +38,13 @@ int64_t ThreadCountOfThisProcess() {
     return int64_t(threads.size());
 }
 
+const void* ThreadStartAddress(HANDLE thread) {
+    constexpr int kWin32StartAddress = 9;
+    void* start = nullptr;
+    if (!query_thread || query_thread(thread, kWin32StartAddress, &start, sizeof start, nullptr) != 0) return nullptr;
+    return start;
+}
+
 int64_t CommittedPrivateBytes() {
     int64_t bytes = 0;
     MEMORY_BASIC_INFORMATION region;
@@ -47,7 +59,11 @@ int64_t CommittedPrivateBytes() {
 std::optional<std::string> MemoryLeftBehind(const std::string& path, int64_t committed_before) {
     int64_t more = CommittedPrivateBytes() - committed_before;
     if (more <= kMostLeftCommitted) return std::nullopt;
-    return path + ": after its unloading, " + std::to_string(more >> 20) + " MiB more are committed than before it loaded";
+    return LeftAtUnloading(path, std::to_string(more >> 20) + " MiB more are committed than before it loaded");
+}
+
+std::string LeftAtUnloading(const std::string& path, const std::string& what) {
+    return path + ": after its unloading, " + what;
 }
 
 }  // namespace host

@@ -16,9 +16,17 @@ namespace host {
 // to close; the calling thread among them.
 std::vector<HANDLE> ThreadsOfThisProcess(ACCESS_MASK access);
 int64_t ThreadCountOfThisProcess();
+// Where a thread started, as the system keeps it; null when it cannot tell
+// (under Wine, a thread that has yet to run). Takes no lock: a fault filter
+// may ask it while a module holds any.
+const void* ThreadStartAddress(HANDLE thread);
 
 // The private memory committed in this process, walked region by region.
 int64_t CommittedPrivateBytes();
+
+// "PATH: after its unloading, WHAT": what the tools say of what a module
+// left behind.
+std::string LeftAtUnloading(const std::string& path, const std::string& what);
 
 // A module that leaves this much more committed after its unloading than
 // before it loaded has taken the memory for good (all there is, say).

@@ -18,12 +18,6 @@ constexpr size_t kStartedAhead = 2;
 // the module holds, say) is ended.
 constexpr double kCheckingMarginSeconds = 3;
 
-// A runner that ends before it has taken its check ran none of the module's
-// code (Wine fails to start a process when it cannot load a system DLL, as
-// while it brings its prefix up to date):
-// another takes the check, this many in all.
-constexpr int kRunnersTried = 3;
-
 }  // namespace
 
 CheckRunners::CheckRunners(std::string program, int planned) : program_(std::move(program)), checks_left_(planned) {}
@@ -47,7 +41,9 @@ void CheckRunners::StartAhead() {
 void CheckRunners::Run(CheckRun& run, const CheckDefinition& check) {
     std::unique_ptr<ChildProcess> runner;
     Result<std::vector<uint8_t>> answer = Failure("no runner was tried");
-    for (int tried = 1; tried <= kRunnersTried; ++tried) {
+    // A runner that ends before it has taken its check ran none of the
+    // module's code (see took_board): another takes the check.
+    for (int tried = 1; tried <= kChildStartsTried; ++tried) {
         Result<std::unique_ptr<ChildProcess>> taken = Take();
         if (!taken) return Fail(run, check, "its runner could not be started: " + taken.message());
         runner = std::move(*taken);

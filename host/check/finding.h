@@ -30,7 +30,6 @@ void TakeSite(const CallSite& site, Finding* finding);
 // Where `at` lies, as an offset in `module` (none outside it) and as the host names the address.
 void TakePlace(HMODULE module, const void* at, Finding* finding);
 
-
 // The place "NAME.gau+0x1234" a message names in the module of that file
 // name, as the host's fault messages name a place; none when it names none.
 std::optional<uint32_t> OffsetNamed(const std::string& message, const std::string& module_file_name);

@@ -176,9 +176,8 @@ host::Result<Described> DescribeApart(const Options& options, const std::string&
                                        std::to_string(options.hang_seconds)};
     if (options.json) arguments.push_back("--json");
     if (options.quiet) arguments.push_back("-q");
-    constexpr int kStarts = 3;
     host::Result<int> status = 0;
-    for (int start = 1; start <= kStarts; ++start) {
+    for (int start = 1; start <= host::kChildStartsTried; ++start) {
         host::Result<std::unique_ptr<host::ChildProcess>> runner =
             host::ChildProcess::Start(host::ExecutableFolder() + "\\panelhost.exe", arguments);
         if (!runner) return std::move(runner).error();

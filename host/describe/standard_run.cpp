@@ -67,7 +67,7 @@ public:
         run_.panel().Unload();
         std::vector<std::string> said = run_.host().stopped();
         for (const Leftovers::Left& left : watch_.leftovers().Settle())
-            if (!stopped) said.push_back(path_ + ": after its unloading, " + left.what);
+            if (!stopped) said.push_back(LeftAtUnloading(path_, left.what));
         if (std::optional<std::string> memory = MemoryLeftBehind(path_, committed_before_); memory && !stopped) {
             said.push_back(*memory);
             d_->halted = true;

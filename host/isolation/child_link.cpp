@@ -4,6 +4,7 @@
 #include <new>
 
 #include "import_stand_ins.h"
+#include "process_census.h"
 
 namespace host {
 
@@ -11,19 +12,13 @@ namespace {
 
 ChildBoard* joined_board = nullptr;
 // The child's own program, where every thread of the host's own starts (its
-// first, the guards'), and how to ask where a thread started: both found as
-// the board is taken up, before any module runs.
+// first, the guards'): found as the board is taken up, before any module runs.
 uintptr_t program_start = 0, program_end = 0;
-using ThreadQuery = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-ThreadQuery query_thread = nullptr;
 
 // Whether the calling thread is one of the host's own: asked of the system
 // alone, with no lock a module could hold.
 bool OnHostThread() {
-    constexpr int kWin32StartAddress = 9;
-    uintptr_t start = 0;
-    if (!query_thread || query_thread(GetCurrentThread(), kWin32StartAddress, &start, sizeof start, nullptr) != 0)
-        return false;
+    auto start = uintptr_t(ThreadStartAddress(GetCurrentThread()));
     return start >= program_start && start < program_end;
 }
 
@@ -33,8 +28,6 @@ void FindProgram() {
     auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     program_start = uintptr_t(base);
     program_end = program_start + headers->OptionalHeader.SizeOfImage;
-    query_thread = reinterpret_cast<ThreadQuery>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
 }
 
 // What a thread of the child's own left unhandled: written to the board, the

@@ -27,6 +27,9 @@ struct ChildModule {
     uint32_t base = 0, size = 0;
 };
 
+// How many times a child that ended before it reached the module is started.
+constexpr int kChildStartsTried = 3;
+
 class ChildProcess {
 public:
     // Starts `program` (a full path) with the arguments, then "--board"
@@ -71,7 +74,8 @@ public:
     bool ended() const { return ended_; }
     // The child took up its board: one that ended before it did never
     // reached the module (a system DLL that could not be loaded while Wine
-    // brought its prefix up to date, say), and may be started again.
+    // brought its prefix up to date, say), and may be started again, up to
+    // kChildStartsTried times in all.
     bool took_board() const { return board_->ready != 0; }
 
     // The calls the child had in progress, as it last said, in words.

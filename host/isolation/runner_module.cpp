@@ -448,17 +448,14 @@ RunnerModule::~RunnerModule() {
 }  // namespace
 
 Result<std::unique_ptr<PanelModule>> LoadInRunner(Host& host, const std::string& path) {
-    // A process that fails to start at all (a system DLL that cannot be
-    // loaded while Wine brings its prefix up to date, say) says nothing of
-    // the module: another runner is tried, a few times.
-    constexpr int kStarts = 3;
+    // A runner that fails to start at all says nothing of the module: another is tried.
     for (int start = 1;; ++start) {
         Result<std::unique_ptr<ChildProcess>> runner = RunnerPool::Shared().Take();
         if (!runner) return Failure(path + ": " + runner.message());
         auto module = std::make_unique<RunnerModule>(host, path, std::move(*runner));
         Status loaded = module->Load();
         if (loaded) return std::unique_ptr<PanelModule>(std::move(module));
-        if (module->runner_started() || start == kStarts) return std::move(loaded).error();
+        if (module->runner_started() || start == kChildStartsTried) return std::move(loaded).error();
     }
 }
 

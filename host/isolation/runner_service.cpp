@@ -22,7 +22,6 @@ namespace {
 // The host, not the runner, tells a hang: it watches the board.
 constexpr double kNoHangLimit = 1e9;
 
-
 // Notices the drawing gave since the last message, for the host to say once.
 std::vector<std::string> notices;
 void KeepNotice(const std::string& notice) { notices.push_back(notice); }
@@ -320,7 +319,7 @@ void Service::Unload() {
     module_.reset();
     // What it left running is ended before its code goes, and told.
     for (const Leftovers::Left& left : leftovers_->leftovers().Settle())
-        host_.ReportStopped(path + ": after its unloading, " + left.what);
+        host_.ReportStopped(LeftAtUnloading(path, left.what));
     leftovers_.reset();
     if (std::optional<std::string> left = MemoryLeftBehind(path, committed_before_))
         host_.ReportStopped(*left + "; its runner ends");

@@ -20,13 +20,7 @@
 
 namespace {
 
-std::vector<std::string> LinesStarting(const std::string& output, const std::string& start) {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(start, 0) == 0) lines.push_back(line);
-    return lines;
-}
+using test::LinesStarting;
 
 std::string ReadAndDelete(const std::string& path) {
     std::ifstream in(std::filesystem::path(host::Wide(path)), std::ios::binary);

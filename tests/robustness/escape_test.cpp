@@ -52,11 +52,6 @@ TimedRun Panelhost(const EscapeCase& c, const std::string& arguments, bool error
 
 }  // namespace
 
-namespace test {
-// A case by its name in GoogleTest's messages.
-void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.fixture; }
-}  // namespace test
-
 namespace {
 
 DWORD StatusOf(const EscapeCase& c) { return c.stops() ? 1 : 0; }

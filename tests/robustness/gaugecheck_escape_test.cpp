@@ -7,14 +7,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "escape_cases.h"
 #include "json_reader.h"
+#include "scratch_file.h"
 #include "tool_run.h"
 
 namespace {
@@ -29,32 +27,7 @@ constexpr double kRunnerMarginSeconds = 3;
 // Wine's start under an emulator on a busy machine, on top of the limits.
 constexpr double kMarginSeconds = 40;
 
-std::vector<std::string> LinesStarting(const std::string& output, const std::string& start) {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind(start, 0) == 0) lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string ReadAndDelete(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    in.close();
-    DeleteFileA(path.c_str());
-    return text;
-}
-
-}  // namespace
-
-namespace test {
-// A case by its name in GoogleTest's messages.
-void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.fixture; }
-}  // namespace test
-
-namespace {
+using test::LinesStarting;
 
 class GaugecheckOnEscape : public testing::TestWithParam<EscapeCase> {};
 
@@ -69,7 +42,8 @@ TEST_P(GaugecheckOnEscape, EveryCheckRunsAndTheFailureNamesIt) {
         check = says[0].substr(0, colon);
         says[0] = says[0].substr(colon + 2);
     }
-    std::string json_path = test::UniqueName("gaugecheck_" + c.fixture, ".json");
+    test::ScratchFile json_file("gaugecheck_" + c.fixture, ".json");
+    const std::string& json_path = json_file.path();
     ULONGLONG started = GetTickCount64();
     test::ToolRun run = test::RunTool("gaugecheck", c.path() + kArguments + " --json " + json_path);
     double seconds = (GetTickCount64() - started) / 1000.0;
@@ -89,7 +63,7 @@ TEST_P(GaugecheckOnEscape, EveryCheckRunsAndTheFailureNamesIt) {
 
     test::Json json;
     std::string error;
-    ASSERT_TRUE(test::JsonParser(ReadAndDelete(json_path)).Parse(&json, &error)) << error;
+    ASSERT_TRUE(test::JsonParser(test::FileBytes(json_path)).Parse(&json, &error)) << error;
     EXPECT_EQ(json["failed"].number, double(failures.size()));
     EXPECT_EQ(json["passed"].number, double(passes.size()));
     EXPECT_EQ(json["modules"][0]["checks"].size(),

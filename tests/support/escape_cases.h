@@ -27,6 +27,9 @@ struct EscapeCase {
     const std::vector<std::string>& gaugecheck_says() const { return says[2]; }
 };
 
+// A case by its name in GoogleTest's messages.
+inline void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.fixture; }
+
 inline std::vector<std::string> SplitOn(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;
     for (size_t at = 0;;) {

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "wide_text.h"
 
@@ -25,6 +27,17 @@ inline std::string UniqueName(const std::string& stem, const std::string& extens
     char part[16];
     std::snprintf(part, sizeof part, "%08lx", random);
     return stem + "_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++names) + "_" + part + extension;
+}
+
+// The lines of a program's output that begin with `start`, without their line ends.
+inline std::vector<std::string> LinesStarting(const std::string& output, const std::string& start) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(start, 0) == 0) lines.push_back(line);
+    }
+    return lines;
 }
 
 struct ToolRun {
